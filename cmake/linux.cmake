@@ -1,0 +1,68 @@
+# Native Linux build: simulated desktop, practice game, the nimbo tool, tests, benchmarks.
+
+# Builds a library from every .cpp of a folder, when the folder has any.
+function(nimbo_folder_library name folder)
+  file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC nimbo_core ${ARGN})
+endfunction()
+
+find_package(PNG REQUIRED)
+find_package(CURL REQUIRED)
+
+# Linux-only helpers for the core's seams: PNG files, libcurl downloads, real files.
+nimbo_folder_library(nimbo_linux src/linux PNG::PNG CURL::libcurl)
+nimbo_folder_library(nimbo_sim src/sim nimbo_linux)
+nimbo_folder_library(nimbo_practice practice nimbo_sim)
+target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB NIMBO_TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
+add_executable(nimbo ${NIMBO_TOOL_SOURCES})
+target_link_libraries(nimbo PRIVATE nimbo_practice nimbo_sim nimbo_linux)
+set_target_properties(nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_compile_definitions(nimbo PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+if(NIMBO_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_library(nimbo_test_support INTERFACE)
+  target_link_libraries(nimbo_test_support INTERFACE
+    nimbo_practice nimbo_sim nimbo_linux GTest::gtest GTest::gtest_main)
+  target_include_directories(nimbo_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(nimbo_test_support INTERFACE
+    NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NIMBO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # One test program per folder of tests/, so each area builds and runs on its own.
+  file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
+  foreach(dir ${test_dirs})
+    if(IS_DIRECTORY ${dir})
+      get_filename_component(area ${dir} NAME)
+      file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+      if(srcs)
+        add_executable(${area}_tests ${srcs})
+        target_link_libraries(${area}_tests PRIVATE nimbo_test_support)
+        gtest_discover_tests(${area}_tests
+          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+          PROPERTIES TIMEOUT 600)
+      endif()
+    endif()
+  endforeach()
+  # End-to-end checks of the nimbo command live as scripts beside the unit tests.
+  file(GLOB cli_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*.sh)
+  foreach(script ${cli_tests})
+    get_filename_component(tname ${script} NAME_WE)
+    add_test(NAME cli.${tname} COMMAND bash ${script} $<TARGET_FILE:nimbo>
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  endforeach()
+endif()
+
+if(NIMBO_BENCH)
+  find_package(benchmark REQUIRED)
+  file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  if(bench_srcs)
+    add_executable(nimbo_bench ${bench_srcs})
+    target_link_libraries(nimbo_bench PRIVATE nimbo_practice nimbo_sim nimbo_linux
+      benchmark::benchmark benchmark::benchmark_main)
+    target_compile_definitions(nimbo_bench PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+endif()

@@ -1,0 +1,2 @@
+// The practice game (see practice/game.h once it lands).
+namespace nimbo::practice {}

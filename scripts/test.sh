@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The whole test run from a fresh clone: dependencies, native build and tests, sanitizer
+# runs, the Windows cross build. Ends with ctest's summary of the native run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc)
+
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j "$jobs"
+
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs" --timeout 900 --output-on-failure
+
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs" --timeout 900 --output-on-failure
+
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+cmake --build --preset default --target format-check
+ctest --preset default -j "$jobs" --timeout 900

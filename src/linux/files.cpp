@@ -1,0 +1,45 @@
+// Real files for Linux tools and tests.
+#include "linux/files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace nimbo::linux_backend {
+
+std::string RealFiles::ProgramFolder() { return folder_; }
+
+std::string RealFiles::Join(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+bool RealFiles::Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::optional<std::string> RealFiles::Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool RealFiles::Write(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+bool RealFiles::Delete(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
+}
+
+bool RealFiles::Move(const std::string& from, const std::string& to, bool replace) {
+  std::error_code ec;
+  if (!replace && std::filesystem::exists(to)) return false;
+  std::filesystem::rename(from, to, ec);
+  return !ec;
+}
+
+}  // namespace nimbo::linux_backend

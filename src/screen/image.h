@@ -1,0 +1,83 @@
+// The pixel image every recognition routine reads, with the geometry types around it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace nimbo {
+
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// Left, top, right, bottom. Pixel rectangles are inclusive on every side; window rectangles
+// from the platform layer follow Windows (right - left is the width).
+struct Rect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// 0x00BBGGRR: red in the lowest byte, as a Windows COLORREF.
+using Color = uint32_t;
+
+constexpr Color MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
+  return static_cast<Color>(red) | (static_cast<Color>(green) << 8) | (static_cast<Color>(blue) << 16);
+}
+constexpr uint8_t RedOf(Color c) { return static_cast<uint8_t>(c & 0xFF); }
+constexpr uint8_t GreenOf(Color c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }
+constexpr uint8_t BlueOf(Color c) { return static_cast<uint8_t>((c >> 16) & 0xFF); }
+
+// A 24-bit image stored as a bottom-up BMP: rows of blue, green, red bytes, each row padded
+// to a multiple of 4 bytes, the first stored row being the bottom one. Callers always address
+// pixels with (0, 0) at the top-left. A default-constructed image is invalid (0 x 0).
+class PixelImage {
+ public:
+  PixelImage() = default;
+  // A width x height image filled with `fill`; invalid when either side is below 1.
+  PixelImage(int32_t width, int32_t height, Color fill = 0);
+
+  static constexpr int32_t StrideFor(int32_t width) { return ((width * 24 + 31) / 32) * 4; }
+
+  bool valid() const { return width_ > 0 && height_ > 0; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  int32_t stride() const { return stride_; }
+  const std::vector<uint8_t>& bytes() const { return pixels_; }
+  std::vector<uint8_t>& bytes() { return pixels_; }
+
+  // Byte offset of pixel (x, y), top-left origin.
+  size_t Offset(int32_t x, int32_t y) const {
+    return static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(stride_) + 3 * static_cast<size_t>(x);
+  }
+  bool Contains(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  Color At(int32_t x, int32_t y) const {
+    const uint8_t* p = &pixels_[Offset(x, y)];
+    return MakeColor(p[2], p[1], p[0]);
+  }
+  void Set(int32_t x, int32_t y, Color c) {
+    uint8_t* p = &pixels_[Offset(x, y)];
+    p[0] = BlueOf(c);
+    p[1] = GreenOf(c);
+    p[2] = RedOf(c);
+  }
+  // Pointer to the first byte (blue of x = 0) of row y, top-left origin.
+  const uint8_t* Row(int32_t y) const { return &pixels_[Offset(0, y)]; }
+  uint8_t* Row(int32_t y) { return &pixels_[Offset(0, y)]; }
+
+  friend bool operator==(const PixelImage&, const PixelImage&) = default;
+
+ private:
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  int32_t stride_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace nimbo

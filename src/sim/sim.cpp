@@ -1,0 +1,2 @@
+// The simulated desktop (see sim/desktop.h once it lands).
+namespace nimbo::sim {}
