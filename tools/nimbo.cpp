@@ -1,12 +1,57 @@
-// The nimbo command: maintainers' tool.
+// The nimbo command: what the program sees in a picture, and the practice game.
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <string>
+
+#include "command.h"
+
+namespace nimbo::tool {
+
+static std::vector<Command>& Registry() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+bool Register(Command command) {
+  Registry().push_back(std::move(command));
+  return true;
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+}  // namespace nimbo::tool
+
+namespace {
+
+void PrintHelp(std::FILE* out) {
+  std::fputs("usage: nimbo <subcommand> [arguments]\n", out);
+  auto commands = nimbo::tool::Commands();
+  std::sort(commands.begin(), commands.end(),
+            [](const auto& a, const auto& b) { return std::string(a.name) < b.name; });
+  for (const auto& c : commands) std::fprintf(out, "  nimbo %s\n", c.usage);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-    std::puts("usage: nimbo <hash|signature|similar|find|count|bounds|questions|scan|play|practice> ...");
-    return argc < 2 ? 2 : 0;
+  if (argc < 2) {
+    PrintHelp(stderr);
+    return 2;
   }
-  std::fprintf(stderr, "nimbo: unknown subcommand '%s'\n", argv[1]);
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintHelp(stdout);
+    return 0;
+  }
+  for (const auto& c : nimbo::tool::Commands()) {
+    if (name != c.name) continue;
+    try {
+      return c.run(nimbo::tool::Args(argv + 2, argv + argc));
+    } catch (const nimbo::tool::UsageError& e) {
+      std::fprintf(stderr, "nimbo %s: %s\n", c.name, e.message.c_str());
+      return 2;
+    }
+  }
+  std::fprintf(stderr, "nimbo: unknown subcommand '%s'\n", name.c_str());
   return 2;
 }

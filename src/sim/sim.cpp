@@ -1,2 +1,0 @@
-// The simulated desktop (see sim/desktop.h once it lands).
-namespace nimbo::sim {}
