@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need (only the missing ones).
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build googletest libgtest-dev libbenchmark-dev libpng-dev
+pkgs=(build-essential cmake googletest libgtest-dev libbenchmark-dev libpng-dev
       libcurl4-openssl-dev clang-format g++-mingw-w64-x86-64-posix python3 ${NIMBO_EXTRA_PKGS:-})
 missing=()
 for p in "${pkgs[@]}"; do
