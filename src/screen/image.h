@@ -29,9 +29,15 @@ using Color = uint32_t;
 constexpr Color MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
   return static_cast<Color>(red) | (static_cast<Color>(green) << 8) | (static_cast<Color>(blue) << 16);
 }
-constexpr uint8_t RedOf(Color c) { return static_cast<uint8_t>(c & 0xFF); }
-constexpr uint8_t GreenOf(Color c) { return static_cast<uint8_t>((c >> 8) & 0xFF); }
-constexpr uint8_t BlueOf(Color c) { return static_cast<uint8_t>((c >> 16) & 0xFF); }
+constexpr uint8_t RedOf(Color c) {
+  return static_cast<uint8_t>(c & 0xFF);
+}
+constexpr uint8_t GreenOf(Color c) {
+  return static_cast<uint8_t>((c >> 8) & 0xFF);
+}
+constexpr uint8_t BlueOf(Color c) {
+  return static_cast<uint8_t>((c >> 16) & 0xFF);
+}
 
 // A 24-bit image stored as a bottom-up BMP: rows of blue, green, red bytes, each row padded
 // to a multiple of 4 bytes, the first stored row being the bottom one. Callers always address
@@ -39,8 +45,11 @@ constexpr uint8_t BlueOf(Color c) { return static_cast<uint8_t>((c >> 16) & 0xFF
 class PixelImage {
  public:
   PixelImage() = default;
-  // A width x height image filled with `fill`; invalid when either side is below 1.
+  // A width x height image filled with `fill`; invalid when either side is below 1 or above
+  // kMaxSide (no screen is that large, and the bound keeps the byte arithmetic from overflowing).
   PixelImage(int32_t width, int32_t height, Color fill = 0);
+
+  static constexpr int32_t kMaxSide = 1 << 15;
 
   static constexpr int32_t StrideFor(int32_t width) { return ((width * 24 + 31) / 32) * 4; }
 
