@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <string>
 
 #include "engine/play_state.h"
 #include "engine/questions.h"
@@ -35,6 +37,10 @@ struct Context {
   Random random;
   // RandomIndex answers mirror images on alternate calls.
   bool random_mirror = false;
+
+  // Shows a message box with this text and caption; RandomIndex's argument check is its only
+  // user. The Windows program sets it; empty shows nothing.
+  std::function<void(const std::string& text, const std::string& caption)> ShowMessage;
 };
 
 }  // namespace nimbo
