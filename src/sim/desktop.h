@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +27,15 @@ using platform::WindowHandle;
 
 // What a window shows and how it reacts. Points are window coordinates: (0, 0) is the outer
 // top-left corner of the top-level window, as in the FrameSnapshot.
+//
+// The desktop calls a client only from its own thread. A client may call back into the desktop
+// (Invalidate, SetTitle, even CreateWindow) from any of these callbacks except Paint.
 class WindowClient {
  public:
   virtual ~WindowClient() = default;
-  // Draws the window's whole outer area; `canvas` has the window's size.
+  // Draws the window's whole outer area; `canvas` has the window's size and arrives filled
+  // with the window's `fill` colour. Called only when the window was invalidated (see
+  // Desktop::Invalidate), so a client that keeps no animation state paints once.
   virtual void Paint(PixelImage& canvas) = 0;
   virtual void OnMouseMove(Point /*window_pt*/) {}
   // button: platform::vk::kLButton or kRButton (the physical button, before any swap).
@@ -36,6 +43,7 @@ class WindowClient {
   virtual void OnKey(uint16_t /*vk*/, bool /*down*/) {}
   virtual void OnResize(int32_t /*width*/, int32_t /*height*/) {}
   // Called as virtual time passes, so a client can animate (blinks, overlays appearing).
+  // A client whose picture changes here calls Desktop::Invalidate.
   virtual void OnTime(uint32_t /*now_ms*/) {}
 };
 
@@ -46,7 +54,10 @@ struct WindowSpec {
   WindowHandle parent = platform::kNoWindow;
   bool visible = true;
   bool minimized = false;
-  WindowClient* client = nullptr;  // not owned; null paints `fill`
+  // Not owned. A top-level window without a client paints `fill`; a child without a client
+  // paints nothing of its own (its top-level's client draws its area, as a browser draws its
+  // page area), while a child with a client paints over its area.
+  WindowClient* client = nullptr;
   Color fill = MakeColor(0xC0, 0xC0, 0xC0);
 };
 
@@ -54,12 +65,22 @@ struct WindowSpec {
 class VirtualClock : public platform::Clock {
  public:
   explicit VirtualClock(uint32_t start_tick = 1000000, double start_days = 46000.5);
+  // The low 32 bits of start_tick + elapsed time, so it wraps like GetTickCount.
   uint32_t TickCount() override;
-  void Sleep(uint32_t ms) override;  // advances virtual time (owner thread only)
+  // On the owner thread, advances virtual time by `ms`. On any other thread it only yields
+  // about 1 ms of real time: such a thread (the updater) waits for something the owner thread
+  // produces while it drives the clock, and two threads advancing one clock would make time
+  // jump by the sum of their waits and runs would no longer repeat.
+  void Sleep(uint32_t ms) override;
   double LocalTimeDays() override;
   int64_t UnixSeconds() override;
+  // Moves virtual time forward, then calls on_advance. Owner thread only.
   void Advance(uint32_t ms);
-  // Called after every advance (the desktop uses it to let clients animate).
+  // Virtual milliseconds since the clock was made; never wraps.
+  uint64_t ElapsedMs() const { return elapsed_ms_.load(); }
+  bool OnOwnerThread() const { return std::this_thread::get_id() == owner_; }
+  // Called after every advance with the new TickCount (the desktop uses it to let clients
+  // animate).
   std::function<void(uint32_t now)> on_advance;
 
  private:
@@ -70,14 +91,23 @@ class VirtualClock : public platform::Clock {
 };
 
 // Timers and the message pump of one window (our main window), with Windows semantics.
+// Periods below 10 ms run at 10 ms, as USER_TIMER_MINIMUM does.
 class WindowTimers : public platform::Timers, public platform::MessagePump {
  public:
   explicit WindowTimers(VirtualClock& clock);
   void SetTimer(int id, uint32_t period_ms) override;  // restarts a running timer
   void KillTimer(int id) override;
-  // Dispatches every timer due now, each once, earliest due first; re-entrant.
+  // Dispatches every timer due now, each at most once per call, earliest due first and then by
+  // id. A dispatched timer is due again one period after the dispatch, so a handler that pumps
+  // again (PumpWait) sees its own timer only when a whole period has passed meanwhile. A timer
+  // killed or re-armed by an earlier handler is honoured. Re-entrant; on a thread other than
+  // the owner it dispatches nothing.
   void PumpMessages() override;
   bool IsRunning(int id) const;
+  // Period of a running timer.
+  std::optional<uint32_t> PeriodOf(int id) const;
+  // Virtual time (VirtualClock::ElapsedMs) at which the earliest running timer is due.
+  std::optional<uint64_t> NextDueMs() const;
   // Advances the clock to the next due timer (at most `max_ms`) and dispatches. False when no
   // timer is running.
   bool RunNext(uint32_t max_ms = 0xFFFFFFFFu);
@@ -89,30 +119,51 @@ class WindowTimers : public platform::Timers, public platform::MessagePump {
     uint64_t due;
   };
   VirtualClock& clock_;
+  mutable std::mutex mutex_;
   std::map<int, Timer> timers_;
   std::thread::id owner_;
   uint64_t Now() const;
 };
 
+// Windows behaviour the desktop follows, where Windows leaves a choice to the caller:
+// - A new visible, non-minimised top-level window goes on top and becomes the foreground, as
+//   ShowWindow(SW_SHOW) does. SetForegroundWindow and a button press on an inactive window
+//   activate and raise; restoring a minimised window (SetMinimized false) does too.
+// - When the foreground window is hidden, minimised or destroyed, the topmost remaining
+//   visible, non-minimised top-level window becomes the foreground (none if there is none).
+// - Child rectangles are screen coordinates; moving a window moves its descendants with it,
+//   resizing does not move them (Windows children are placed relative to their parent).
+// - Mouse input goes to the client of the top-level window under the cursor; keys go to the
+//   foreground window's client.
 class Desktop : public platform::WindowSystem, public platform::ScreenSource, public platform::Input {
  public:
-  Desktop(int32_t screen_width, int32_t screen_height, VirtualClock& clock);
+  static constexpr Color kDefaultBackground = MakeColor(0x3A, 0x6E, 0xA5);
+
+  Desktop(int32_t screen_width, int32_t screen_height, VirtualClock& clock,
+          Color background = kDefaultBackground);
   ~Desktop() override;
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
 
   // Window management (what a user or an application does).
-  WindowHandle CreateWindow(const WindowSpec& spec);  // new top-level windows go on top
-  void DestroyWindow(WindowHandle w);
-  void ShowWindow(WindowHandle w, bool visible);
+  WindowHandle CreateWindow(const WindowSpec& spec);  // new windows go on top of their siblings
+  void DestroyWindow(WindowHandle w);                 // and every descendant
+  void ShowWindow(WindowHandle w, bool visible);      // never activates
   void SetMinimized(WindowHandle w, bool minimized);
   void MoveWindow(WindowHandle w, const Rect& screen_rect);
   void SetTitle(WindowHandle w, const std::string& title);
-  void BringToTop(WindowHandle w);  // Z order only, no activation
+  void BringToTop(WindowHandle w);  // Z order among its siblings only, no activation
+
+  // The window's picture changed: it is painted again at the next Compose or Capture. Input
+  // delivered to a client invalidates its window by itself; time passing (OnTime) does not.
+  void Invalidate(WindowHandle w);
 
   // The physical hand of the user, for tests: hold a mouse button or key, swap buttons.
   void SetPhysicalKey(int vk, bool down);
   void SetSwapButtons(bool swapped);
 
-  // Every synthetic event, in order, for tests that check what the program sent.
+  // Every synthetic event sent through SendMouse and SendKeys, in order, for tests that check
+  // what the program sent. SetCursorPos is not an input event and is not recorded.
   struct SentEvent {
     bool is_key;
     platform::MouseEvent mouse;
@@ -122,23 +173,26 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
   const std::vector<SentEvent>& sent() const { return sent_; }
   void ClearSent() { sent_.clear(); }
 
-  // The whole screen as the windows paint it now (bottom of the Z order first).
+  // The whole screen as the windows paint it now (bottom of the Z order first). The composed
+  // screen is cached and recomposed only after something changed.
   PixelImage Compose();
+  const PixelImage& Screen();
 
   // platform::WindowSystem
   std::vector<WindowHandle> TopLevelWindows() override;
   std::vector<WindowHandle> ChildWindows(WindowHandle parent) override;
   bool Exists(WindowHandle w) override;
-  bool IsVisible(WindowHandle w) override;
+  bool IsVisible(WindowHandle w) override;  // the window and all its ancestors
   bool IsMinimized(WindowHandle w) override;
   std::string ClassName(WindowHandle w, int max_chars) override;
   std::string Title(WindowHandle w, int max_chars) override;
   std::optional<Rect> WindowRect(WindowHandle w) override;
   WindowHandle DesktopWindow() override;
   WindowHandle Parent(WindowHandle w) override;
+  // The desktop window for a screen point that no window covers, kNoWindow off the screen.
   WindowHandle WindowFromPoint(Point screen) override;
   WindowHandle ForegroundWindow() override;
-  bool SetForegroundWindow(WindowHandle w) override;
+  bool SetForegroundWindow(WindowHandle w) override;  // a child activates its top-level window
   bool SetWindowSize(WindowHandle w, int32_t width, int32_t height) override;
   WindowHandle FindWindow(const std::string& class_name, const std::string& title) override;
 
@@ -148,12 +202,18 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
   int32_t ScreenHeight() override;
 
   // platform::Input
+  // Absolute moves map 0..65535 onto 0..width-1 rounding to the nearest pixel, so the
+  // program's own normalisation (truncate(65535.0 / (W - 1) * x)) lands on exactly x.
+  // Relative moves add to the cursor. The cursor stays on the screen.
   void SendMouse(const platform::MouseEvent& e) override;
   void SendKeys(std::span<const platform::KeyEvent> events) override;
   uint16_t AsyncKeyState(int vk) override;
   Point CursorPos() override;
   void SetCursorPos(Point screen) override;
   bool ButtonsSwapped() override;
+
+  // The pixel an absolute coordinate lands on, on an axis of `pixels` pixels.
+  static int32_t AbsoluteToPixel(int32_t normalized, int32_t pixels);
 
  private:
   struct Impl;
