@@ -1,0 +1,22 @@
+#include "linux/folder_resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "screen/bmp.h"
+
+namespace nimbo::linux_backend {
+
+std::optional<PixelImage> FolderResources::Bitmap(int id) {
+  const auto path = std::filesystem::path(folder_) / (std::to_string(id) + ".bmp");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  DecodedImage decoded = DecodeBmp(bytes.str());
+  if (!decoded.ok()) return std::nullopt;
+  return std::move(decoded.image);
+}
+
+}  // namespace nimbo::linux_backend

@@ -1,0 +1,18 @@
+// Picture files on disk for tools and tests: BMP and PNG.
+#pragma once
+
+#include <string>
+
+#include "screen/bmp.h"
+#include "screen/image.h"
+
+namespace nimbo::linux_backend {
+
+// Reads a BMP or a PNG, told apart by the file's first bytes rather than its name.
+DecodedImage LoadImageFile(const std::string& path);
+
+// Writes a PNG when the name ends in ".png" (any case), else a 24-bit BMP. On failure returns
+// false and, when `error` is given, a one-line reason.
+bool SaveImageFile(const std::string& path, const PixelImage& image, std::string* error = nullptr);
+
+}  // namespace nimbo::linux_backend
