@@ -1,0 +1,94 @@
+// The engine: turns a StateString into the next action, and runs the solver that finds the
+// answer of the selected clue on a worker thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/context.h"
+#include "engine/play_state.h"
+#include "engine/questions.h"
+#include "screen/model.h"
+
+namespace nimbo {
+
+// What one solver run works from, copied when the run starts. The worker gets its own copy;
+// the records are the database's immutable list, shared rather than copied.
+struct SolverSnapshot {
+  std::vector<std::string> ClueLines;
+  std::vector<bool> ClueLineSelected;
+  std::string PuzzleKey;
+  std::shared_ptr<const QuestionList> records = std::make_shared<const QuestionList>();
+  int32_t ScreenLayout = layout::kNone;
+  Rect BoardRect{-1, -1, -1, -1};
+  Point BoardOrigin{0, 0};
+};
+
+// A run's result: kTypedAnswer with the text to type, a window point to click, or kNoAnswer.
+struct SolverResult {
+  Point point = kNoAnswer;
+  std::optional<std::string> text;  // set only when a typed answer was found
+};
+
+// The board position of a position record's answer line "(x,y)"; "(7)" reads as (7, 7). A
+// line that does not start with '(' gives (-1, -1).
+Point ParsePosition(std::string_view line);
+
+// Starts `body` on a worker thread. nullopt when no thread could be created; a thread that is
+// not joinable means the starter ran or keeps the body itself (tests).
+using SolverStarter = std::function<std::optional<std::thread>(std::function<void()> body)>;
+std::optional<std::thread> StartSolverThread(std::function<void()> body);
+
+class Engine {
+ public:
+  // Runs ClearAnswer.
+  explicit Engine(Context& ctx, SolverStarter starter = StartSolverThread);
+  // Waits for a running solver, so that it never outlives the Context it publishes into.
+  virtual ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The action list for this state: empty or one code. May start a solver run, which raises
+  // SolverBusy; the caller polls it and calls again once it is low.
+  std::vector<ActionCode> Decide(const StateString& state);
+
+  // True when something the solver depends on differs from the last run's start copies.
+  // Lowers SettingsChanged.
+  bool ChangeCheck();
+
+  // Finds the answer of the selected clue line. Writes only `clue_unanswered` meanwhile.
+  static SolverResult Solve(const SolverSnapshot& snapshot, std::atomic<bool>& clue_unanswered);
+
+  // The worker's body: Solve, publish the answer, lower SolverBusy last.
+  static void SolverThreadProc(PlayState& play, const SolverSnapshot& snapshot);
+
+  // Joins the last worker thread, if any.
+  void WaitForSolver();
+
+  // The start copies of the last run (for the display and tests).
+  const SolverSnapshot& start_snapshot() const { return start_; }
+
+ private:
+  void StartSolverRun();
+
+  Context& ctx_;
+  SolverStarter starter_;
+  std::thread worker_;
+
+  // Current copies, refreshed while no run is busy.
+  StateString current_state_;
+  std::vector<std::string> current_clue_lines_;
+  std::vector<bool> current_clue_selected_;
+
+  // Start copies of the last run.
+  StateString start_state_;
+  SolverSnapshot start_;
+};
+
+}  // namespace nimbo

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/decision.h"
+
+namespace nimbo {
+namespace {
+
+// One signature row holding the tokens from..to-1; every token has the same number of
+// digits, so no token can be found inside a row by accident.
+std::string Row(int from, int to) {
+  std::string row;
+  for (int t = from; t < to; ++t) row += std::to_string(t) + "-";
+  return row + ",";
+}
+
+// Screen lines (10 and 100 tokens) and stored signatures with a chosen share of their tokens.
+const std::string kLineA = Row(10, 20);
+const std::string kLineB = Row(20, 30);
+const std::string kLineC = Row(30, 40);
+const std::string kSevenOfTenA = Row(10, 17);
+const std::string kSixOfTenA = Row(10, 16);
+const std::string kLine100 = Row(100, 200);
+
+qna Record(const std::string& question, const std::string& answer) {
+  qna r;
+  r.question = question;
+  r.answer = answer;
+  return r;
+}
+
+struct SolverCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<bool> selected;
+  std::string key;
+  std::vector<std::pair<std::string, std::string>> records;
+  Point expected;
+  const char* text;  // null: no typed answer
+  bool unanswered;
+  int32_t screen_layout = layout::kPuzzle;
+};
+
+SolverSnapshot SnapshotOf(const SolverCase& c) {
+  SolverSnapshot s;
+  s.ClueLines = c.lines;
+  s.ClueLineSelected = c.selected;
+  s.PuzzleKey = c.key;
+  auto list = std::make_shared<QuestionList>();
+  for (const auto& [q, a] : c.records) list->push_back(Record(q, a));
+  s.records = list;
+  s.ScreenLayout = c.screen_layout;
+  // The board of a scan at origin (300, 200).
+  s.BoardOrigin = {300, 200};
+  s.BoardRect = {-180, 270, 312, 761};
+  return s;
+}
+
+const Point kTyped = kTypedAnswer;
+const Point kNone = kNoAnswer;
+
+const SolverCase kSolverCases[] = {
+    {"EarlierOfTwoSimilarRecordsWins",
+     {kLineA},
+     {true},
+     "P1",
+     {{"P1:" + kLineA, "FIRST"}, {"P1:" + kLineA, "SECOND"}},
+     kTyped,
+     "FIRST",
+     false},
+    {"MatchOnUnselectedLineDoesNotStopTheSearch",
+     {kLineA, kLineB},
+     {false, true},
+     "P1",
+     {{"P1:" + kLineA, "NOTSELECTED"}, {"P1:" + kLineB, "SELECTED"}},
+     kTyped,
+     "SELECTED",
+     false},
+    {"SelectedLineWithoutRecordIsUnanswered",
+     {kLineA, kLineB},
+     {false, true},
+     "P1",
+     {{"P1:" + kLineA, "A"}},
+     kNone,
+     nullptr,
+     true},
+    {"SevenOfTenTokensMatchAtSeventy",
+     {kLineA},
+     {true},
+     "P1",
+     {{"P1:" + kSevenOfTenA, "SEVEN"}},
+     kTyped,
+     "SEVEN",
+     false},
+    {"SixOfTenTokensDoNotMatch", {kLineA}, {true}, "P1", {{"P1:" + kSixOfTenA, "SIX"}}, kNone, nullptr, true},
+    {"SixtyNineOfHundredDoNotMatch",
+     {kLine100},
+     {true},
+     "P1",
+     {{"P1:" + Row(100, 169), "X"}},
+     kNone,
+     nullptr,
+     true},
+    {"SeventyOfHundredMatch", {kLine100}, {true}, "P1", {{"P1:" + Row(100, 170), "Y"}}, kTyped, "Y", false},
+    {"OtherPuzzleKeyNeverMatches", {kLineA}, {true}, "P1", {{"P2:" + kLineA, "OTHER"}}, kNone, nullptr, true},
+    {"KeyComparisonIsCaseSensitive",
+     {kLineA},
+     {true},
+     "P1",
+     {{"p1:" + kLineA, "LOWER"}},
+     kNone,
+     nullptr,
+     true},
+    {"EmptyPuzzleKeyMatchesNothing", {kLineA}, {true}, "", {{":" + kLineA, "EMPTY"}}, kNone, nullptr, true},
+    {"EmptyDatabase", {kLineA}, {true}, "P1", {}, kNone, nullptr, true},
+    {"EmptyCluePanel",
+     {},
+     {},
+     "P1",
+     {{"P1:" + kLineA, "A"}, {"P1:star", "(10,100)"}},
+     Point{310, 300},
+     nullptr,
+     false},
+    {"NoLineSelectedLeavesClueAnswered",
+     {kLineA},
+     {false},
+     "P1",
+     {{"P1:" + kLineA, "A"}},
+     kNone,
+     nullptr,
+     false},
+    {"FirstSelectedLineWithAnswerWins",
+     {kLineA, kLineB, kLineC},
+     {true, true, true},
+     "P1",
+     {{"P1:" + kLineC, "C"}, {"P1:" + kLineB, "B"}},
+     kTyped,
+     "B",
+     true},
+    {"SelectionFlagsShorterThanLines",
+     {kLineA, kLineB},
+     {true},
+     "P1",
+     {{"P1:" + kLineB, "B"}},
+     kNone,
+     nullptr,
+     true},
+    {"NotThePuzzleScreen",
+     {kLineA},
+     {true},
+     "P1",
+     {{"P1:" + kLineA, "A"}},
+     kNone,
+     nullptr,
+     false,
+     layout::kEndOfGame},
+    // Position records: board rectangle (-180, 270, 312, 761), origin (300, 200).
+    {"StarOnTheBoardIsTaken", {}, {}, "P1", {{"P1:star", "(-100,100)"}}, Point{200, 300}, nullptr, false},
+    {"StarOffTheBoardIsSkipped", {}, {}, "P1", {{"P1:star", "(100,50)"}}, kNone, nullptr, false},
+    {"BoardEdgesAreInside", {}, {}, "P1", {{"P1:star", "(12,70)"}}, Point{312, 270}, nullptr, false},
+    {"LaterStarBeatsEarlierTiki",
+     {},
+     {},
+     "P1",
+     {{"P1:tiki", "(1,100)"}, {"P1:star", "(2,100)"}},
+     Point{302, 300},
+     nullptr,
+     false},
+    {"TikiBeatsEarlierMultipleObj",
+     {},
+     {},
+     "P1",
+     {{"P1:multipleobj", "(1,100)"}, {"P1:tiki", "(2,100)"}, {"P1:tiki", "(3,100)"}},
+     Point{302, 300},
+     nullptr,
+     false},
+    {"FirstMultipleObjWhenAlone",
+     {},
+     {},
+     "P1",
+     {{"P1:multipleobj", "(4,100)"}, {"P1:multipleobj", "(5,100)"}},
+     Point{304, 300},
+     nullptr,
+     false},
+    {"MalformedPositionIsSkipped",
+     {},
+     {},
+     "P1",
+     {{"P1:star", "7,8"}, {"P1:star", "(-1,-1)"}, {"P1:tiki", "(6,100)"}},
+     Point{306, 300},
+     nullptr,
+     false},
+    {"PositionKindMustBeExact",
+     {},
+     {},
+     "P1",
+     {{"P1:stars", "(1,100)"}, {"P1:Star", "(1,100)"}},
+     kNone,
+     nullptr,
+     false},
+    {"PositionOfAnotherPuzzleIsIgnored", {}, {}, "P1", {{"P2:star", "(1,100)"}}, kNone, nullptr, false},
+    {"TypedAnswerBeatsPosition",
+     {kLineA},
+     {true},
+     "P1",
+     {{"P1:star", "(1,100)"}, {"P1:" + kLineA, "WORD"}},
+     kTyped,
+     "WORD",
+     false},
+    {"UnansweredLineStillTakesPosition",
+     {kLineA},
+     {true},
+     "P1",
+     {{"P1:star", "(1,100)"}},
+     Point{301, 300},
+     nullptr,
+     true},
+};
+
+const SolverCase& CaseNamed(std::string_view name) {
+  for (const auto& c : kSolverCases) {
+    if (name == c.name) return c;
+  }
+  ADD_FAILURE() << "no case " << name;
+  return kSolverCases[0];
+}
+
+class SolveTable : public testing::TestWithParam<SolverCase> {};
+
+TEST_P(SolveTable, Result) {
+  const SolverCase& c = GetParam();
+  std::atomic<bool> unanswered{true};  // every run lowers it first
+  const SolverResult r = Engine::Solve(SnapshotOf(c), unanswered);
+  EXPECT_EQ(r.point, c.expected);
+  if (c.text) {
+    ASSERT_TRUE(r.text.has_value());
+    EXPECT_EQ(*r.text, c.text);
+  } else {
+    EXPECT_FALSE(r.text.has_value());
+  }
+  EXPECT_EQ(unanswered.load(), c.unanswered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, SolveTable, testing::ValuesIn(kSolverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParsePosition, AnswerLines) {
+  const struct {
+    const char* line;
+    Point expected;
+  } cases[] = {
+      {"(7)", {7, 7}},
+      {"7,8", {-1, -1}},
+      {"(-100,100)", {-100, 100}},
+      {"(+3, 4)", {3, 4}},  // blanks before a number are skipped, as atoi does
+      {"(12abc,5x)", {12, 5}},
+      {"(x,y)", {0, 0}},
+      {"()", {0, 0}},
+      {"(5,)", {5, 0}},
+      {"", {-1, -1}},
+      {" (1,2)", {-1, -1}},
+      {"((1),(2))", {1, 2}},
+      {"(99999999999,-99999999999)", {2147483647, -2147483647 - 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParsePosition(c.line), c.expected) << c.line;
+}
+
+TEST(SolverThreadProc, PublishesBeforeLoweringBusy) {
+  PlayState play;
+  play.SolverBusy = true;
+  Engine::SolverThreadProc(play, SnapshotOf(CaseNamed("EarlierOfTwoSimilarRecordsWins")));
+  EXPECT_FALSE(play.SolverBusy.load());
+  EXPECT_EQ(play.AnswerPoint(), kTypedAnswer);
+  EXPECT_EQ(play.AnswerText(), "FIRST");
+
+  // A run without a typed answer leaves AnswerText alone.
+  play.SolverBusy = true;
+  play.SetAnswerText("KEPT");
+  Engine::SolverThreadProc(play, SnapshotOf(CaseNamed("StarOnTheBoardIsTaken")));
+  EXPECT_EQ(play.AnswerPoint(), (Point{200, 300}));
+  EXPECT_EQ(play.AnswerText(), "KEPT");
+  EXPECT_FALSE(play.SolverBusy.load());
+}
+
+}  // namespace
+}  // namespace nimbo
