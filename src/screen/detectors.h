@@ -1,0 +1,41 @@
+// The screen state detectors: one table of what each looks for, and one routine that runs it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "screen/game_screen.h"
+
+namespace nimbo {
+
+enum class SearchKind : uint8_t { kExact, kPercent };
+
+// One pair of reference pictures looked for in an ActionRects entry. A detector may have
+// several rows; they are tried in table order and the first hit decides.
+struct DetectorSpec {
+  int position;    // StateString position (or 51 / 52 for the clue markers)
+  int rect_entry;  // the ActionRects entry searched
+  int first_ref;
+  int second_ref;
+  SearchKind kind;
+  int32_t percent;  // for kPercent
+  int32_t tolerance;
+  // On a hit, the entry is moved to these offsets around the found point and the element
+  // picture of the position is dropped, so clicks and pictures follow the button.
+  std::optional<Rect> follow;
+};
+
+std::span<const DetectorSpec> DetectorTable();
+
+// Runs detector `position` on the current snapshot: 'X' when found, '.' otherwise (also for a
+// position without a detector). Leaves MatchTolerance at 0.
+char DetectElement(GameScreen& screen, int position);
+
+// Clue-line markers: 51 says the lines of this half (0 upper, 1 lower) are drawn 5 pixels
+// higher, 52 that they are drawn 5 pixels lower. Stores its rectangle in ActionRects first.
+constexpr int kUpperMarker = 51;
+constexpr int kLowerMarker = 52;
+char DetectClueMarker(GameScreen& screen, int marker, int half);
+
+}  // namespace nimbo
