@@ -1,0 +1,55 @@
+// The settings file "Vorlix.ini" beside the program, and the eight settings it holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "settings/settings.h"
+
+namespace nimbo {
+
+struct Context;
+
+// The one way to the settings file. Made for one load or one save and dropped after it; every
+// call reads or rewrites the file, as the platform's profile calls do.
+class CConfig {
+ public:
+  explicit CConfig(platform::Files& files);
+  virtual ~CConfig() = default;
+
+  // The value of the key; `fallback` when the file, section or key is missing.
+  int32_t GetInt(const std::string& section, const std::string& key, int32_t fallback);
+  std::string GetString(const std::string& section, const std::string& key, const std::string& fallback);
+  // Write failures are not reported.
+  void WriteInt(const std::string& section, const std::string& key, int32_t value);
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string ReadText();
+
+  platform::Files& files_;
+  std::string path_;
+};
+
+// Reads the whole file into ctx.settings, repairing a PlaySpeed outside 1..10 to 3 and turning
+// AlwaysPlayAgain on while a play-time limit (PlayTime below 6) is chosen.
+void LoadSettings(Context& ctx);
+
+// Writes the eight settings of `values` to the file, integers and booleans as decimal text. The
+// settings in memory do not change; the caller loads them again.
+void SaveSettings(Context& ctx, const Settings& values);
+// Writes ctx.settings.
+void SaveSettings(Context& ctx);
+
+// The folder of the running program, without a trailing separator.
+std::string GetProgramFolder(Context& ctx);
+
+// The Windows path at which a file named in the settings is opened: a name with a drive stands
+// as it is; any other name is taken relative to `folder`, whose "/" become "\" and whose doubled
+// backslashes collapse.
+std::string ResolveFilePath(const std::string& folder, const std::string& file);
+
+}  // namespace nimbo

@@ -1,0 +1,149 @@
+// The data file updater.
+#include "update/updater.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "app/context.h"
+#include "settings/config.h"
+
+namespace nimbo {
+namespace {
+
+// A first run starts the count here: the data files shipped with the program are current.
+constexpr const char* kFirstMarker = "1.0";
+constexpr size_t kMarkerDigits = 31;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  return std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsDownloadFailure(uint32_t result) {
+  return result == platform::kDownloadFailure || result == platform::kOutOfMemory;
+}
+
+int32_t VersionOf(platform::Files& files, const std::string& path) {
+  const auto marker = files.Read(path);
+  return marker ? MarkerVersion(*marker) : 0;
+}
+
+// Fetches `url` into `path` through a temporary file beside it, so that `path` changes only when
+// the whole file has arrived. Returns the downloader's result; a finished file that cannot take
+// its place counts as a failed download.
+uint32_t FetchWhole(Context& ctx, const std::string& url, const std::string& path) {
+  platform::Files& files = *ctx.platform.files;
+  platform::Downloader& net = *ctx.platform.downloader;
+  const std::string part = path + ".part";
+  net.DropCache(url);
+  const uint32_t result = net.DownloadToFile(url, part);
+  if (result == 0 && files.Move(part, path, /*replace=*/true)) return 0;
+  files.Delete(part);
+  return result == 0 ? platform::kDownloadFailure : result;
+}
+
+void RefreshDataFiles(Context& ctx, const UpdatePlan& plan) {
+  platform::Files& files = *ctx.platform.files;
+  if (!files.Exists(plan.current_version_path) && files.Write(plan.current_version_path, kFirstMarker))
+    return;
+  if (plan.server_base.empty()) return;
+
+  const uint32_t version_result = FetchWhole(ctx, plan.version_url, plan.new_version_path);
+  if (IsDownloadFailure(version_result)) return;
+  // Other errors count as an answer, but not what they brought: with no marker the server's
+  // version reads as 0, which differs from any real one and so fetches the data again.
+  if (version_result != 0) files.Delete(plan.new_version_path);
+  if (VersionOf(files, plan.new_version_path) == VersionOf(files, plan.current_version_path)) {
+    files.Delete(plan.new_version_path);
+    return;
+  }
+
+  const uint32_t questions_result = FetchWhole(ctx, plan.questions_url, plan.questions_path);
+  FetchWhole(ctx, plan.puzzle_url, plan.puzzle_path);
+  // The new marker takes over only together with its questions; otherwise both markers stay and
+  // the next run compares and fetches again.
+  if (questions_result == 0 && files.Exists(plan.new_version_path)) {
+    files.Move(plan.new_version_path, plan.current_version_path, /*replace=*/true);
+  }
+}
+
+}  // namespace
+
+std::string AcceptedServerBase(std::string_view address) {
+  while (!address.empty() && address.back() == '/') address.remove_suffix(1);
+  const bool secure = StartsWithNoCase(address, "https://");
+  if (!secure && !StartsWithNoCase(address, "http://")) return {};
+  for (char c : address) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u >= 127 || c == '?' || c == '#' || c == '\\') return {};
+  }
+  const std::string_view rest = address.substr(secure ? 8 : 7);
+  const std::string_view authority = rest.substr(0, rest.find('/'));
+  if (authority.find('@') != std::string_view::npos) return {};
+  const size_t colon = authority.find(':');
+  const std::string_view host = authority.substr(0, colon);
+  if (host.empty()) return {};
+  if (colon != std::string_view::npos && !IsDigits(authority.substr(colon + 1))) return {};
+  // Plain http only reaches this machine: a test server.
+  if (!secure && !(host == "127.0.0.1" || (host.size() == 9 && StartsWithNoCase(host, "localhost"))))
+    return {};
+  return std::string(address);
+}
+
+UpdatePlan MakeUpdatePlan(Context& ctx) {
+  platform::Files& files = *ctx.platform.files;
+  CConfig config(files);
+  UpdatePlan plan;
+  plan.server_base =
+      AcceptedServerBase(config.GetString(kServerBaseSection, kServerBaseKey, kDefaultServerBase));
+  if (!plan.server_base.empty()) {
+    plan.questions_url = plan.server_base + "/appdata/crosswordcove_hd.questions.txt";
+    plan.version_url = plan.server_base + "/appdata/crosswordcove_hd.version.dat";
+    plan.puzzle_url = plan.server_base + "/appdata/crosswordcove_hd.mps.txt";
+  }
+  const std::string folder = files.ProgramFolder();
+  plan.questions_path = files.Join(folder, "questions.txt");
+  plan.new_version_path = files.Join(folder, "version.new.dat");
+  plan.current_version_path = files.Join(folder, "version.current.dat");
+  plan.puzzle_path = files.Join(folder, "mps.txt");
+  return plan;
+}
+
+int32_t MarkerVersion(std::string_view marker) {
+  int64_t version = 0;
+  size_t digits = 0;
+  for (char c : marker) {
+    if (c < '0' || c > '9') continue;
+    if (++digits > kMarkerDigits) break;
+    version = std::min<int64_t>(version * 10 + (c - '0'), INT32_MAX);
+  }
+  return static_cast<int32_t>(version);
+}
+
+int UpdaterThread(Context& ctx, const UpdatePlan& plan, const UpdateHooks& hooks) {
+  RefreshDataFiles(ctx, plan);
+  if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
+  const bool loaded = hooks.load_questions && hooks.load_questions();
+  return loaded ? 1 : 0;
+}
+
+std::thread StartUpdateCheck(Context& ctx, UpdateHooks hooks) {
+  UpdatePlan plan = MakeUpdatePlan(ctx);
+  // Disabled before the thread starts: a quick run could otherwise enable them before this
+  // thread disables them, leaving them off for good.
+  if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(false);
+  try {
+    return std::thread([&ctx, plan = std::move(plan), hooks] { UpdaterThread(ctx, plan, hooks); });
+  } catch (const std::system_error&) {
+    if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
+    return std::thread();
+  }
+}
+
+}  // namespace nimbo

@@ -1,0 +1,59 @@
+// Once per run: refreshes the question database and the puzzle file from the maker's server when
+// its version marker differs from ours, then loads the question database.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace nimbo {
+
+struct Context;
+
+// Where the data comes from unless the settings file names another server.
+constexpr const char* kDefaultServerBase = "https://updates.crosswordnimbo.example";
+constexpr const char* kServerBaseSection = "UPDATE";
+constexpr const char* kServerBaseKey = "ServerBase:";
+
+struct UpdatePlan {
+  std::string server_base;  // empty when the configured address was refused: nothing is fetched
+  std::string questions_url;
+  std::string version_url;
+  std::string puzzle_url;
+  std::string questions_path;
+  std::string new_version_path;
+  std::string current_version_path;
+  std::string puzzle_path;
+};
+
+// The address without trailing slashes when it is an https address, or plain http on this
+// machine (127.0.0.1 or localhost, for tests); empty for anything else.
+std::string AcceptedServerBase(std::string_view address);
+
+// The addresses and file paths, with the server taken from the settings file.
+UpdatePlan MakeUpdatePlan(Context& ctx);
+
+// The number formed by every digit of the marker in order (the first 31), all other bytes
+// ignored; 0 without digits; at most INT32_MAX.
+int32_t MarkerVersion(std::string_view marker);
+
+struct UpdateHooks {
+  // Enables or disables the AutoPlay, Show Hint, Play Hint and Collapse buttons; the updater
+  // calls it on its own thread.
+  std::function<void(bool enabled)> set_buttons_enabled;
+  // Loads the question database; its result is the updater's.
+  std::function<bool()> load_questions;
+};
+
+// One update attempt, then the question load. Returns 1 when the questions were loaded, else 0.
+// A data file or marker is replaced only by a download that arrived whole.
+int UpdaterThread(Context& ctx, const UpdatePlan& plan, const UpdateHooks& hooks);
+
+// Disables the buttons and runs UpdaterThread on a new thread, without waiting for it. The
+// caller keeps the thread and joins or detaches it; `ctx` must outlive it. When no thread can be
+// made the buttons stay enabled and the returned thread is not joinable.
+std::thread StartUpdateCheck(Context& ctx, UpdateHooks hooks);
+
+}  // namespace nimbo
