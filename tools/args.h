@@ -1,0 +1,80 @@
+// Argument parsing shared by the nimbo subcommands. Every failure throws UsageError with a
+// one-line message, which main turns into exit status 2.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/context.h"
+#include "command.h"
+#include "screen/image.h"
+
+namespace nimbo::tool {
+
+struct OptionSpec {
+  std::string_view name;  // without the leading "--"
+  bool takes_value = true;
+};
+
+// The words after a subcommand's name: positional words, then "--name value" (or "--name=value")
+// options and "--name" switches in any order. Throws for an unknown option, a missing value, an
+// option given twice, or a number of positional words outside [min_positional, max_positional].
+class ParsedArgs {
+ public:
+  ParsedArgs(const Args& words, std::initializer_list<OptionSpec> options, size_t min_positional,
+             size_t max_positional);
+
+  const std::vector<std::string>& positional() const { return positional_; }
+  bool Has(std::string_view name) const { return values_.count(std::string(name)) != 0; }
+  std::optional<std::string> Get(std::string_view name) const;
+  // The option's value; throws when it was not given.
+  const std::string& Required(std::string_view name) const;
+
+ private:
+  std::vector<std::string> positional_;
+  std::map<std::string, std::string> values_;
+};
+
+// A whole decimal number in [min, max]: an optional '-' and digits, nothing else.
+int32_t ParseInt(std::string_view text, std::string_view what, int64_t min = INT32_MIN,
+                 int64_t max = INT32_MAX);
+// "0x00BBGGRR" in hex with the 0x prefix, or decimal; the top byte must be 0.
+Color ParseColor(std::string_view text);
+// "L,T,R,B", inclusive on every side; an inverted or oversized rectangle is refused.
+Rect ParseRect(std::string_view text);
+// The option as a number in [min, max], or `fallback` when it was not given.
+int32_t IntOption(const ParsedArgs& args, std::string_view name, int32_t fallback, int64_t min, int64_t max);
+
+// A BMP or PNG file; throws with the reason when it cannot be read.
+PixelImage LoadImageArg(const std::string& path);
+
+// The picture subcommands answer with the calls a scan makes: the image becomes the
+// FrameSnapshot of a simulated desktop (so image coordinates are window coordinates), and
+// template pictures are served as reference bitmaps.
+class SnapshotWorld {
+ public:
+  explicit SnapshotWorld(PixelImage snapshot);
+  ~SnapshotWorld();
+
+  Context& ctx() { return *ctx_; }
+  // A window other than the desktop: passing it as the source selects the snapshot.
+  platform::WindowHandle window() const { return window_; }
+  // Serves `image` as the reference bitmap `id`.
+  void AddReference(int id, PixelImage image);
+  // --rect, defaulting to the whole snapshot.
+  Rect RectOption(const ParsedArgs& args) const;
+
+ private:
+  struct Backend;
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Context> ctx_;
+  platform::WindowHandle window_;
+};
+
+}  // namespace nimbo::tool

@@ -1,0 +1,31 @@
+// nimbo bounds: the box around the pixels of a colour, limited to those near the first one.
+#include <cstdio>
+
+#include "args.h"
+#include "screen/match.h"
+
+namespace nimbo::tool {
+namespace {
+
+int RunBounds(const Args& words) {
+  const ParsedArgs args(words, {{"color"}, {"tolerance"}, {"distance"}, {"rect"}}, 1, 1);
+  SnapshotWorld world(LoadImageArg(args.positional()[0]));
+  const Color color = ParseColor(args.Required("color"));
+  const int32_t tolerance = IntOption(args, "tolerance", 0, 0, 255);
+  const int32_t distance = ParseInt(args.Required("distance"), "--distance", 0);
+  const Rect rect = world.RectOption(args);
+  const auto box = FindColorBounds(world.ctx(), world.window(), color, rect, tolerance, distance);
+  if (box) {
+    std::printf("%d %d %d %d\n", box->left, box->top, box->right, box->bottom);
+  } else {
+    std::printf("not found\n");
+  }
+  return 0;
+}
+
+}  // namespace
+
+NIMBO_COMMAND(bounds, "bounds", "bounds IMAGE --color C [--tolerance T] --distance D [--rect L,T,R,B]",
+              RunBounds);
+
+}  // namespace nimbo::tool

@@ -1,0 +1,24 @@
+// nimbo count: how many pixels of a rectangle have roughly a colour.
+#include <cstdio>
+
+#include "args.h"
+#include "screen/match.h"
+
+namespace nimbo::tool {
+namespace {
+
+int RunCount(const Args& words) {
+  const ParsedArgs args(words, {{"color"}, {"tolerance"}, {"rect"}}, 1, 1);
+  SnapshotWorld world(LoadImageArg(args.positional()[0]));
+  const Color color = ParseColor(args.Required("color"));
+  const int32_t tolerance = IntOption(args, "tolerance", 0, 0, 255);
+  const Rect rect = world.RectOption(args);
+  std::printf("%d\n", CountColor(world.ctx(), world.window(), color, rect, tolerance));
+  return 0;
+}
+
+}  // namespace
+
+NIMBO_COMMAND(count, "count", "count IMAGE --color C [--tolerance T] [--rect L,T,R,B]", RunCount);
+
+}  // namespace nimbo::tool

@@ -1,0 +1,25 @@
+// nimbo hash: the region hash that picture keys are made of.
+#include <cstdio>
+
+#include "args.h"
+#include "screen/capture.h"
+#include "screen/hash.h"
+
+namespace nimbo::tool {
+namespace {
+
+int RunHash(const Args& words) {
+  const ParsedArgs args(words, {{"rect"}}, 1, 1);
+  SnapshotWorld world(LoadImageArg(args.positional()[0]));
+  const Rect rect = world.RectOption(args);
+  uint32_t hash = kNoHash;
+  HashBitmap(CaptureRect(world.ctx(), world.window(), rect), &hash);
+  std::printf("%s\n", HashKey(hash).c_str());
+  return 0;
+}
+
+}  // namespace
+
+NIMBO_COMMAND(hash, "hash", "hash IMAGE [--rect L,T,R,B]", RunHash);
+
+}  // namespace nimbo::tool
