@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <set>
 
 namespace nimbo::sim {
 
@@ -243,11 +242,14 @@ Desktop::Desktop(int32_t screen_width, int32_t screen_height, VirtualClock& cloc
     // A client may be shared by several windows; it hears the time once. Windows made or
     // destroyed by a client meanwhile are looked up afresh.
     std::vector<WindowHandle> handles;
+    handles.reserve(impl->windows.size());
     for (const auto& [h, win] : impl->windows) handles.push_back(h);
-    std::set<WindowClient*> told;
+    std::vector<WindowClient*> told;
     for (WindowHandle h : handles) {
       Window* win = impl->Find(h);
-      if (win == nullptr || win->client == nullptr || !told.insert(win->client).second) continue;
+      if (win == nullptr || win->client == nullptr) continue;
+      if (std::find(told.begin(), told.end(), win->client) != told.end()) continue;
+      told.push_back(win->client);
       win->client->OnTime(now);
     }
   };

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sim/backend.h"
+
+namespace nimbo::sim {
+namespace {
+
+// Records every dispatch as (timer id, virtual ms since the clock was made).
+class TimersTest : public ::testing::Test {
+ protected:
+  TimersTest() : timers(clock) {
+    timers.on_timer = [this](int id) {
+      fired.push_back({id, clock.ElapsedMs()});
+      auto it = handlers.find(id);
+      if (it != handlers.end()) it->second();
+    };
+  }
+
+  // PumpWait as the program writes it: pump, then sleep 1 ms, until `ms` have passed.
+  void PumpWait(uint32_t ms) {
+    const uint32_t start = clock.TickCount();
+    while (clock.TickCount() - start < ms) {
+      timers.PumpMessages();
+      clock.Sleep(1);
+    }
+  }
+
+  using Fired = std::vector<std::pair<int, uint64_t>>;
+  VirtualClock clock;
+  WindowTimers timers;
+  Fired fired;
+  std::map<int, std::function<void()>> handlers;
+};
+
+TEST_F(TimersTest, RunNextAdvancesToTheNextDueTimer) {
+  EXPECT_FALSE(timers.RunNext());
+  timers.SetTimer(104, 500);
+  timers.SetTimer(105, 301);
+  EXPECT_TRUE(timers.RunNext());
+  EXPECT_TRUE(timers.RunNext());
+  EXPECT_TRUE(timers.RunNext());
+  EXPECT_EQ(fired, (Fired{{105, 301}, {104, 500}, {105, 602}}));
+  EXPECT_EQ(clock.TickCount(), 1000000u + 602u);
+
+  // A limited step advances without reaching the timer.
+  EXPECT_TRUE(timers.RunNext(50));
+  EXPECT_EQ(clock.ElapsedMs(), 652u);
+  EXPECT_EQ(fired.size(), 3u);
+}
+
+TEST_F(TimersTest, SettingARunningTimerRestartsIt) {
+  timers.SetTimer(1, 100);
+  clock.Advance(60);
+  timers.SetTimer(1, 100);
+  clock.Advance(60);
+  timers.PumpMessages();
+  EXPECT_TRUE(fired.empty()) << "the first period was restarted";
+  timers.SetTimer(1, 30);  // and a new period replaces the old one
+  EXPECT_EQ(timers.PeriodOf(1), 30u);
+  timers.RunNext();
+  EXPECT_EQ(fired, (Fired{{1, 150}}));
+}
+
+TEST_F(TimersTest, KilledTimersStayQuietAndTinyPeriodsRunAtTheMinimum) {
+  timers.SetTimer(1, 20);
+  timers.KillTimer(1);
+  timers.KillTimer(99);  // not running: no effect
+  EXPECT_FALSE(timers.IsRunning(1));
+  EXPECT_FALSE(timers.RunNext());
+
+  timers.SetTimer(2, 0);
+  EXPECT_EQ(timers.PeriodOf(2), 10u);
+  timers.RunNext();
+  EXPECT_EQ(fired, (Fired{{2, 10}}));
+}
+
+TEST_F(TimersTest, DueTimersFireOnceEarliestFirstThenById) {
+  timers.SetTimer(3, 50);
+  timers.SetTimer(2, 50);
+  timers.SetTimer(1, 80);
+  timers.SetTimer(4, 200);
+  clock.Advance(1000);  // far past several periods: still one dispatch each
+  timers.PumpMessages();
+  EXPECT_EQ(fired, (Fired{{2, 1000}, {3, 1000}, {1, 1000}, {4, 1000}}));
+  timers.PumpMessages();
+  EXPECT_EQ(fired.size(), 4u) << "a dispatched timer is due a period later";
+}
+
+TEST_F(TimersTest, HandlersThatKillOrRearmOtherTimersAreHonoured) {
+  timers.SetTimer(1, 10);
+  timers.SetTimer(2, 10);
+  timers.SetTimer(3, 10);
+  handlers[1] = [this] {
+    timers.KillTimer(2);
+    timers.SetTimer(3, 500);
+  };
+  clock.Advance(10);
+  timers.PumpMessages();
+  EXPECT_EQ(fired, (Fired{{1, 10}}));
+  EXPECT_FALSE(timers.IsRunning(2));
+  timers.RunNext();  // timer 1 again, at 20
+  timers.RunNext();  // timer 1 at 30 ...
+  EXPECT_EQ(fired.back(), (std::pair<int, uint64_t>{1, 30}));
+  EXPECT_EQ(timers.NextDueMs(), 40u);
+}
+
+TEST_F(TimersTest, ReentrantPumpDispatchesOthersButNotTheRunningTimer) {
+  // A 500 ms tick whose handler waits 60 ms with PumpWait, with a 20 ms wait timer running.
+  timers.SetTimer(104, 500);
+  handlers[104] = [this] {
+    timers.SetTimer(110, 20);
+    PumpWait(60);
+    timers.KillTimer(110);
+  };
+  timers.RunNext();
+  // The wait ends at 560 before pumping again, so the third tick of 110 never comes.
+  EXPECT_EQ(fired, (Fired{{104, 500}, {110, 520}, {110, 540}}));
+  EXPECT_EQ(timers.NextDueMs(), 1000u) << "the tick's next due time counts from its dispatch";
+}
+
+TEST_F(TimersTest, AHandlerSeesItsOwnTimerOnlyWhenDueAgain) {
+  int depth = 0;
+  int max_depth = 0;
+  timers.SetTimer(7, 20);
+  handlers[7] = [&] {
+    ++depth;
+    max_depth = std::max(max_depth, depth);
+    if (depth == 1) PumpWait(25);  // outlasts one period: the timer fires once inside
+    --depth;
+  };
+  timers.RunNext();
+  EXPECT_EQ(fired, (Fired{{7, 20}, {7, 40}}));
+  EXPECT_EQ(max_depth, 2);
+}
+
+TEST_F(TimersTest, OtherThreadsDispatchNothingAndDoNotMoveTime) {
+  timers.SetTimer(1, 10);
+  clock.Advance(20);
+  uint64_t elapsed_seen = 0;
+  std::thread other([&] {
+    timers.PumpMessages();
+    clock.Sleep(5000);
+    elapsed_seen = clock.ElapsedMs();
+  });
+  other.join();
+  EXPECT_TRUE(fired.empty());
+  EXPECT_EQ(elapsed_seen, 20u);
+  timers.PumpMessages();
+  EXPECT_EQ(fired, (Fired{{1, 20}}));
+}
+
+TEST(VirtualClock, TickCountWrapsAndDatesFollowVirtualTime) {
+  VirtualClock clock(0xFFFFFFF0u, 25569.0);  // 1 January 1970, midnight
+  EXPECT_EQ(clock.TickCount(), 0xFFFFFFF0u);
+  EXPECT_EQ(clock.UnixSeconds(), 0);
+  std::vector<uint32_t> heard;
+  clock.on_advance = [&](uint32_t now) { heard.push_back(now); };
+  clock.Sleep(0x20);
+  EXPECT_EQ(clock.TickCount(), 0x10u);
+  EXPECT_EQ(clock.TickCount() - 0xFFFFFFF0u, 0x20u) << "unsigned differences survive the wrap";
+  EXPECT_EQ(heard, (std::vector<uint32_t>{0x10u}));
+  clock.Advance(1500 - 0x20);
+  EXPECT_EQ(clock.UnixSeconds(), 1);
+  EXPECT_DOUBLE_EQ(clock.LocalTimeDays(), 25569.0 + 1500.0 / 86400000.0);
+  clock.Advance(86400000u);
+  EXPECT_DOUBLE_EQ(clock.LocalTimeDays(), 25570.0 + 1500.0 / 86400000.0);
+}
+
+TEST(SimBackend, PlatformServesFromOneDesktopAndClock) {
+  SimBackend sim(800, 600);
+  const platform::Platform p = sim.platform(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(p.screen->ScreenWidth(), 800);
+  int ticks = 0;
+  sim.timers.on_timer = [&](int) { ++ticks; };
+  p.timers->SetTimer(1, 100);
+  p.clock->Sleep(100);  // the main thread sleeps: virtual time passes
+  p.pump->PumpMessages();
+  EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+}  // namespace nimbo::sim
