@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/context.h"
+#include "engine/questions_file.h"
 #include "settings/config.h"
 
 namespace nimbo {
@@ -129,7 +130,7 @@ int32_t MarkerVersion(std::string_view marker) {
 int UpdaterThread(Context& ctx, const UpdatePlan& plan, const UpdateHooks& hooks) {
   RefreshDataFiles(ctx, plan);
   if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
-  const bool loaded = hooks.load_questions && hooks.load_questions();
+  const bool loaded = hooks.load_questions ? hooks.load_questions() : LoadQuestions(ctx);
   return loaded ? 1 : 0;
 }
 

@@ -43,7 +43,7 @@ struct UpdateHooks {
   // Enables or disables the AutoPlay, Show Hint, Play Hint and Collapse buttons; the updater
   // calls it on its own thread.
   std::function<void(bool enabled)> set_buttons_enabled;
-  // Loads the question database; its result is the updater's.
+  // Loads the question database; LoadQuestions when empty. Its result is the updater's.
   std::function<bool()> load_questions;
 };
 
