@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "image_compare.h"
+#include "linux/folder_resources.h"
+#include "pixel_util.h"
+#include "screen/bmp.h"
+#include "screen/capture.h"
+#include "screen/match.h"
+#include "sim/backend.h"
+
+namespace nimbo {
+namespace {
+
+using test::Gradient;
+using test::ImagesEqual;
+
+// What a crop must hold, pixel by pixel: the source inside it, black outside.
+PixelImage ExpectedCrop(const PixelImage& source, const Rect& r) {
+  PixelImage out(r.right - r.left + 1, r.bottom - r.top + 1);
+  for (int32_t y = 0; y < out.height(); ++y) {
+    for (int32_t x = 0; x < out.width(); ++x) {
+      if (source.Contains(r.left + x, r.top + y)) out.Set(x, y, source.At(r.left + x, r.top + y));
+    }
+  }
+  return out;
+}
+
+TEST(CropBitmap, CutsInclusiveRectanglesAndReadsBlackOutside) {
+  const PixelImage source = Gradient(6, 4);
+  const Rect cases[] = {
+      {2, 1, 2, 1},      // one pixel
+      {0, 0, 5, 3},      // the whole source
+      {-2, -1, 1, 1},    // over the top-left corner
+      {4, 2, 8, 6},      // over the bottom-right corner
+      {-3, -3, 8, 6},    // around the whole source
+      {10, 10, 12, 11},  // wholly outside
+      {-5, 0, -1, 3},    // wholly left of it
+  };
+  for (const Rect& r : cases) {
+    SCOPED_TRACE(::testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
+    EXPECT_TRUE(ImagesEqual(CropBitmap(source, r), ExpectedCrop(source, r)));
+  }
+}
+
+TEST(CropBitmap, ImpossibleRectanglesGiveAnInvalidImage) {
+  const PixelImage source = Gradient(6, 4);
+  const Rect cases[] = {
+      {3, 2, 2, 2},                     // right < left
+      {3, 2, 3, 1},                     // bottom < top
+      {INT_MIN, 0, INT_MAX, 0},         // width overflows 32 bits
+      {0, 0, PixelImage::kMaxSide, 0},  // one column too wide
+  };
+  for (const Rect& r : cases) EXPECT_FALSE(CropBitmap(source, r).valid()) << r.left << "," << r.right;
+  // An empty source still yields the requested size, all black.
+  EXPECT_TRUE(ImagesEqual(CropBitmap(PixelImage(), {0, 0, 2, 1}), PixelImage(3, 2)));
+}
+
+// Paints every pixel from its position and a tag, so the source of a pixel can be told.
+class PatternClient : public sim::WindowClient {
+ public:
+  void Paint(PixelImage& canvas) override {
+    for (int32_t y = 0; y < canvas.height(); ++y) {
+      for (int32_t x = 0; x < canvas.width(); ++x) canvas.Set(x, y, Expected(x, y));
+    }
+  }
+  Color Expected(int32_t x, int32_t y) const {
+    // Neighbours differ by 3 in red or green, more than the tolerances the tests use.
+    return MakeColor(static_cast<uint8_t>(3 * x), static_cast<uint8_t>(3 * y),
+                     static_cast<uint8_t>(tag + x / 256 + 4 * (y / 256)));
+  }
+  uint8_t tag = 7;
+};
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("nimbo-capture-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    game_ = backend_.desktop.CreateWindow(
+        {.class_name = "Game", .title = "game", .rect = {100, 50, 948, 650}, .client = &client_});
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+
+  std::filesystem::path folder_;
+  sim::SimBackend backend_;
+  linux_backend::FolderResources resources_{""};
+  Context ctx_{backend_.platform(&resources_, nullptr, nullptr, nullptr)};
+  PatternClient client_;
+  platform::WindowHandle game_ = platform::kNoWindow;
+};
+
+TEST_F(CaptureTest, SnapshotIsTheWindowRectangleTakenInclusive) {
+  SnapshotWindow(ctx_, game_);
+  const PixelImage& snap = ctx_.capture.FrameSnapshot;
+  ASSERT_EQ(snap.width(), 849);
+  ASSERT_EQ(snap.height(), 601);
+  EXPECT_EQ(snap.At(0, 0), client_.Expected(0, 0));
+  EXPECT_EQ(snap.At(847, 599), client_.Expected(847, 599));
+  // The extra column and row are the screen just past the window.
+  EXPECT_EQ(snap.At(848, 600), sim::Desktop::kDefaultBackground);
+  EXPECT_TRUE(ImagesEqual(snap, backend_.desktop.Capture({100, 50, 948, 650})));
+
+  // A window that no longer exists leaves no snapshot behind.
+  SnapshotWindow(ctx_, game_ + 1000);
+  EXPECT_FALSE(ctx_.capture.FrameSnapshot.valid());
+}
+
+TEST_F(CaptureTest, OnlyTheDesktopHandleReadsTheLiveScreen) {
+  SnapshotWindow(ctx_, game_);
+  const Rect rect{10, 20, 10, 20};
+  const PixelImage before = CaptureRect(ctx_, game_, rect);
+  ASSERT_EQ(before.width(), 1);
+  ASSERT_EQ(before.height(), 1);
+  EXPECT_EQ(before.At(0, 0), client_.Expected(10, 20));
+
+  client_.tag = 99;
+  backend_.desktop.Invalidate(game_);
+  // Any window but the desktop cuts from the snapshot, even our own main window's handle.
+  EXPECT_TRUE(ImagesEqual(CaptureRect(ctx_, game_, rect), before));
+  EXPECT_TRUE(ImagesEqual(CaptureRect(ctx_, platform::kNoWindow, rect), before));
+  const PixelImage live = CaptureRect(ctx_, backend_.desktop.DesktopWindow(), {110, 70, 110, 70});
+  EXPECT_EQ(live.At(0, 0), client_.Expected(10, 20));
+  EXPECT_NE(live.At(0, 0), before.At(0, 0));
+}
+
+TEST_F(CaptureTest, CursorPreviewIsCentredOnTheCursor) {
+  const Point cursors[] = {{500, 400}, {0, 0}};
+  for (const Point cursor : cursors) {
+    backend_.desktop.SetCursorPos(cursor);
+    CaptureAroundCursor(ctx_);
+    ASSERT_TRUE(ctx_.capture.CursorPreview.has_value());
+    EXPECT_TRUE(
+        ImagesEqual(*ctx_.capture.CursorPreview,
+                    backend_.desktop.Capture({cursor.x - 38, cursor.y - 32, cursor.x + 37, cursor.y + 31})));
+    EXPECT_EQ(ctx_.capture.CursorPreview->width(), 76);
+    EXPECT_EQ(ctx_.capture.CursorPreview->height(), 64);
+  }
+  // Near the corner the part off the screen is black.
+  EXPECT_EQ(ctx_.capture.CursorPreview->At(0, 0), 0u);
+}
+
+TEST_F(CaptureTest, ReferenceBitmapsAreReadAfreshFromTheFolder) {
+  linux_backend::FolderResources folder(folder_.string());
+  ctx_.platform.resources = &folder;
+  const PixelImage picture = Gradient(4, 3);
+  WriteFile("157.bmp", EncodeBmp(picture));
+  WriteFile("158.bmp", "BM garbage");
+
+  auto first = LoadTemplateBitmap(ctx_, 157);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(ImagesEqual(*first, picture));
+  first->Set(0, 0, 0);  // a caller's copy is its own
+  EXPECT_TRUE(ImagesEqual(*LoadTemplateBitmap(ctx_, 157), picture));
+  // No cache: a replaced file is seen at the next load.
+  WriteFile("157.bmp", EncodeBmp(Gradient(2, 2)));
+  EXPECT_EQ(LoadTemplateBitmap(ctx_, 157)->width(), 2);
+
+  EXPECT_FALSE(LoadTemplateBitmap(ctx_, 999).has_value());  // absent
+  EXPECT_FALSE(LoadTemplateBitmap(ctx_, 158).has_value());  // unreadable
+}
+
+TEST_F(CaptureTest, SearchesAnswerInSourceCoordinates) {
+  linux_backend::FolderResources folder(folder_.string());
+  ctx_.platform.resources = &folder;
+  SnapshotWindow(ctx_, game_);
+  // A 19 x 19 piece of the window at (300, 200) as reference 157.
+  WriteFile("157.bmp", EncodeBmp(CropBitmap(ctx_.capture.FrameSnapshot, {300, 200, 318, 218})));
+  const Rect rect{250, 150, 400, 300};
+
+  EXPECT_EQ(FindBitmap(ctx_, game_, 157, rect), (Point{309, 209}));
+  EXPECT_EQ(FindBitmapPercent(ctx_, game_, 157, rect, 10), (Point{309, 209}));
+  EXPECT_EQ(FindBitmap(ctx_, game_, 157, {301, 150, 400, 300}), std::nullopt);
+  EXPECT_EQ(FindBitmap(ctx_, game_, 999, rect), std::nullopt);
+
+  // The tolerance comes from the context: shift every blue byte of the window by 2.
+  client_.tag = 9;
+  backend_.desktop.Invalidate(game_);
+  SnapshotWindow(ctx_, game_);
+  EXPECT_EQ(FindBitmap(ctx_, game_, 157, rect), std::nullopt);
+  ctx_.capture.MatchTolerance = 2;
+  EXPECT_EQ(FindBitmap(ctx_, game_, 157, rect), (Point{309, 209}));
+
+  // Colour primitives: the colour of (300, 200) shows nowhere else in the rectangle.
+  const Color at_300_200 = client_.Expected(300, 200);
+  EXPECT_EQ(CountColor(ctx_, game_, at_300_200, rect, 0), 1);
+  EXPECT_EQ(FindColorBounds(ctx_, game_, at_300_200, rect, 0, 0), (Rect{300, 200, 300, 200}));
+  EXPECT_EQ(FindColorBounds(ctx_, game_, at_300_200, {0, 0, 10, 10}, 0, 0), std::nullopt);
+}
+
+TEST_F(CaptureTest, RepeatedSearchesInOneImageFindEveryCopy) {
+  linux_backend::FolderResources folder(folder_.string());
+  ctx_.platform.resources = &folder;
+  const PixelImage mark = Gradient(5, 5);
+  WriteFile("311.bmp", EncodeBmp(mark));
+  PixelImage image(30, 20, MakeColor(0xFF, 0xFF, 0xFF));
+  const Point corners[] = {{20, 2}, {1, 1}, {12, 13}};
+  for (const Point p : corners) test::Paste(image, mark, p.x, p.y);
+
+  // Each hit is outlined in green, which no longer matches there.
+  std::vector<Point> hits;
+  while (auto hit = FindBitmapInImage(ctx_, image, 311)) {
+    hits.push_back(*hit);
+    OutlineRect(image, RectAroundPoint(2, *hit));
+    ASSERT_LE(hits.size(), 3u);
+  }
+  EXPECT_EQ(hits, (std::vector<Point>{{3, 3}, {22, 4}, {14, 15}}));
+}
+
+}  // namespace
+}  // namespace nimbo

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+#include "image_compare.h"
+#include "pixel_util.h"
+#include "screen/geometry.h"
+#include "screen/match.h"
+
+namespace nimbo {
+namespace {
+
+using test::Gradient;
+using test::ImageOf;
+using test::Paste;
+
+const Color kWhite = MakeColor(0xFF, 0xFF, 0xFF);
+
+// The plain matcher the fast one must agree with: every position in raster order, every
+// template pixel through the shared colour test.
+std::optional<Point> ReferenceMatch(const PixelImage& search, const PixelImage& templ, int32_t tolerance,
+                                    std::optional<int32_t> percent) {
+  if (!search.valid() || !templ.valid()) return std::nullopt;
+  const int32_t tw = templ.width(), th = templ.height();
+  if (tw > search.width() || th > search.height()) return std::nullopt;
+  const int32_t allowed =
+      percent ? static_cast<int32_t>(static_cast<float>(*percent) / 100.0f * static_cast<float>(tw * th)) : 0;
+  for (int32_t oy = 0; oy + th <= search.height(); ++oy) {
+    for (int32_t ox = 0; ox + tw <= search.width(); ++ox) {
+      int32_t misses = 0;
+      for (int32_t r = 0; r < th; ++r) {
+        for (int32_t j = 0; j < tw; ++j) {
+          if (!ColorMatches(search.At(ox + j, oy + r), templ.At(j, r), tolerance)) ++misses;
+        }
+      }
+      if (misses <= allowed) return Point{ox + tw / 2, oy + th / 2};
+    }
+  }
+  return std::nullopt;
+}
+
+// A 3 x 3 mark that white surroundings never match.
+PixelImage Mark() {
+  return Gradient(3, 3);
+}
+
+TEST(MatchTemplate, RasterOrderDecidesBetweenOccurrences) {
+  struct Case {
+    const char* name;
+    std::vector<Point> placed;  // top-left corners of the copies
+    int32_t width, height;
+    std::optional<Point> centre;
+  };
+  const Case cases[] = {
+      {"higher top row wins", {{6, 1}, {1, 3}}, 10, 8, Point{7, 2}},
+      {"same rows: left wins", {{6, 2}, {2, 2}}, 10, 8, Point{3, 3}},
+      {"one row higher beats far left", {{0, 4}, {7, 3}}, 10, 8, Point{8, 4}},
+      {"template as large as the search: one position", {{0, 0}}, 3, 3, Point{1, 1}},
+      {"absent", {}, 10, 8, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    PixelImage search(c.width, c.height, kWhite);
+    for (const Point& p : c.placed) Paste(search, Mark(), p.x, p.y);
+    EXPECT_EQ(MatchTemplate(search, Mark(), 0), c.centre) << c.name;
+  }
+}
+
+TEST(MatchTemplate, CentreUsesIntegerHalves) {
+  PixelImage search(40, 30, kWhite);
+  Paste(search, Gradient(19, 19), 4, 6);
+  EXPECT_EQ(MatchTemplate(search, Gradient(19, 19), 0), (Point{13, 15}));
+  PixelImage tall(10, 10, kWhite);
+  Paste(tall, Gradient(2, 5), 3, 1);
+  EXPECT_EQ(MatchTemplate(tall, Gradient(2, 5), 0), (Point{4, 3}));
+}
+
+TEST(MatchTemplate, NothingFitsOrNothingToSearch) {
+  EXPECT_EQ(MatchTemplate(Gradient(3, 3), Gradient(4, 3), 0), std::nullopt);
+  EXPECT_EQ(MatchTemplate(Gradient(3, 3), Gradient(3, 4), 0), std::nullopt);
+  EXPECT_EQ(MatchTemplate(PixelImage(), Gradient(1, 1), 0), std::nullopt);
+  EXPECT_EQ(MatchTemplate(Gradient(3, 3), PixelImage(), 0), std::nullopt);
+  EXPECT_EQ(MatchTemplatePercent(Gradient(3, 3), Gradient(4, 4), 0, 100), std::nullopt);
+}
+
+TEST(MatchTemplate, ToleranceIsPerChannelAndInclusive) {
+  const Color base = MakeColor(100, 150, 200);
+  const Color off_by_one[] = {MakeColor(101, 150, 200), MakeColor(100, 149, 200), MakeColor(100, 150, 201)};
+  for (const Color pixel : off_by_one) {
+    const PixelImage search = ImageOf(1, 1, {pixel});
+    const PixelImage templ = ImageOf(1, 1, {base});
+    EXPECT_EQ(MatchTemplate(search, templ, 0), std::nullopt) << std::hex << pixel;
+    EXPECT_EQ(MatchTemplate(search, templ, 1), (Point{0, 0})) << std::hex << pixel;
+  }
+  // No distance across channels: all three off by the tolerance still pass.
+  EXPECT_TRUE(MatchTemplate(ImageOf(1, 1, {MakeColor(110, 140, 210)}), ImageOf(1, 1, {base}), 10));
+  // The extremes: 255 passes black against white, a negative tolerance passes nothing.
+  EXPECT_TRUE(MatchTemplate(ImageOf(1, 1, {0}), ImageOf(1, 1, {kWhite}), 255));
+  EXPECT_FALSE(MatchTemplate(ImageOf(1, 1, {base}), ImageOf(1, 1, {base}), -1));
+}
+
+// A 19 x 19 or 23 x 23 template placed in white, with `misses` of its pixels spoiled.
+std::optional<Point> PercentMatchWithMisses(int32_t side, int32_t misses, int32_t percent) {
+  const PixelImage templ = Gradient(side, side);
+  PixelImage search(side + 6, side + 4, kWhite);
+  PixelImage placed = templ;
+  for (int32_t i = 0; i < misses; ++i) placed.Set(i % side, i / side, MakeColor(0xFF, 0, 0xFF));
+  Paste(search, placed, 5, 2);
+  return MatchTemplatePercent(search, templ, 0, percent);
+}
+
+TEST(MatchTemplatePercent, AllowanceTruncatesInSinglePrecision) {
+  struct Case {
+    int32_t side, misses, percent;
+    bool found;
+  };
+  const Case cases[] = {
+      {19, 36, 10, true}, {19, 37, 10, false}, {23, 79, 15, true},   {23, 80, 15, false},
+      {19, 0, 0, true},   {19, 1, 0, false},   {19, 361, 100, true},
+  };
+  for (const auto& c : cases) {
+    const auto found = PercentMatchWithMisses(c.side, c.misses, c.percent);
+    EXPECT_EQ(found.has_value(), c.found)
+        << c.side << "x" << c.side << " with " << c.misses << " misses at " << c.percent << "%";
+  }
+  // 100 % accepts the very first position.
+  EXPECT_EQ(PercentMatchWithMisses(19, 361, 100), (Point{9, 9}));
+  EXPECT_EQ(PercentMatchWithMisses(19, 36, 10), (Point{5 + 9, 2 + 9}));
+}
+
+TEST(MatchTemplate, AgreesWithTheReferenceOnRandomImages) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  // Few, close colours, so tolerance and allowance both decide.
+  const Color palette[] = {MakeColor(10, 10, 10), MakeColor(12, 10, 9), MakeColor(10, 14, 10),
+                           MakeColor(200, 0, 0)};
+  auto random_image = [&](int32_t w, int32_t h) {
+    PixelImage image(w, h);
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) image.Set(x, y, palette[pick(0, 3)]);
+    }
+    return image;
+  };
+  for (int round = 0; round < 600; ++round) {
+    const PixelImage search = random_image(pick(1, 40), pick(1, 30));
+    const int32_t tw = pick(1, 8), th = pick(1, 8);
+    PixelImage templ = random_image(tw, th);
+    if (tw <= search.width() && th <= search.height() && pick(0, 2) > 0) {
+      // Mostly a cut of the search image with a few pixels changed, so matches happen.
+      const int32_t ox = pick(0, search.width() - tw), oy = pick(0, search.height() - th);
+      for (int32_t y = 0; y < th; ++y) {
+        for (int32_t x = 0; x < tw; ++x) templ.Set(x, y, search.At(ox + x, oy + y));
+      }
+      for (int n = pick(0, 3); n > 0; --n) templ.Set(pick(0, tw - 1), pick(0, th - 1), palette[pick(0, 3)]);
+    }
+    const int32_t tolerance = pick(0, 5);
+    const int32_t percent = pick(0, 40);
+    ASSERT_EQ(MatchTemplate(search, templ, tolerance), ReferenceMatch(search, templ, tolerance, std::nullopt))
+        << "round " << round;
+    ASSERT_EQ(MatchTemplatePercent(search, templ, tolerance, percent),
+              ReferenceMatch(search, templ, tolerance, percent))
+        << "round " << round << ", " << percent << "%";
+  }
+}
+
+TEST(CountPixels, ToleranceTable) {
+  const Color want = 0x35C6F6;  // red F6, green C6, blue 35
+  struct Case {
+    Color pixel;
+    int32_t tolerance;
+    bool counted;
+  };
+  const Case cases[] = {
+      {MakeColor(0xF6 + 9, 0xC6 - 30, 0x35 + 30), 30, true},
+      {MakeColor(0xF6 - 31, 0xC6, 0x35), 30, false},
+      {MakeColor(0xF6, 0xC6 + 31, 0x35), 30, false},
+      {MakeColor(0xF6, 0xC6, 0x35 - 31), 30, false},
+      {want, 0, true},
+      {want + 1, 0, false},
+      {want, -1, false},
+      {0, 300, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CountPixels(ImageOf(1, 1, {c.pixel}), want, c.tolerance), c.counted ? 1 : 0)
+        << std::hex << c.pixel << " tolerance " << std::dec << c.tolerance;
+  }
+  EXPECT_EQ(CountPixels(ImageOf(3, 2, {want, 0, want, want, 0, 0}), want, 0), 3);
+  EXPECT_EQ(CountPixels(PixelImage(), 0, 255), 0);
+}
+
+TEST(ColorBounds, AnchorLimitsTheBox) {
+  const Color ink = MakeColor(0x20, 0x40, 0x60);
+  PixelImage image(50, 12, kWhite);
+  for (const Point p : {Point{5, 5}, Point{12, 6}, Point{40, 7}}) image.Set(p.x, p.y, ink);
+  EXPECT_EQ(ColorBounds(image, ink, 0, 10), (Rect{5, 5, 12, 6}));
+  EXPECT_EQ(ColorBounds(image, ink, 0, 0), (Rect{5, 5, 40, 7}));
+  // The anchor is the first match in raster order, even at the far right.
+  image.Set(45, 1, ink);
+  EXPECT_EQ(ColorBounds(image, ink, 0, 10), (Rect{40, 1, 45, 7}));
+  // The limit is per axis and inclusive: (40, 7) is 5 across and 6 down from the anchor.
+  EXPECT_EQ(ColorBounds(image, ink, 0, 6), (Rect{40, 1, 45, 7}));
+  EXPECT_EQ(ColorBounds(image, ink, 0, 5), (Rect{45, 1, 45, 1}));
+  // Tolerance applies as in every colour test.
+  EXPECT_EQ(ColorBounds(image, MakeColor(0x22, 0x40, 0x60), 1, 0), std::nullopt);
+  EXPECT_EQ(ColorBounds(image, MakeColor(0x22, 0x40, 0x60), 2, 0), (Rect{5, 1, 45, 7}));
+  EXPECT_EQ(ColorBounds(image, MakeColor(1, 2, 3), 0, 0), std::nullopt);
+  EXPECT_EQ(ColorBounds(PixelImage(), ink, 0, 0), std::nullopt);
+}
+
+TEST(OutlineRect, DrawsGreenEdgesAndSkipsWhatIsOutside) {
+  PixelImage image(6, 5, kWhite);
+  OutlineRect(image, {-1, 1, 3, 7});
+  const Color g = MakeColor(0, 255, 0);
+  const Color w = kWhite;
+  // Left edge x = -1 and bottom edge y = 7 lie outside; the top and right edges remain.
+  const PixelImage expected = ImageOf(6, 5, {w, w, w, w, w, w,  //
+                                             g, g, g, g, w, w,  //
+                                             w, w, w, g, w, w,  //
+                                             w, w, w, g, w, w,  //
+                                             w, w, w, g, w, w});
+  EXPECT_TRUE(test::ImagesEqual(image, expected));
+}
+
+}  // namespace
+}  // namespace nimbo
