@@ -35,9 +35,11 @@ inline void Paste(PixelImage& target, const PixelImage& piece, int32_t left, int
   }
 }
 
-// A seed for randomised comparisons: fresh each run unless NIMBO_SEED fixes it; callers print it
+// A seed for randomised comparisons: fresh each run unless NIMBO_SEED fixes it. Callers print it
 // so a failure can be repeated.
 inline uint32_t FreshSeed() {
+  if (const char* fixed = std::getenv("NIMBO_SEED"))
+    return static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10));
   return std::random_device{}();
 }
 
