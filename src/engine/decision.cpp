@@ -160,7 +160,9 @@ void Engine::StartSolverRun() {
   play.SolverBusy.store(true, std::memory_order_relaxed);
   auto started = starter_([&play, snapshot = start_] { SolverThreadProc(play, snapshot); });
   if (!started) {
-    // The next call finds the same change and tries again.
+    // The start copies now equal the current ones; forget the state's so that the next call
+    // still sees a change and tries again.
+    start_state_.clear();
     play.SolverBusy.store(false, std::memory_order_relaxed);
     return;
   }
