@@ -137,6 +137,16 @@ struct Desktop::Impl {
     }
   }
 
+  // Sets a visibility flag; the window, when the flag changed.
+  Window* ChangeState(WindowHandle w, bool Window::*flag, bool value) {
+    Window* win = Find(w);
+    if (win == nullptr || win->*flag == value) return nullptr;
+    win->*flag = value;
+    ReplaceForegroundIfGone();
+    screen_dirty = true;
+    return win;
+  }
+
   void Invalidate(Window& win) {
     win.needs_paint = true;
     screen_dirty = true;
@@ -299,23 +309,12 @@ void Desktop::DestroyWindow(WindowHandle w) {
 }
 
 void Desktop::ShowWindow(WindowHandle w, bool visible) {
-  Window* win = impl_->Find(w);
-  if (win == nullptr || win->visible == visible) return;
-  win->visible = visible;
-  impl_->ReplaceForegroundIfGone();
-  impl_->screen_dirty = true;
+  impl_->ChangeState(w, &Window::visible, visible);
 }
 
 void Desktop::SetMinimized(WindowHandle w, bool minimized) {
-  Window* win = impl_->Find(w);
-  if (win == nullptr || win->minimized == minimized) return;
-  win->minimized = minimized;
-  if (minimized) {
-    impl_->ReplaceForegroundIfGone();
-  } else if (impl_->Shown(*win)) {
-    impl_->Activate(w);
-  }
-  impl_->screen_dirty = true;
+  Window* win = impl_->ChangeState(w, &Window::minimized, minimized);
+  if (win != nullptr && !minimized && impl_->Shown(*win)) impl_->Activate(w);
 }
 
 void Desktop::MoveWindow(WindowHandle w, const Rect& screen_rect) {

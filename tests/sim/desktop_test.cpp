@@ -436,6 +436,35 @@ TEST_F(DesktopTest, SwappedButtonsReachTheWindowAsTheRightButton) {
             (std::vector<B>{{vk::kRButton, true, {10, 10}}, {vk::kRButton, false, {10, 10}}}));
 }
 
+// A client may close its own window from an input handler (a dialog's OK button does).
+TEST_F(DesktopTest, AClientMayDestroyItsWindowWhileHandlingInput) {
+  struct ClosingClient : RecordingClient {
+    Desktop* desktop = nullptr;
+    WindowHandle self = kNoWindow;
+    void OnMouseButton(int, bool down, Point) override {
+      if (down) desktop->DestroyWindow(self);
+    }
+    void OnKey(uint16_t, bool) override { desktop->DestroyWindow(self); }
+  };
+  RecordingClient below;
+  Make({0, 0, 100, 100}, &below);
+  ClosingClient closing;
+  closing.desktop = &desktop;
+  closing.self = Make({0, 0, 100, 100}, &closing);
+  MoveTo({10, 10});
+  Press(mf::kLeftDown | mf::kLeftUp);
+  EXPECT_FALSE(desktop.Exists(closing.self));
+  using B = RecordingClient::Button;
+  EXPECT_EQ(below.buttons, (std::vector<B>{{vk::kLButton, false, {10, 10}}})) << "the release lands below";
+
+  closing.self = Make({0, 0, 100, 100}, &closing);
+  const platform::KeyEvent keys[] = {{0x41, false}, {0x41, true}};
+  desktop.SendKeys(keys);
+  EXPECT_FALSE(desktop.Exists(closing.self));
+  using K = RecordingClient::Key;
+  EXPECT_EQ(below.keys, (std::vector<K>{{0x41, false}})) << "the new foreground gets the rest";
+}
+
 // --- keys
 
 TEST_F(DesktopTest, KeyStateIsHeldPhysicallyOrBetweenSyntheticDownAndUp) {
