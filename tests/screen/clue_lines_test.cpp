@@ -1,0 +1,77 @@
+// Clue line signatures, their comparison and the split of record lines.
+#include <gtest/gtest.h>
+
+#include "screen/clue_lines.h"
+
+namespace nimbo {
+namespace {
+
+constexpr Color kWhite = 0xFFFFFF;
+
+TEST(LineSignature, WhiteRectangleListsEveryColumnOfEveryRow) {
+  const PixelImage white(192, 9, kWhite);
+  std::string row;
+  for (int x = 0; x < 192; ++x) row += (x < 10 ? "0" : "") + std::to_string(x) + "-";
+  row += ",";
+  std::string expected;
+  for (int y = 0; y < 9; ++y) expected += row;
+  EXPECT_EQ(LineSignatureOf(white, {0, 0, 191, 8}, kWhite, 5), expected);
+}
+
+TEST(LineSignature, FormatToleranceAndEmptyResult) {
+  PixelImage img(20, 3, 0);
+  EXPECT_EQ(LineSignatureOf(img, {0, 0, 19, 2}, kWhite, 5), "");
+  img.Set(3, 0, MakeColor(250, 250, 250));
+  img.Set(4, 0, kWhite);
+  img.Set(12, 0, kWhite);
+  img.Set(5, 2, MakeColor(249, 255, 255));  // one channel 6 away: no match
+  EXPECT_EQ(LineSignatureOf(img, {0, 0, 19, 2}, kWhite, 5), "03-04-12-,,,");
+  // Positions count from the rectangle's left column; outside the image reads as black.
+  EXPECT_EQ(LineSignatureOf(img, {2, 0, 30, 1}, kWhite, 5), "01-02-10-,,");
+}
+
+TEST(SignatureSimilar, Table) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int threshold;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"01-02-,03-,", "01-02-,03-04-,", 75, true},
+      {"01-02-,03-,", "01-02-,03-04-,", 70, true},
+      {"01-02-,03-,", "01-02-,03-04-,", 76, false},
+      // Only the rows both have are compared.
+      {"01-,", "01-,05-,06-,07-,08-,09-,10-,11-,12-,", 100, true},
+      // Substrings, not tokens: 12 is found inside 112.
+      {"112-,", "12-,", 100, true},
+      {"", "01-,", 0, false},
+      {"01-,", "", 0, false},
+      {"01-", "01-", 0, false},  // no comma: no rows at all
+      {"01-,", ",", 0, false},   // no token: total 0
+      // 7 of 10 in single precision is 70 %.
+      {"01-02-03-04-05-06-07-,", "01-02-03-04-05-06-07-08-09-10-,", 70, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SignatureSimilar(c.a, c.b, c.threshold), c.expected)
+        << c.a << " vs " << c.b << " at " << c.threshold;
+  }
+}
+
+TEST(RecordLine, KeyAndValueParts) {
+  struct Case {
+    const char* line;
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"abc", "", "abc"}, {"k:", "k", "k:"}, {"k:v:w", "k", "v:w"}, {"", "", ""}, {":v", "", "v"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeyPart(c.line), c.key) << c.line;
+    EXPECT_EQ(ValuePart(c.line), c.value) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace nimbo

@@ -1,0 +1,93 @@
+// The question file's byte rules and the load that publishes the list.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/questions_file.h"
+#include "world.h"
+
+namespace nimbo::testing {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs PairsOf(const QuestionList& list) {
+  Pairs out;
+  for (const qna& r : list) out.emplace_back(r.question, r.answer);
+  return out;
+}
+
+TEST(ReadQuestionFile, ByteRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Pairs expected;
+  };
+  const Case cases[] = {
+      {"CR LF with an empty line", "K:S\r\n\r\nB\r\n", {{"K:S", "B"}}},
+      {"LF only", "K:S\nB\nL:T\nC\n", {{"K:S", "B"}, {"L:T", "C"}}},
+      {"CR only", "K:S\rB\r", {{"K:S", "B"}}},
+      {"empty lines between question and answer", "K:S\n\n\n\r\nB\n", {{"K:S", "B"}}},
+      {"odd count drops the last question", "K:S\nB\nL:T\n", {{"K:S", "B"}}},
+      {"no line end at the end", "K:S\nBEACH", {{"K:S", "BEACH"}}},
+      // A one-character answer at the very end is read, line end or not.
+      {"final one-character line", "K:S\nA", {{"K:S", "A"}}},
+      {"final one-character line after CR LF pairs", "K:S\r\nB\r\nL:T\r\nC", {{"K:S", "B"}, {"L:T", "C"}}},
+      {"bytes above 127 pass unchanged", "K:\xE9\xFF\nCAF\xC9\n", {{"K:\xE9\xFF", "CAF\xC9"}}},
+      {"a NUL byte ends a line", std::string("K:S\0B\n", 6), {{"K:S", "B"}}},
+      {"leading blank lines", "\n\r\n\rK:S\nB", {{"K:S", "B"}}},
+  };
+  for (const auto& c : cases) {
+    QuestionList list;
+    EXPECT_EQ(ReadQuestionFile(c.bytes, list), !c.expected.empty()) << c.name;
+    EXPECT_EQ(PairsOf(list), c.expected) << c.name;
+  }
+}
+
+TEST(ReadQuestionFile, NoCompletePairEmptiesTheList) {
+  QuestionList list(2);
+  EXPECT_FALSE(ReadQuestionFile(std::string_view("K:S\n"), list));
+  EXPECT_TRUE(list.empty());
+  list.resize(2);
+  EXPECT_FALSE(ReadQuestionFile(std::string_view(""), list));
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(ReadQuestionFile, UnreadableFileLeavesTheListAsItWas) {
+  World world;
+  QuestionList list(3);
+  EXPECT_FALSE(ReadQuestionFile(world.ctx, "/prog/missing.txt", list));
+  EXPECT_EQ(list.size(), 3u);
+}
+
+TEST(LoadQuestions, PublishesTheNewListWholeAndSetsTheFlag) {
+  World world;
+  world.files.Put("questions.txt", "Beach:01-,\nSAND\nBeach:02-,\nSEA\n");
+  const auto before = world.ctx.questions.Snapshot();
+  const uint32_t start = world.backend.clock.TickCount();
+  EXPECT_TRUE(LoadQuestions(world.ctx));
+  EXPECT_GE(world.backend.clock.TickCount() - start, 200u);
+  EXPECT_TRUE(world.ctx.questionsLoaded);
+  EXPECT_EQ(world.ctx.questions.size(), 2u);
+  // A reader that took the list before the load keeps the old list whole.
+  EXPECT_TRUE(before->empty());
+
+  // A file without a pair empties the list and lowers the flag.
+  world.files.Put("questions.txt", "lonely question\n");
+  const auto loaded = world.ctx.questions.Snapshot();
+  EXPECT_FALSE(LoadQuestions(world.ctx));
+  EXPECT_FALSE(world.ctx.questionsLoaded);
+  EXPECT_EQ(world.ctx.questions.size(), 0u);
+  EXPECT_EQ(loaded->size(), 2u);
+}
+
+TEST(LoadQuestions, MissingFileLeavesTheFlagDown) {
+  World world;
+  world.ctx.questionsLoaded = true;
+  EXPECT_FALSE(LoadQuestions(world.ctx));
+  EXPECT_FALSE(world.ctx.questionsLoaded);
+}
+
+}  // namespace
+}  // namespace nimbo::testing

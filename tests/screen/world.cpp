@@ -1,0 +1,112 @@
+#include "world.h"
+
+#include <algorithm>
+
+#include "screen/geometry.h"
+#include "screen/scan.h"
+
+namespace nimbo::testing {
+
+void PictureClient::Paint(PixelImage& canvas) {
+  const int32_t w = std::min(canvas.width(), picture.width());
+  const int32_t h = std::min(canvas.height(), picture.height());
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) canvas.Set(x, y, picture.At(x, y));
+  }
+}
+
+Point ReferenceSize(int id) {
+  static const std::map<int, Point> sizes = {
+      {324, {8, 29}},   {325, {8, 29}},   {298, {10, 24}},  {299, {10, 24}},  {309, {11, 50}},
+      {310, {11, 50}},  {300, {12, 29}},  {301, {12, 29}},  {312, {16, 16}},  {313, {18, 16}},
+      {306, {18, 31}},  {307, {18, 31}},  {157, {19, 19}},  {311, {19, 19}},  {314, {19, 19}},
+      {303, {19, 34}},  {988, {23, 23}},  {991, {78, 9}},   {989, {82, 9}},   {992, {83, 8}},
+      {990, {83, 9}},   {986, {85, 8}},   {987, {85, 8}},   {317, {141, 15}}, {318, {141, 15}},
+      {315, {149, 15}}, {316, {149, 15}}, {320, {150, 11}}, {321, {150, 11}}, {322, {150, 14}},
+      {323, {150, 14}}, {328, {151, 9}},  {329, {151, 9}},
+  };
+  return sizes.at(id);
+}
+
+PixelImage NoisePicture(int id, int32_t width, int32_t height) {
+  PixelImage out(width, height);
+  uint32_t state = 0x9E3779B9u * static_cast<uint32_t>(id) + 12345u;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<uint8_t>(90 + (state >> 24) % 111);  // 90..200
+  };
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t r = next();
+      const uint8_t g = next();
+      const uint8_t b = next();
+      out.Set(x, y, MakeColor(r, g, b));
+    }
+  }
+  return out;
+}
+
+void Stamp(PixelImage& frame, const PixelImage& picture, Point centre) {
+  const int32_t left = centre.x - picture.width() / 2;
+  const int32_t top = centre.y - picture.height() / 2;
+  for (int32_t y = 0; y < picture.height(); ++y) {
+    for (int32_t x = 0; x < picture.width(); ++x) {
+      if (frame.Contains(left + x, top + y)) frame.Set(left + x, top + y, picture.At(x, y));
+    }
+  }
+}
+
+World::World(int32_t screen_width, int32_t screen_height)
+    : backend(screen_width, screen_height),
+      ctx(backend.platform(&resources, &files, nullptr, nullptr)),
+      screen(ctx) {}
+
+const PixelImage& World::AddReference(int id) {
+  auto it = resources.bitmaps.find(id);
+  if (it == resources.bitmaps.end()) {
+    const Point size = ReferenceSize(id);
+    it = resources.bitmaps.emplace(id, NoisePicture(id, size.x, size.y)).first;
+  }
+  return it->second;
+}
+
+platform::WindowHandle World::AddWindow(const std::string& class_name, const Rect& rect,
+                                        PictureClient* client, const std::string& title) {
+  sim::WindowSpec spec;
+  spec.class_name = class_name;
+  spec.title = title;
+  spec.rect = rect;
+  spec.client = client;
+  return backend.desktop.CreateWindow(spec);
+}
+
+void World::Show(const PixelImage& frame) {
+  browser_client.picture = frame;
+  if (browser == platform::kNoWindow) {
+    browser = AddWindow(browser_class, browser_rect, &browser_client);
+  } else {
+    backend.desktop.Invalidate(browser);
+  }
+}
+
+PixelImage BlankFrame(const World& world) {
+  const Rect& r = world.browser_rect;
+  return PixelImage(r.right - r.left + 1, r.bottom - r.top + 1, kBackground);
+}
+
+void FillRect(PixelImage& frame, const Rect& r, Color color) {
+  for (int32_t y = r.top; y <= r.bottom; ++y) {
+    for (int32_t x = r.left; x <= r.right; ++x) {
+      if (frame.Contains(x, y)) frame.Set(x, y, color);
+    }
+  }
+}
+
+void DrawClueText(PixelImage& frame, Point origin, int line, const std::vector<int>& columns, int shift) {
+  const Rect r = ShiftRectY(ClueLineRectAt(origin, line), shift);
+  for (int32_t y = r.top; y <= r.bottom; ++y) {
+    for (int col : columns) frame.Set(r.left + col, y, 0xFFFFFF);
+  }
+}
+
+}  // namespace nimbo::testing

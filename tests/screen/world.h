@@ -1,0 +1,110 @@
+// A small simulated world for recognition tests: a desktop with a browser window showing a
+// picture, reference pictures in memory and data files in memory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/context.h"
+#include "screen/game_screen.h"
+#include "sim/backend.h"
+
+namespace nimbo::testing {
+
+// Reference pictures by id, counting every load so a test can tell what was searched.
+class MemoryResources : public platform::Resources {
+ public:
+  std::optional<PixelImage> Bitmap(int id) override {
+    loads.push_back(id);
+    const auto it = bitmaps.find(id);
+    if (it == bitmaps.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<int, PixelImage> bitmaps;
+  std::vector<int> loads;
+};
+
+class MemoryFiles : public platform::Files {
+ public:
+  std::string ProgramFolder() override { return "/prog"; }
+  std::string Join(const std::string& folder, const std::string& name) override {
+    return folder + "/" + name;
+  }
+  bool Exists(const std::string& path) override { return files.count(path) != 0; }
+  std::optional<std::string> Read(const std::string& path) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
+  bool Write(const std::string& path, const std::string& bytes) override {
+    files[path] = bytes;
+    return true;
+  }
+  bool Delete(const std::string& path) override { return files.erase(path) != 0; }
+  bool Move(const std::string& from, const std::string& to, bool) override {
+    if (!files.count(from)) return false;
+    files[to] = files[from];
+    files.erase(from);
+    return true;
+  }
+  void Put(const std::string& name, const std::string& bytes) { files[Join(ProgramFolder(), name)] = bytes; }
+  std::map<std::string, std::string> files;
+};
+
+// Paints a picture at the window's top-left corner.
+class PictureClient : public sim::WindowClient {
+ public:
+  void Paint(PixelImage& canvas) override;
+  PixelImage picture;
+};
+
+// The size of each reference picture, as the game draws them.
+Point ReferenceSize(int id);
+
+// A picture of noise in mid-range colours, different for every id: it matches nowhere but
+// where it was stamped, at any tolerance below 90.
+PixelImage NoisePicture(int id, int32_t width, int32_t height);
+
+// Draws `picture` so that its centre (w / 2, h / 2) lands on `centre`.
+void Stamp(PixelImage& frame, const PixelImage& picture, Point centre);
+
+constexpr Color kBackground = 0x000000;
+
+struct World {
+  explicit World(int32_t screen_width = 1280, int32_t screen_height = 1024);
+
+  // A noise picture of the reference's size under `id`, returned for stamping.
+  const PixelImage& AddReference(int id);
+  void StampReference(PixelImage& frame, int id, Point centre) { Stamp(frame, AddReference(id), centre); }
+
+  // A top-level window showing `client`'s picture.
+  platform::WindowHandle AddWindow(const std::string& class_name, const Rect& rect,
+                                   PictureClient* client = nullptr,
+                                   const std::string& title = "Crossword Cove");
+  // Shows `frame` in the browser window (made on first use at `browser_rect`).
+  void Show(const PixelImage& frame);
+
+  sim::SimBackend backend;
+  MemoryResources resources;
+  MemoryFiles files;
+  Context ctx;
+  GameScreen screen;
+  PictureClient browser_client;
+  platform::WindowHandle browser = platform::kNoWindow;
+  Rect browser_rect{100, 50, 1100, 750};
+  std::string browser_class = "Chrome_WidgetWin_1";
+};
+
+// A frame of the browser window's size (inclusive snapshot size).
+PixelImage BlankFrame(const World& world);
+
+void FillRect(PixelImage& frame, const Rect& inclusive, Color color);
+
+// Writes white "text" into clue line `line` (0..5): in every row of the line, the pixels at
+// `columns` (counted from the line's left edge). `shift` moves the text up or down.
+void DrawClueText(PixelImage& frame, Point origin, int line, const std::vector<int>& columns, int shift = 0);
+
+}  // namespace nimbo::testing
