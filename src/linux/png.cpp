@@ -46,7 +46,8 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
   if (bit_depth == 16) png_set_scale_16(png);
   if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA)
     png_set_gray_to_rgb(png);
-  if (colour_type & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
+  // Also after expansion: a palette's transparency entries become an alpha channel.
+  png_set_strip_alpha(png);
   png_set_bgr(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
