@@ -16,10 +16,11 @@ namespace {
 constexpr const char* kFirstMarker = "1.0";
 constexpr size_t kMarkerDigits = 31;
 
+// `prefix` is in lower case.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   return std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                    [](char p, char t) { return p == std::tolower(static_cast<unsigned char>(t)); });
 }
 
 bool IsDigits(std::string_view s) {

@@ -1,0 +1,68 @@
+// Downloads against the loopback server: only a whole, successful answer reaches the file.
+#include "linux/curl_downloader.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "settings/temp_folder.h"
+#include "update/http_server.h"
+
+namespace nimbo {
+namespace {
+
+using namespace test;  // Reply and its makers
+
+constexpr linux_backend::DownloadTimeouts kQuick{
+    .connect_seconds = 5, .stall_seconds = 1, .total_seconds = 20};
+const std::string kOld = "old contents\r\n";
+const std::string kBody = "K:S\r\nANSWER\r\n";
+
+struct DownloadCase {
+  const char* name;
+  Reply reply;
+  uint32_t expected_result;
+  std::optional<std::string> expected_file;  // what the target holds afterwards
+};
+
+TEST(CurlDownloader, WritesOnlyWholeSuccessfulAnswers) {
+  const DownloadCase cases[] = {
+      {"200", Ok(kBody), 0, kBody},
+      {"empty 200", Ok(""), 0, ""},
+      {"404", Status(404, "missing"), platform::kDownloadFailure, kOld},
+      {"500 error page", Status(500, "<html>oops</html>"), platform::kDownloadFailure, kOld},
+      {"body cut short", Truncated(kBody, 5), platform::kDownloadFailure, kOld},
+      {"headers only", Truncated(kBody, 0), platform::kDownloadFailure, kOld},
+      {"connection closed unanswered", ClosedEarly(), platform::kDownloadFailure, kOld},
+      {"stalled transfer times out", Stalled(kBody, 3), platform::kDownloadFailure, kOld},
+      {"redirect followed", Redirect(302, "/target"), 0, kBody},
+      {"redirect to a missing file", Redirect(301, "/nowhere"), platform::kDownloadFailure, kOld},
+  };
+  for (const auto& c : cases) {
+    test::TempFolder folder;
+    test::LoopbackServer server;
+    server.Set("/file", c.reply);
+    server.Set("/target", Ok(kBody));
+    folder.Write("out.txt", kOld);
+    linux_backend::CurlDownloader downloader(kQuick);
+    EXPECT_EQ(downloader.DownloadToFile(server.base() + "/file", folder / "out.txt"), c.expected_result)
+        << c.name;
+    EXPECT_EQ(folder.Read("out.txt"), c.expected_file) << c.name;
+  }
+}
+
+TEST(CurlDownloader, UnreachableServerFails) {
+  std::string base;
+  {
+    test::LoopbackServer gone;
+    base = gone.base();
+  }
+  test::TempFolder folder;
+  linux_backend::CurlDownloader downloader(kQuick);
+  EXPECT_EQ(downloader.DownloadToFile(base + "/file", folder / "out.txt"), platform::kDownloadFailure);
+  EXPECT_FALSE(folder.Read("out.txt").has_value());
+}
+
+}  // namespace
+}  // namespace nimbo
