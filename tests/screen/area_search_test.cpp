@@ -1,0 +1,275 @@
+// The game-area search on the simulated desktop: the six-step cycle, the steady search, the
+// colour test of the end-of-game anchor, the fallback layouts and the browser preparation.
+#include <gtest/gtest.h>
+
+#include "screen/game_screen.h"
+#include "world.h"
+
+namespace nimbo::testing {
+namespace {
+
+using platform::kNoWindow;
+namespace vk = platform::vk;
+
+constexpr Point kPuzzleAnchor{800, 60};  // top-right quarter of a 1000 x 700 window
+constexpr Point kEndAnchor{300, 200};    // top-left quarter
+constexpr Point kHomeIcon{970, 200};     // right-hand strip
+
+struct Scene {
+  World world;
+  PixelImage frame = BlankFrame(world);
+  GameScreen& screen = world.screen;
+  AreaSearchState& area = world.ctx.area;
+
+  void Show() { world.Show(frame); }
+  // Runs calls until one succeeds; the number of calls it took.
+  int CallsUntilFound(int limit = 6) {
+    for (int i = 1; i <= limit; ++i) {
+      if (screen.SearchGameArea()) return i;
+    }
+    return 0;
+  }
+
+  // Makes the browser a Chrome window 1000 x 700 at (100, 50) with the home icon showing and
+  // a page area of the given size.
+  platform::WindowHandle page = kNoWindow;
+  void MakePage(int32_t width, int32_t height) {
+    world.StampReference(frame, 988, kHomeIcon);
+    Show();
+    sim::WindowSpec spec;
+    spec.class_name = "Chrome_RenderWidgetHostHWND";
+    spec.rect = {110, 120, 110 + width, 120 + height};
+    spec.parent = world.browser;
+    page = world.backend.desktop.CreateWindow(spec);
+  }
+  Point WindowSize() {
+    const Rect r = *world.backend.desktop.WindowRect(world.browser);
+    return {r.right - r.left, r.bottom - r.top};
+  }
+};
+
+struct Search : ::testing::Test, Scene {};
+
+TEST_F(Search, SixStepCycleFindsThePuzzleInTheTopRightQuarterOnTheSecondCall) {
+  world.StampReference(frame, 157, kPuzzleAnchor);
+  Show();
+  EXPECT_FALSE(screen.SearchGameArea());
+  EXPECT_EQ(area.SearchPhase, 1);
+  EXPECT_EQ(screen.origin, (Point{0, 0}));
+  EXPECT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(area.SearchPhase, 2);
+  EXPECT_EQ(screen.origin, kPuzzleAnchor);
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
+  EXPECT_EQ(screen.ActionRects[5], (Rect{800 + 209, 60 + 264, 800 + 381, 60 + 326}));
+  EXPECT_EQ(world.ctx.capture.MatchTolerance, 0);
+  EXPECT_TRUE(screen.IsGameFound());
+  // Found: every later call searches the 51 x 51 square around the match.
+  EXPECT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(area.SearchPhase, 7);
+}
+
+TEST_F(Search, SteadySearchFollowsSmallMovesAndRestartsTheCycleWhenLost) {
+  world.StampReference(frame, 157, kPuzzleAnchor);
+  Show();
+  ASSERT_EQ(CallsUntilFound(), 2);
+
+  frame = BlankFrame(world);
+  world.StampReference(frame, 157, {kPuzzleAnchor.x + 16, kPuzzleAnchor.y + 9});
+  Show();
+  EXPECT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(screen.origin, (Point{816, 69}));
+
+  // 17 + 9 pixels further: the picture no longer fits in the square around the last match.
+  frame = BlankFrame(world);
+  world.StampReference(frame, 157, {816 + 17, 69});
+  Show();
+  EXPECT_FALSE(screen.SearchGameArea());
+  EXPECT_EQ(screen.origin, (Point{0, 0}));
+  EXPECT_FALSE(area.GameLocated);
+  EXPECT_EQ(world.ctx.capture.MatchTolerance, 0);
+  // The cycle starts again at step 1 (no 157 there) and finds it at step 2.
+  EXPECT_FALSE(screen.SearchGameArea());
+  EXPECT_EQ(area.SearchPhase, 1);
+  EXPECT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(screen.origin, (Point{833, 69}));
+}
+
+TEST_F(Search, EndOfGameAnchorIsRejectedByOrangeBesideIt) {
+  struct Case {
+    Point orange;
+    bool located;
+  };
+  // The test area beside (300, 200) is (384, 205, 420, 244).
+  for (const Case c : {Case{{390, 220}, false}, Case{{421, 220}, true}, Case{{384, 205}, false},
+                       Case{{420, 244}, false}, Case{{383, 220}, true}}) {
+    World w;
+    PixelImage f = BlankFrame(w);
+    w.StampReference(f, 314, kEndAnchor);
+    f.Set(c.orange.x, c.orange.y, 0x35C6F6);
+    w.Show(f);
+    EXPECT_EQ(w.screen.SearchGameArea(), c.located) << c.orange.x << "," << c.orange.y;
+    if (c.located) {
+      EXPECT_EQ(w.ctx.scan.ScreenLayout, layout::kEndOfGame);
+    }
+    // The anchor point is kept even when the colour test rejects the match.
+    EXPECT_EQ(w.ctx.area.AnchorPoint, kEndAnchor);
+  }
+}
+
+TEST_F(Search, FramePicturesAreTriedInOrderAndTheFirstWins) {
+  // 314 (rejected by orange), then 311, both in the top-left quarter: 311 locates.
+  world.StampReference(frame, 314, kEndAnchor);
+  frame.Set(400, 220, 0x35C6F6);
+  world.StampReference(frame, 311, {200, 150});
+  Show();
+  ASSERT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kSelection);
+  EXPECT_EQ(screen.origin, (Point{200, 150}));
+}
+
+TEST_F(Search, HeldMouseButtonReturnsTheLastResultWithoutANewSnapshot) {
+  world.StampReference(frame, 157, kPuzzleAnchor);
+  Show();
+  ASSERT_EQ(CallsUntilFound(), 2);
+  const PixelImage before = world.ctx.capture.FrameSnapshot;
+  world.Show(BlankFrame(world));
+  world.backend.desktop.SetPhysicalKey(vk::kLButton, true);
+  EXPECT_TRUE(screen.SearchGameArea());
+  EXPECT_TRUE(world.ctx.capture.FrameSnapshot == before);
+  // Swapped buttons: the right button is the primary one.
+  world.backend.desktop.SetSwapButtons(true);
+  EXPECT_FALSE(screen.SearchGameArea());
+}
+
+TEST_F(Search, NoWindowClearsTheOriginAndAnUnconfirmedPuzzleKey) {
+  world.StampReference(frame, 157, kPuzzleAnchor);
+  Show();
+  ASSERT_EQ(CallsUntilFound(), 2);
+  world.ctx.scan.PuzzleKey = "0x12345678";
+  world.backend.desktop.SetMinimized(world.browser, true);
+  EXPECT_FALSE(screen.SearchGameArea());
+  EXPECT_EQ(screen.origin, (Point{0, 0}));
+  EXPECT_EQ(world.ctx.scan.PuzzleKey, "unknown");
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);  // a failure keeps the layout
+}
+
+TEST_F(Search, ZoomResetOnceAfterThreeSecondsInFrontWithAutoPlayOff) {
+  Show();
+  const platform::WindowHandle other = world.AddWindow("Notepad", {0, 0, 300, 300}, nullptr, "notes");
+  world.backend.desktop.SetForegroundWindow(other);
+  world.backend.desktop.ClearSent();
+  auto keys = [&] { return world.backend.desktop.sent().size(); };
+
+  screen.SearchGameArea();  // the window is new: the change time starts now
+  world.backend.clock.Advance(5000);
+  screen.SearchGameArea();  // behind another window: waits
+  EXPECT_EQ(keys(), 0u);
+  world.backend.desktop.SetForegroundWindow(world.browser);
+  world.ctx.play.AutoPlayOn = true;
+  screen.SearchGameArea();  // auto-play on: waits
+  EXPECT_EQ(keys(), 0u);
+  EXPECT_TRUE(area.NewWindowPending);
+  world.ctx.play.AutoPlayOn = false;
+  screen.SearchGameArea();
+  ASSERT_EQ(keys(), 4u);
+  const auto& sent = world.backend.desktop.sent();
+  const std::pair<uint16_t, bool> expected[] = {{0x11, false}, {0x30, false}, {0x30, true}, {0x11, true}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(sent[i].is_key);
+    EXPECT_EQ(sent[i].key.vk, expected[i].first);
+    EXPECT_EQ(sent[i].key.key_up, expected[i].second);
+  }
+  for (int i = 0; i < 8; ++i) screen.SearchGameArea();
+  EXPECT_EQ(keys(), 4u);
+}
+
+TEST_F(Search, ZoomResetWaitsThreeSecondsAndSkipsOtherClasses) {
+  world.browser_class = "SomeEditor";
+  Show();
+  world.backend.desktop.SetForegroundWindow(world.browser);
+  world.backend.desktop.ClearSent();
+  screen.SearchGameArea();
+  world.backend.clock.Advance(2999);
+  screen.SearchGameArea();
+  EXPECT_TRUE(area.NewWindowPending);
+  world.backend.clock.Advance(1);
+  screen.SearchGameArea();
+  EXPECT_FALSE(area.NewWindowPending);
+  EXPECT_TRUE(world.backend.desktop.sent().empty());
+}
+
+using Fit = Search;
+
+TEST_F(Fit, PageAreaIsFittedTo848By600) {
+  struct Case {
+    Point page;
+    Point window;
+  };
+  const Case cases[] = {
+      {{848, 600}, {1000, 700}},
+      {{850, 600}, {993, 700}},
+      {{840, 600}, {1008, 700}},
+      {{848, 590}, {995, 710}},
+  };
+  for (const auto& c : cases) {
+    Scene f;
+    f.MakePage(c.page.x, c.page.y);
+    f.screen.SearchGameArea();  // new window; finds the home icon
+    EXPECT_EQ(f.WindowSize(), (Point{1000, 700}));
+    f.screen.SearchGameArea();  // the icon was found last time: fit
+    EXPECT_EQ(f.WindowSize(), c.window) << c.page.x << " x " << c.page.y;
+    EXPECT_EQ(f.area.ResizedWindow, f.world.browser);
+  }
+}
+
+TEST_F(Fit, NoFitWhileAutoPlayRunsOrWithoutHomeIcon) {
+  MakePage(850, 600);
+  world.ctx.play.AutoPlayOn = true;
+  screen.SearchGameArea();
+  screen.SearchGameArea();
+  EXPECT_EQ(WindowSize(), (Point{1000, 700}));
+  EXPECT_EQ(area.ResizedWindow, kNoWindow);
+}
+
+TEST_F(Fit, FittedPageFallsBackToTheHomeIconAndKeepsCycling) {
+  MakePage(848, 600);
+  screen.SearchGameArea();
+  ASSERT_TRUE(screen.SearchGameArea());  // fitted (no size change), no frame picture
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kHomePage);
+  EXPECT_EQ(screen.origin, kHomeIcon);
+  const int phase = area.SearchPhase;
+  ASSERT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(area.SearchPhase, phase + 1);  // no steady search around a fallback origin
+
+  // The icon covered (an overlay): layout 37 at the place the icon was last seen.
+  world.Show(BlankFrame(world));
+  ASSERT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kOverlay);
+  EXPECT_EQ(screen.origin, kHomeIcon);
+}
+
+TEST_F(Fit, ResizingClearsTheLocatedGame) {
+  world.StampReference(frame, 157, kPuzzleAnchor);
+  MakePage(850, 600);
+  screen.SearchGameArea();
+  ASSERT_TRUE(screen.SearchGameArea());  // found in step 2; the window is fitted first
+  EXPECT_EQ(WindowSize(), (Point{993, 700}));
+  ASSERT_TRUE(area.GameLocated);
+  // Next call sees a new size: no steady search, the cycle goes on from step 3.
+  screen.SearchGameArea();
+  EXPECT_EQ(area.SearchPhase, 3);
+}
+
+TEST_F(Search, GameInFrontNeedsTheOriginAndTheForeground) {
+  world.StampReference(frame, 157, kPuzzleAnchor);
+  Show();
+  ASSERT_EQ(CallsUntilFound(), 2);
+  world.backend.desktop.SetForegroundWindow(world.browser);
+  EXPECT_TRUE(screen.IsGameInFront());
+  const platform::WindowHandle other = world.AddWindow("Notepad", {0, 0, 300, 300}, nullptr, "notes");
+  world.backend.desktop.SetForegroundWindow(other);
+  EXPECT_FALSE(screen.IsGameInFront());
+}
+
+}  // namespace
+}  // namespace nimbo::testing
