@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# nimbo hash, find, count and bounds on tiny pictures written here by Python, never by nimbo.
+# Usage: bash tests/cli/pixel_cli.sh path/to/nimbo
+set -u
+NIMBO=${1:?usage: pixel_cli.sh path/to/nimbo}
+DIR=$(mktemp -d)
+trap 'rm -rf "$DIR"' EXIT
+failures=0
+
+python3 - "$DIR" <<'PY'
+import os, struct, sys, zlib
+d = sys.argv[1]
+WHITE, BLACK, RED = (255, 255, 255), (0, 0, 0), (255, 0, 0)
+
+def bmp(name, pixels, bits=24, top_down=False):
+    """pixels: rows from the top, each a list of (r, g, b)."""
+    h, w = len(pixels), len(pixels[0])
+    size = ((w * bits + 31) // 32) * 4
+    rows = []
+    for row in pixels:
+        data = b"".join(bytes([b, g, r]) + (b"\xff" if bits == 32 else b"") for r, g, b in row)
+        rows.append(data + b"\0" * (size - len(data)))
+    if not top_down:
+        rows.reverse()
+    data = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, w, -h if top_down else h, 1, bits, 0, len(data), 0, 0, 0, 0)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54) + info + data)
+
+def png(name, pixels):
+    h, w = len(pixels), len(pixels[0])
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in pixels)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+def canvas(w, h, fill=WHITE):
+    return [[fill] * w for _ in range(h)]
+
+# A 3 x 3 mark of distinct colours.
+MARK = [[(10 * x + 1, 20 * y + 2, 30 + x + 3 * y) for x in range(3)] for y in range(3)]
+def put(img, mark, left, top):
+    for y, row in enumerate(mark):
+        for x, p in enumerate(row):
+            img[top + y][left + x] = p
+
+bmp("black1.bmp", [[BLACK]])
+bmp("redwhite.bmp", [[RED, WHITE]])
+bmp("redwhite32td.bmp", [[RED, WHITE]], bits=32, top_down=True)
+png("redwhite.png", [[RED, WHITE]])
+bmp("white1.bmp", [[WHITE]])
+bmp("whiteblack.bmp", [[WHITE, BLACK]])
+bmp("mark.bmp", MARK)
+png("mark.png", MARK)
+
+one = canvas(10, 8); put(one, MARK, 2, 3); bmp("one.bmp", one); bmp("one32td.bmp", one, 32, True)
+two = canvas(10, 8); put(two, MARK, 6, 1); put(two, MARK, 1, 3); bmp("two.bmp", two)
+# The mark with blue off by one in one pixel, and with one of nine pixels spoiled.
+near = canvas(10, 8); put(near, MARK, 2, 3); near[4][3] = (11, 22, 35); bmp("near.bmp", near)
+spoiled = canvas(10, 8); put(spoiled, MARK, 2, 3); spoiled[5][4] = (200, 0, 200); bmp("spoiled.bmp", spoiled)
+
+# Colour 0x35C6F6 (red F6, green C6, blue 35) with tolerance 30.
+tol = canvas(3, 1, BLACK)
+tol[0][0] = (0xF6 + 9, 0xC6 - 30, 0x35 + 30)
+tol[0][1] = (0xF6 - 31, 0xC6, 0x35)
+tol[0][2] = (0xF6, 0xC6, 0x35)
+bmp("tol.bmp", tol)
+
+dots = canvas(50, 12)
+for x, y in ((5, 5), (12, 6), (40, 7)):
+    dots[y][x] = RED
+bmp("dots.bmp", dots)
+
+with open(os.path.join(d, "garbage.bmp"), "wb") as f:
+    f.write(b"this is not a picture")
+with open(os.path.join(d, "one.bmp"), "rb") as f:
+    whole = f.read()
+with open(os.path.join(d, "truncated.bmp"), "wb") as f:
+    f.write(whole[:100])
+PY
+[ $? -eq 0 ] || { echo "FAIL: could not write the test pictures"; exit 1; }
+
+# check NAME EXPECTED_STATUS EXPECTED_STDOUT -- ARGS...
+# Exit 0 must print exactly the expected answer and nothing on stderr; exit 2 must print
+# nothing on stdout and exactly one line on stderr.
+check() {
+  local name=$1 want_rc=$2 want_out=$3
+  shift 4
+  local out err rc
+  out=$("$NIMBO" "$@" 2>"$DIR/stderr")
+  rc=$?
+  err=$(cat "$DIR/stderr")
+  local problem=""
+  if [ "$rc" -ne "$want_rc" ]; then
+    problem="exit $rc, expected $want_rc"
+  elif [ "$want_rc" -eq 0 ] && [ "$out" != "$want_out" ]; then
+    problem="printed '$out', expected '$want_out'"
+  elif [ "$want_rc" -eq 0 ] && [ -n "$err" ]; then
+    problem="wrote to stderr: $err"
+  elif [ "$want_rc" -eq 2 ] && { [ -n "$out" ] || [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ] || [ -z "$err" ]; }; then
+    problem="expected one line on stderr and none on stdout, got stdout '$out' stderr '$err'"
+  fi
+  if [ -n "$problem" ]; then
+    echo "FAIL: $name: $problem (nimbo $*)"
+    failures=$((failures + 1))
+  fi
+}
+
+same() {  # same NAME ARGS_A -- ARGS_B: both runs print the same thing
+  local name=$1
+  shift
+  local a=() b=()
+  while [ "$1" != "--" ]; do a+=("$1"); shift; done
+  shift
+  b=("$@")
+  local out_a out_b
+  out_a=$("$NIMBO" "${a[@]}" 2>&1)
+  out_b=$("$NIMBO" "${b[@]}" 2>&1)
+  if [ "$out_a" != "$out_b" ] || [ -z "$out_a" ]; then
+    echo "FAIL: $name: '$out_a' vs '$out_b'"
+    failures=$((failures + 1))
+  fi
+}
+
+P=$DIR
+# --- hash
+check "hash of a black pixel" 0 0x6c9a2460 -- hash "$P/black1.bmp"
+check "hash of red then white" 0 0x1b7a72de -- hash "$P/redwhite.bmp"
+check "hash, 32-bit top-down" 0 0x1b7a72de -- hash "$P/redwhite32td.bmp"
+check "hash, PNG" 0 0x1b7a72de -- hash "$P/redwhite.png"
+check "hash, rect = whole image" 0 0x1b7a72de -- hash "$P/redwhite.bmp" --rect 0,0,1,0
+check "hash of a crop wholly outside is black" 0 0x6c9a2460 -- hash "$P/redwhite.bmp" --rect 100,100,100,100
+check "hash of a crop left of the image is black" 0 0x6c9a2460 -- hash "$P/redwhite.bmp" --rect -1,0,-1,0
+same "hash of a crop = hash of that picture" hash "$P/redwhite.bmp" --rect 1,0,1,0 -- hash "$P/white1.bmp"
+same "hash of a crop partly outside" hash "$P/redwhite.bmp" --rect=1,0,2,0 -- hash "$P/whiteblack.bmp"
+same "hash, option before the image" hash --rect 2,3,4,5 "$P/one.bmp" -- hash "$P/mark.bmp"
+
+# --- find
+check "find one mark" 0 "3 4" -- find "$P/one.bmp" "$P/mark.bmp"
+check "find, 32-bit top-down image, PNG template" 0 "3 4" -- find "$P/one32td.bmp" "$P/mark.png"
+check "find: higher occurrence wins" 0 "7 2" -- find "$P/two.bmp" "$P/mark.bmp"
+check "find in a rect answers in image coordinates" 0 "2 4" -- find "$P/two.bmp" "$P/mark.bmp" --rect 0,3,9,7
+check "find with a rect partly outside" 0 "3 4" -- find "$P/one.bmp" "$P/mark.bmp" --rect -3,-3,5,9
+check "find, rect exactly the mark" 0 "3 4" -- find "$P/one.bmp" "$P/mark.bmp" --rect 2,3,4,5
+check "find, rect one column short" 0 "not found" -- find "$P/one.bmp" "$P/mark.bmp" --rect 2,3,3,5
+check "find, template larger than the rect" 0 "not found" -- find "$P/one.bmp" "$P/mark.bmp" --rect 0,0,1,1
+check "find, template larger than the image" 0 "not found" -- find "$P/mark.bmp" "$P/one.bmp"
+check "find, rect wholly outside" 0 "not found" -- find "$P/one.bmp" "$P/mark.bmp" --rect 20,20,30,30
+check "find, off by one, exact" 0 "not found" -- find "$P/near.bmp" "$P/mark.bmp"
+check "find, off by one, tolerance 1" 0 "3 4" -- find "$P/near.bmp" "$P/mark.bmp" --tolerance 1
+check "find, one of nine spoiled, exact" 0 "not found" -- find "$P/spoiled.bmp" "$P/mark.bmp"
+check "find, 11% of 9 allows 0" 0 "not found" -- find "$P/spoiled.bmp" "$P/mark.bmp" --percent 11
+check "find, 12% of 9 allows 1" 0 "3 4" -- find "$P/spoiled.bmp" "$P/mark.bmp" --percent 12
+check "find, percent 0 is exact" 0 "not found" -- find "$P/spoiled.bmp" "$P/mark.bmp" --percent 0
+
+# --- count
+check "count white" 0 71 -- count "$P/one.bmp" --color 0xFFFFFF
+check "count, decimal colour" 0 71 -- count "$P/one.bmp" --color 16777215 --tolerance 0
+check "count, upper-case hex" 0 71 -- count "$P/one.bmp" --color 0X00ffffff
+check "count black outside the image" 0 40 -- count "$P/one.bmp" --color 0 --rect -1,-1,10,8
+check "count, rect wholly outside" 0 6 -- count "$P/one.bmp" --color 0x000000 --rect 50,50,52,51
+check "count, tolerance 30 per channel" 0 2 -- count "$P/tol.bmp" --color 0x35C6F6 --tolerance 30
+check "count, tolerance 0" 0 1 -- count "$P/tol.bmp" --color 0x35c6f6
+check "count, one pixel rect" 0 1 -- count "$P/tol.bmp" --color 0x35C6F6 --tolerance 30 --rect 0,0,0,0
+check "count, tolerance 255 counts all" 0 3 -- count "$P/tol.bmp" --color 0x808080 --tolerance 255
+
+# --- bounds
+check "bounds within distance 10" 0 "5 5 12 6" -- bounds "$P/dots.bmp" --color 0x0000FF --tolerance 0 --distance 10
+check "bounds without limit" 0 "5 5 40 7" -- bounds "$P/dots.bmp" --color 255 --distance 0
+check "bounds in a rect, image coordinates" 0 "12 6 12 6" -- bounds "$P/dots.bmp" --color 255 --distance 10 --rect 10,0,49,11
+check "bounds, absent colour" 0 "not found" -- bounds "$P/dots.bmp" --color 0x00FF00 --distance 0
+check "bounds of black outside the image" 0 "-2 -1 -1 11" -- bounds "$P/dots.bmp" --color 0 --distance 0 --rect -2,-1,-1,11
+
+# --- bad arguments and unreadable input: exit 2, one line on stderr
+"$NIMBO" >/dev/null 2>&1
+[ $? -eq 2 ] || { echo "FAIL: no subcommand: expected exit 2"; failures=$((failures + 1)); }
+check "unknown subcommand" 2 "" -- frobnicate "$P/one.bmp"
+check "hash without image" 2 "" -- hash
+check "hash with two images" 2 "" -- hash "$P/one.bmp" "$P/one.bmp"
+check "missing file" 2 "" -- hash "$P/nothing.bmp"
+check "not a picture" 2 "" -- hash "$P/garbage.bmp"
+check "truncated BMP" 2 "" -- count "$P/truncated.bmp" --color 0
+check "a folder" 2 "" -- hash "$P"
+check "find without template" 2 "" -- find "$P/one.bmp"
+check "unreadable template" 2 "" -- find "$P/one.bmp" "$P/garbage.bmp"
+check "unknown option" 2 "" -- hash "$P/one.bmp" --frame 1
+check "single-dash option" 2 "" -- hash "$P/one.bmp" -r 0,0,1,1
+check "missing option value" 2 "" -- hash "$P/one.bmp" --rect
+check "option given twice" 2 "" -- hash "$P/one.bmp" --rect 0,0,1,1 --rect 0,0,1,1
+check "rect with three values" 2 "" -- hash "$P/one.bmp" --rect 1,2,3
+check "rect with five values" 2 "" -- hash "$P/one.bmp" --rect 1,2,3,4,5
+check "rect with an empty value" 2 "" -- hash "$P/one.bmp" --rect 1,,3,4
+check "rect with words" 2 "" -- hash "$P/one.bmp" --rect a,b,c,d
+check "rect with trailing garbage" 2 "" -- hash "$P/one.bmp" --rect 0,0,1,1x
+check "rect with spaces" 2 "" -- hash "$P/one.bmp" --rect "0, 0, 1, 1"
+check "inverted rect, columns" 2 "" -- hash "$P/one.bmp" --rect 3,0,1,0
+check "inverted rect, rows" 2 "" -- count "$P/one.bmp" --color 0 --rect 0,3,0,1
+check "rect value beyond 32 bits" 2 "" -- hash "$P/one.bmp" --rect 0,0,4294967296,1
+check "rect too large to hold" 2 "" -- count "$P/one.bmp" --color 0 --rect -2147483648,-2147483648,2147483647,2147483647
+check "tolerance 12x" 2 "" -- find "$P/one.bmp" "$P/mark.bmp" --tolerance 12x
+check "tolerance negative" 2 "" -- count "$P/one.bmp" --color 0 --tolerance -1
+check "tolerance above 255" 2 "" -- count "$P/one.bmp" --color 0 --tolerance 256
+check "tolerance empty" 2 "" -- count "$P/one.bmp" --color 0 --tolerance ""
+check "tolerance in hex" 2 "" -- count "$P/one.bmp" --color 0 --tolerance 0x10
+check "tolerance with a plus" 2 "" -- count "$P/one.bmp" --color 0 --tolerance +5
+check "percent above 100" 2 "" -- find "$P/one.bmp" "$P/mark.bmp" --percent 101
+check "percent negative" 2 "" -- find "$P/one.bmp" "$P/mark.bmp" --percent -1
+check "percent 1.5" 2 "" -- find "$P/one.bmp" "$P/mark.bmp" --percent 1.5
+check "count without colour" 2 "" -- count "$P/one.bmp" --tolerance 3
+check "colour with a high byte" 2 "" -- count "$P/one.bmp" --color 0x01000000
+check "colour above 0xFFFFFF in decimal" 2 "" -- count "$P/one.bmp" --color 16777216
+check "colour negative" 2 "" -- count "$P/one.bmp" --color -1
+check "colour by name" 2 "" -- count "$P/one.bmp" --color red
+check "colour 0x alone" 2 "" -- count "$P/one.bmp" --color 0x
+check "colour with trailing garbage" 2 "" -- count "$P/one.bmp" --color 0xFFg
+check "bounds without distance" 2 "" -- bounds "$P/dots.bmp" --color 255
+check "bounds, negative distance" 2 "" -- bounds "$P/dots.bmp" --color 255 --distance -1
+check "bounds, distance beyond 32 bits" 2 "" -- bounds "$P/dots.bmp" --color 255 --distance 99999999999
+check "option meant for another subcommand" 2 "" -- hash "$P/one.bmp" --color 0
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all pixel checks passed"
