@@ -9,6 +9,7 @@
 
 #include "app/context.h"
 #include "engine/decision.h"
+#include "engine/signature_rows.h"
 #include "sim/backend.h"
 
 namespace nimbo {
@@ -16,15 +17,7 @@ namespace {
 
 using Actions = std::vector<ActionCode>;
 
-std::string Row(int from, int to) {
-  std::string row;
-  for (int t = from; t < to; ++t) row += std::to_string(t) + "-";
-  return row + ",";
-}
-
-const std::string kLineA = Row(10, 20);
-const std::string kLineB = Row(20, 30);
-const std::string kLineC = Row(30, 40);
+using namespace testing_engine;
 
 StateString StateWith(std::initializer_list<int> found) {
   StateString s = MakeBlankState();

@@ -5,22 +5,14 @@
 #include <vector>
 
 #include "engine/decision.h"
+#include "engine/signature_rows.h"
 
 namespace nimbo {
 namespace {
 
-// One signature row holding the tokens from..to-1; every token has the same number of
-// digits, so no token can be found inside a row by accident.
-std::string Row(int from, int to) {
-  std::string row;
-  for (int t = from; t < to; ++t) row += std::to_string(t) + "-";
-  return row + ",";
-}
+using namespace testing_engine;
 
-// Screen lines (10 and 100 tokens) and stored signatures with a chosen share of their tokens.
-const std::string kLineA = Row(10, 20);
-const std::string kLineB = Row(20, 30);
-const std::string kLineC = Row(30, 40);
+// Stored signatures with a chosen share of a screen line's tokens.
 const std::string kSevenOfTenA = Row(10, 17);
 const std::string kSixOfTenA = Row(10, 16);
 const std::string kLine100 = Row(100, 200);
