@@ -1,0 +1,71 @@
+// The hint display: what the program sees and what it would do next. It shows the picture of
+// the element the decision would press, or else a reduced board picture (with the magnified
+// cursor area while Ctrl is held), a red marker where the next click lands and the answer text
+// when the next action types it. The window system owns the control; this class keeps its
+// state and paints it on a Canvas.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/context.h"
+#include "engine/play_state.h"
+#include "screen/model.h"
+#include "ui/canvas.h"
+
+namespace nimbo::ui {
+
+class NimboDisplay {
+ public:
+  static constexpr int kSkinBitmap = 156;
+  static constexpr int kMarkerBitmap = 158;
+  // Where the skin's DISPLAY panel starts, and so the skin area behind the display.
+  static constexpr Point kSkinOrigin{8, 11};
+  // The board picture and the cursor preview are drawn from here, the board at most this big.
+  static constexpr Point kPictureOrigin{1, 6};
+  static constexpr int32_t kPictureWidth = 210;
+  static constexpr int32_t kPictureHeight = 150;
+  static constexpr Rect kAnswerTextRect{25, 134, 185, 198};
+  // Drawn where the skin is missing (the simulated desktop ships none).
+  static constexpr Color kPanelColor = MakeColor(0x1E, 0x2C, 0x48);
+
+  // Loads the skin and the marker from the resources. `repaint` asks the window system to
+  // repaint the whole display; Paint is expected to follow.
+  NimboDisplay(Context& ctx, std::function<void()> repaint);
+
+  void SetState(const StateString& state);
+  // Looks at the first code only: places the marker or raises the answer text.
+  void ShowHint(const std::vector<ActionCode>& actions);
+  // The paint handler; `canvas` has the display's client size.
+  void Paint(Canvas& canvas);
+
+  // ElementPositions: where the element picture of a state position is drawn, which is also
+  // where the marker of that position's ActionCode sits.
+  static Point ElementPosition(int position);
+  // A window point on the board picture as the display draws it from `board_rect`.
+  static Point MapToBoardPicture(Point window_point, const Rect& board_rect);
+  // The size the board picture taken from `board_rect` is drawn at.
+  static Point BoardPictureSize(const Rect& board_rect);
+
+  const StateString& state() const { return state_; }
+  Point marker() const { return marker_; }
+  int32_t paint_count() const { return paint_count_; }
+  bool blink_phase() const { return blink_; }
+  bool show_text() const { return show_text_; }
+
+ private:
+  Context& ctx_;
+  std::function<void()> repaint_;
+  std::optional<PixelImage> skin_;
+  PixelImage marker_icon_;
+  StateString state_;
+  Point marker_{-1, -1};
+  int32_t paint_count_ = 0;
+  bool blink_ = false;
+  Point previous_marker_{0, 0};
+  bool show_text_ = false;
+};
+
+}  // namespace nimbo::ui

@@ -1,0 +1,126 @@
+// A play loop on the simulated desktop with a scripted game in place of the GameScreen and the
+// Engine: timers, clock, cursor, the program's window and the hint display are the real ones.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/context.h"
+#include "app/game_port.h"
+#include "app/play_loop.h"
+#include "input/injection.h"
+#include "sim/backend.h"
+#include "sim/program_window.h"
+#include "ui/hint_display.h"
+
+namespace nimbo::test {
+
+class NoResources : public platform::Resources {
+ public:
+  std::optional<PixelImage> Bitmap(int) override { return std::nullopt; }
+};
+
+// The game as the loop sees it, driven by the test. Scan returns `state`; Decide asks `decide`.
+class ScriptedGame : public app::GamePort {
+ public:
+  explicit ScriptedGame(Context& ctx) : ctx_(ctx) {}
+
+  bool IsGameWindowFound() override { return window_found; }
+  bool IsGameFound() override { return window_found && game_found; }
+  bool IsGameInFront() override { return IsGameFound() && in_front; }
+  void BringGameToFront() override {
+    ++brought_to_front;
+    in_front = true;
+  }
+  bool SearchGameArea() override {
+    ++searches;
+    if (search_finds) window_found = game_found = true;
+    return search_finds;
+  }
+  StateString Scan() override {
+    ++scans;
+    return state;
+  }
+  bool Execute(const std::vector<ActionCode>& actions) override {
+    executed.push_back(actions);
+    if (during_execute) during_execute();
+    return true;
+  }
+  std::vector<ActionCode> Decide(const StateString& s) override {
+    ++decides;
+    return decide ? decide(s) : std::vector<ActionCode>{};
+  }
+  bool IsPrimaryButtonDown() override { return nimbo::IsPrimaryButtonDown(ctx_); }
+
+  bool window_found = true;
+  bool game_found = true;
+  bool in_front = true;
+  bool search_finds = true;
+  StateString state = MakeBlankState();
+  std::function<std::vector<ActionCode>(const StateString&)> decide;
+  std::function<void()> during_execute;
+
+  int scans = 0;
+  int decides = 0;
+  int searches = 0;
+  int brought_to_front = 0;
+  std::vector<std::vector<ActionCode>> executed;
+
+ private:
+  Context& ctx_;
+};
+
+inline StateString StateWith(std::initializer_list<int> positions) {
+  StateString s = MakeBlankState();
+  for (int p : positions) s[static_cast<size_t>(p)] = 'X';
+  return s;
+}
+
+struct LoopWorld {
+  LoopWorld() {
+    sim.timers.on_timer = [this](int id) {
+      loop.OnTimer(id);
+      window.PaintPending();
+    };
+    window.Attach(&display, [this](int id) { loop.OnCommand(id); });
+    sim.desktop.SetCursorPos({300, 300});
+  }
+
+  // Runs every timer due within the next `ms` virtual milliseconds, then lands exactly there.
+  void RunFor(uint32_t ms) {
+    const uint64_t end = sim.clock.ElapsedMs() + ms;
+    for (;;) {
+      const auto next = sim.timers.NextDueMs();
+      const uint64_t now = sim.clock.ElapsedMs();
+      if (!next || *next > end) {
+        if (end > now) sim.clock.Advance(static_cast<uint32_t>(end - now));
+        return;
+      }
+      sim.timers.RunNext(static_cast<uint32_t>(end - now));
+    }
+  }
+
+  void Press(int id) {
+    loop.OnCommand(id);
+    window.PaintPending();
+  }
+
+  // The solver finishes with this answer.
+  void SolverAnswers(Point answer) {
+    ctx.play.SetAnswerPoint(answer);
+    ctx.play.SolverBusy = false;
+  }
+
+  std::optional<uint32_t> Period(int timer) const { return sim.timers.PeriodOf(timer); }
+
+  NoResources resources;
+  sim::SimBackend sim;
+  Context ctx{sim.platform(&resources, nullptr, nullptr, nullptr)};
+  ScriptedGame game{ctx};
+  sim::ProgramWindow window{sim.desktop, {1000, 100}};
+  ui::NimboDisplay display{ctx, [this] { window.Repaint(app::control::kDisplay); }};
+  app::PlayLoop loop{ctx, game, window, display};
+};
+
+}  // namespace nimbo::test

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/context.h"
+#include "sim/backend.h"
+#include "sim/image_canvas.h"
+#include "ui/hint_display.h"
+
+namespace nimbo::ui {
+namespace {
+
+constexpr Color kRed = MakeColor(255, 0, 0);
+constexpr Color kBlue = MakeColor(0, 0, 255);
+constexpr Color kGreen = MakeColor(0, 200, 0);
+constexpr Color kMagenta = MakeColor(200, 0, 200);
+constexpr Color kMarkerColor = MakeColor(10, 20, 30);
+
+class MapResources : public platform::Resources {
+ public:
+  std::optional<PixelImage> Bitmap(int id) override {
+    const auto it = bitmaps.find(id);
+    if (it == bitmaps.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<int, PixelImage> bitmaps;
+};
+
+// A skin whose every pixel tells where it came from.
+PixelImage NumberedSkin() {
+  PixelImage skin(227, 328);
+  for (int32_t y = 0; y < skin.height(); ++y) {
+    for (int32_t x = 0; x < skin.width(); ++x)
+      skin.Set(x, y, MakeColor(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7));
+  }
+  return skin;
+}
+
+StateString StateWith(std::initializer_list<int> positions) {
+  StateString s = MakeBlankState();
+  for (int p : positions) s[static_cast<size_t>(p)] = 'X';
+  return s;
+}
+
+class HintDisplayTest : public ::testing::Test {
+ protected:
+  // The skin and a marker: a solid square with a white corner, so transparency shows.
+  static MapResources SkinAndMarker() {
+    MapResources r;
+    r.bitmaps[NimboDisplay::kSkinBitmap] = NumberedSkin();
+    PixelImage marker(23, 23, kMarkerColor);
+    marker.Set(0, 0, kTransparentWhite);
+    r.bitmaps[NimboDisplay::kMarkerBitmap] = marker;
+    return r;
+  }
+
+  // One paint, as the window system runs it after a repaint request.
+  const PixelImage& Paint() {
+    sim::ImageCanvas canvas(picture);
+    display.Paint(canvas);
+    return picture;
+  }
+  Color Background(int32_t x, int32_t y) const {
+    return MakeColor(static_cast<uint8_t>(x + 8), static_cast<uint8_t>(y + 11), 7);
+  }
+  bool MarkerAt(Point p) const { return picture.At(p.x, p.y) == kMarkerColor; }
+
+  MapResources resources = SkinAndMarker();
+  sim::SimBackend sim;
+  Context ctx{sim.platform(&resources, nullptr, nullptr, nullptr)};
+  int repaints = 0;
+  NimboDisplay display{ctx, [this] { ++repaints; }};
+  PixelImage picture{220, 180};
+};
+
+TEST_F(HintDisplayTest, EmptyStateShowsOnlyTheSkinAndChangesNothing) {
+  Paint();
+  EXPECT_EQ(picture.At(0, 0), Background(0, 0));
+  EXPECT_EQ(picture.At(218, 179), Background(218, 179));
+  EXPECT_EQ(display.paint_count(), 0);
+  EXPECT_FALSE(display.blink_phase());
+}
+
+TEST_F(HintDisplayTest, RequestsARepaintOnEveryStateAndHint) {
+  display.SetState(MakeBlankState());
+  display.ShowHint({});
+  EXPECT_EQ(repaints, 2);
+}
+
+TEST_F(HintDisplayTest, DrawsTheLowestFoundElement) {
+  ctx.scan.ElementImages[5] = PixelImage(4, 4, kRed);
+  ctx.scan.ElementImages[46] = PixelImage(4, 4, kBlue);
+  display.SetState(StateWith({5, 46}));
+  Paint();
+  EXPECT_EQ(picture.At(60, 80), kRed);
+  EXPECT_EQ(picture.At(63, 83), kRed);
+  EXPECT_EQ(picture.At(60, 60), Background(60, 60));
+
+  display.SetState(StateWith({46}));
+  Paint();
+  EXPECT_EQ(picture.At(60, 60), kBlue);
+  EXPECT_EQ(picture.At(60, 80), Background(60, 80));
+}
+
+TEST_F(HintDisplayTest, ElementPositionsBeyondTheButtonsAreNotElements) {
+  ctx.scan.BoardPicture = PixelImage(10, 10, kGreen);
+  ctx.scan.BoardPictureRect = {0, 0, 9, 9};
+  display.SetState(StateWith({47, 58}));
+  Paint();
+  EXPECT_EQ(picture.At(1, 6), kGreen);
+}
+
+TEST_F(HintDisplayTest, BoardPictureIsReducedSideBySide) {
+  const struct {
+    Rect rect;
+    Point drawn;
+  } cases[] = {
+      {{0, 0, 199, 399}, {200, 150}},
+      {{100, 50, 599, 149}, {210, 100}},
+      {{0, 0, 49, 49}, {50, 50}},
+  };
+  for (const auto& c : cases) {
+    const Point size{c.rect.right - c.rect.left + 1, c.rect.bottom - c.rect.top + 1};
+    ctx.scan.BoardPicture = PixelImage(size.x, size.y, kGreen);
+    ctx.scan.BoardPictureRect = c.rect;
+    display.SetState(MakeBlankState());
+    Paint();
+    EXPECT_EQ(NimboDisplay::BoardPictureSize(c.rect), c.drawn);
+    EXPECT_EQ(picture.At(1, 6), kGreen);
+    EXPECT_EQ(picture.At(c.drawn.x, c.drawn.y + 5), kGreen);
+    EXPECT_EQ(picture.At(c.drawn.x + 1, 6), Background(c.drawn.x + 1, 6));
+    EXPECT_EQ(picture.At(1, c.drawn.y + 6), Background(1, c.drawn.y + 6));
+  }
+}
+
+TEST_F(HintDisplayTest, AnswerPointIsMappedOntoTheBoardPicture) {
+  const Rect board{300, 100, 699, 399};  // 400 x 300, drawn 210 x 150
+  const struct {
+    Point answer;
+    Point marker;
+  } cases[] = {
+      {{300, 100}, {1, 6}},
+      {{699, 399}, {210, 155}},
+      {{500, 250}, {106, 81}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NimboDisplay::MapToBoardPicture(c.answer, board), c.marker);
+}
+
+TEST_F(HintDisplayTest, MarkerHangsFromItsHotSpot) {
+  ctx.scan.BoardPictureRect = {300, 100, 699, 399};
+  ctx.play.SetAnswerPoint({300, 100});
+  display.SetState(MakeBlankState());
+  display.ShowHint({kClickAnswerPoint});
+  EXPECT_EQ(display.marker(), (Point{1, 6}));
+  Paint();
+  // The icon covers (-11, -6) to (11, 16).
+  EXPECT_TRUE(MarkerAt({0, 0}));
+  EXPECT_TRUE(MarkerAt({11, 16}));
+  EXPECT_FALSE(MarkerAt({12, 16}));
+  EXPECT_FALSE(MarkerAt({11, 17}));
+}
+
+TEST_F(HintDisplayTest, HintCodesPlaceTheMarker) {
+  ctx.scan.BoardPictureRect = {0, 0, 99, 99};
+  ctx.play.SetAnswerPoint({10, 20});
+  const struct {
+    std::vector<ActionCode> actions;
+    Point marker;
+    bool text;
+  } cases[] = {
+      {{5}, {60, 80}, false},           {{46, 5}, {60, 60}, false}, {{kClickAnswerPoint}, {11, 26}, false},
+      {{kTypeAnswer}, kNoAnswer, true}, {{}, kNoAnswer, false},
+  };
+  for (const auto& c : cases) {
+    display.ShowHint(c.actions);
+    EXPECT_EQ(display.marker(), c.marker);
+    EXPECT_EQ(display.show_text(), c.text);
+    display.SetState(MakeBlankState());
+    Paint();  // drops the text again
+  }
+  ctx.play.SetAnswerPoint(kNoAnswer);
+  display.ShowHint({kClickAnswerPoint});
+  EXPECT_EQ(display.marker(), kNoAnswer);
+}
+
+TEST_F(HintDisplayTest, AnswerTextShowsInTheNextPaintOnly) {
+  ctx.play.SetAnswerText("HELLO");
+  display.SetState(MakeBlankState());
+  auto red_pixels = [this] {
+    int n = 0;
+    for (int32_t y = 134; y < picture.height(); ++y) {
+      for (int32_t x = 25; x < 185; ++x) n += picture.At(x, y) == kRed;
+    }
+    return n;
+  };
+  display.ShowHint({kTypeAnswer});
+  Paint();
+  EXPECT_GT(red_pixels(), 20);
+  Paint();
+  EXPECT_EQ(red_pixels(), 0);
+}
+
+TEST_F(HintDisplayTest, WithoutAlwaysHintTheMarkerShowsOnce) {
+  ctx.settings.AlwaysHint = false;
+  display.SetState(MakeBlankState());
+  display.ShowHint({5});
+  Paint();
+  EXPECT_TRUE(MarkerAt({60, 80}));
+  EXPECT_EQ(display.marker(), kNoAnswer);
+  Paint();
+  EXPECT_FALSE(MarkerAt({60, 80}));
+}
+
+TEST_F(HintDisplayTest, WithAlwaysHintTheMarkerBlinksForSevenPaints) {
+  ctx.settings.AlwaysHint = true;
+  display.SetState(MakeBlankState());
+  display.ShowHint({5});
+  std::vector<bool> shown;
+  for (int i = 0; i < 9; ++i) {
+    Paint();
+    shown.push_back(MarkerAt({60, 80}));
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false, true, false, true, false, false}));
+}
+
+TEST_F(HintDisplayTest, PlacingTheSameMarkerAgainKeepsTheBlinkPhase) {
+  ctx.settings.AlwaysHint = true;
+  display.SetState(MakeBlankState());
+  display.ShowHint({5});
+  Paint();
+  ASSERT_TRUE(display.blink_phase());
+  display.ShowHint({5});
+  Paint();
+  EXPECT_FALSE(MarkerAt({60, 80}));  // even blinking: off after on
+  display.ShowHint({46});
+  EXPECT_FALSE(display.blink_phase());  // a new place starts with the marker shown
+  Paint();
+  EXPECT_TRUE(MarkerAt({60, 60}));
+}
+
+TEST_F(HintDisplayTest, HeldCtrlShowsTheCursorPreviewAndHidesTheMarker) {
+  ctx.scan.BoardPicture = PixelImage(100, 100, kGreen);
+  ctx.scan.BoardPictureRect = {0, 0, 99, 99};
+  ctx.capture.CursorPreview = PixelImage(76, 64, kMagenta);
+  ctx.scan.CursorPreviewShown = true;
+  display.SetState(MakeBlankState());
+  display.ShowHint({5});
+  Paint();
+  EXPECT_EQ(picture.At(1, 6), kMagenta);
+  EXPECT_EQ(picture.At(210, 155), kMagenta);
+  EXPECT_EQ(picture.At(211, 155), Background(211, 155));
+  EXPECT_FALSE(MarkerAt({60, 80}));
+
+  ctx.scan.CursorPreviewShown = false;
+  display.ShowHint({46});
+  Paint();
+  EXPECT_EQ(picture.At(1, 6), kGreen);
+  EXPECT_EQ(picture.At(150, 120), Background(150, 120));
+  EXPECT_TRUE(MarkerAt({60, 60}));
+}
+
+TEST_F(HintDisplayTest, WithoutSkinOrMarkerResourcesItStillDraws) {
+  resources.bitmaps.clear();
+  NimboDisplay bare(ctx, [] {});
+  bare.SetState(MakeBlankState());
+  bare.ShowHint({5});
+  sim::ImageCanvas canvas(picture);
+  bare.Paint(canvas);
+  EXPECT_EQ(picture.At(0, 0), NimboDisplay::kPanelColor);
+  EXPECT_EQ(picture.At(60, 80), kRed);  // the drawn pointer
+}
+
+}  // namespace
+}  // namespace nimbo::ui
