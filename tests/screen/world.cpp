@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "screen/capture.h"
 #include "screen/geometry.h"
+#include "screen/hash.h"
 #include "screen/scan.h"
 
 namespace nimbo::testing {
@@ -106,6 +108,41 @@ void DrawClueText(PixelImage& frame, Point origin, int line, const std::vector<i
   const Rect r = ShiftRectY(ClueLineRectAt(origin, line), shift);
   for (int32_t y = r.top; y <= r.bottom; ++y) {
     for (int col : columns) frame.Set(r.left + col, y, 0xFFFFFF);
+  }
+}
+
+// Sets the last four hashed bytes of the picture region so that the region hashes to `want`.
+void ForgeRegionHash(PixelImage& frame, Point origin, uint32_t want) {
+  const Rect r = PictureRegionRectAt(origin);
+  std::vector<std::pair<Point, int>> slots;  // pixel and channel (0 blue, 1 green, 2 red)
+  slots.push_back({{r.right - 1, r.bottom}, 2});
+  for (int ch = 0; ch < 3; ++ch) slots.push_back({{r.right, r.bottom}, ch});
+  const PixelImage region = CropBitmap(frame, r);
+  uint32_t c = kNoHash;
+  const size_t row_bytes = 3 * static_cast<size_t>(region.width());
+  for (int32_t y = 0; y < region.height(); ++y) {
+    const size_t n = y + 1 == region.height() ? row_bytes - 4 : row_bytes;
+    for (size_t i = 0; i < n; ++i) c = Crc32Step(region.Row(y)[i], c);
+  }
+  auto table = [](uint32_t i) { return ~Crc32Step(static_cast<uint8_t>(i), 0); };
+  // Walk back from the wanted value: each step's table index is fixed by the top byte.
+  uint32_t idx[4];
+  uint32_t x = want;
+  for (int k = 3; k >= 0; --k) {
+    const uint32_t nx = ~x;
+    for (uint32_t i = 0; i < 256; ++i) {
+      if ((table(i) >> 24) == (nx >> 24)) idx[k] = i;
+    }
+    x = (nx ^ table(idx[k])) << 8;
+  }
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t b = static_cast<uint8_t>((c ^ idx[k]) & 0xFF);
+    c = Crc32Step(b, c);
+    const auto [pt, ch] = slots[static_cast<size_t>(k)];
+    Color col = frame.At(pt.x, pt.y);
+    const int shift = ch == 0 ? 16 : ch == 1 ? 8 : 0;
+    col = (col & ~(0xFFu << shift)) | (static_cast<Color>(b) << shift);
+    frame.Set(pt.x, pt.y, col);
   }
 }
 

@@ -107,4 +107,7 @@ void FillRect(PixelImage& frame, const Rect& inclusive, Color color);
 // `columns` (counted from the line's left edge). `shift` moves the text up or down.
 void DrawClueText(PixelImage& frame, Point origin, int line, const std::vector<int>& columns, int shift = 0);
 
+// Sets the last four hashed bytes of the picture region so that the region hashes to `want`.
+void ForgeRegionHash(PixelImage& frame, Point origin, uint32_t want);
+
 }  // namespace nimbo::testing
