@@ -1,6 +1,8 @@
 #include "screen/match.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "screen/capture.h"
@@ -26,10 +28,42 @@ class ChannelTest {
   unsigned span_;
 };
 
-std::vector<const uint8_t*> RowPointers(const PixelImage& image) {
-  std::vector<const uint8_t*> rows(static_cast<size_t>(image.height()));
-  for (int32_t y = 0; y < image.height(); ++y) rows[static_cast<size_t>(y)] = image.Row(y);
-  return rows;
+// One template pixel as the scan reads it: its distance in bytes from the first byte of the
+// candidate position in the search image, and the template's own bytes.
+struct Probe {
+  ptrdiff_t offset;
+  const uint8_t* templ;
+};
+
+// The template's pixels with those unlike its most common colour first. Flat areas of a screen
+// tend to match a template's background, so a wrong position shows itself sooner on the rare
+// pixels. The order changes no answer: a position passes exactly when its total number of
+// failing pixels is within the allowance, whatever order they are counted in.
+std::vector<Probe> ProbeOrder(const PixelImage& search, const PixelImage& templ) {
+  std::unordered_map<Color, int32_t> counts;
+  Color common = 0;
+  int32_t most = 0;
+  for (int32_t y = 0; y < templ.height(); ++y) {
+    for (int32_t x = 0; x < templ.width(); ++x) {
+      const int32_t n = ++counts[templ.At(x, y)];
+      if (n > most) {
+        most = n;
+        common = templ.At(x, y);
+      }
+    }
+  }
+  std::vector<Probe> rare;
+  std::vector<Probe> usual;
+  // Rows are stored bottom-up, so each row further down lies one stride earlier in memory.
+  const auto stride = static_cast<ptrdiff_t>(search.stride());
+  for (int32_t y = 0; y < templ.height(); ++y) {
+    for (int32_t x = 0; x < templ.width(); ++x) {
+      const Probe probe{-y * stride + 3 * x, templ.Row(y) + 3 * x};
+      (templ.At(x, y) == common ? usual : rare).push_back(probe);
+    }
+  }
+  rare.insert(rare.end(), usual.begin(), usual.end());
+  return rare;
 }
 
 Point CentreAt(int32_t ox, int32_t oy, const PixelImage& templ) {
@@ -46,8 +80,8 @@ int32_t AllowedMisses(int32_t percent, int32_t pixel_count) {
   return static_cast<int32_t>(allowed);
 }
 
-// The shared raster scan. `allowed` < 0 asks for every pixel to pass (MatchTemplate);
-// otherwise a position passes while at most `allowed` pixels fail.
+// The shared raster scan: the first position, rows from the top and each row from the left,
+// at which at most `allowed` template pixels fail the colour test.
 std::optional<Point> Scan(const PixelImage& search, const PixelImage& templ, int32_t tolerance,
                           int32_t allowed) {
   if (!search.valid() || !templ.valid()) return std::nullopt;
@@ -60,36 +94,18 @@ std::optional<Point> Scan(const PixelImage& search, const PixelImage& templ, int
     return std::nullopt;
   }
   const ChannelTest test(tolerance);
-  const auto srows = RowPointers(search);
-  const auto trows = RowPointers(templ);
-  const size_t row_bytes = 3 * static_cast<size_t>(tw);
-
-  auto all_pass = [&](int32_t ox, int32_t oy) {
-    for (int32_t r = 0; r < th; ++r) {
-      const uint8_t* s = srows[static_cast<size_t>(oy + r)] + 3 * static_cast<size_t>(ox);
-      const uint8_t* t = trows[static_cast<size_t>(r)];
-      // Every byte is one channel of one pixel, and a pixel fails if any of its channels does.
-      for (size_t k = 0; k < row_bytes; ++k) {
-        if (!test.Near(s[k], t[k])) return false;
-      }
-    }
-    return true;
-  };
-  auto within_allowance = [&](int32_t ox, int32_t oy) {
+  const std::vector<Probe> probes = ProbeOrder(search, templ);
+  auto passes = [&](const uint8_t* base) {
     int32_t misses = 0;
-    for (int32_t r = 0; r < th; ++r) {
-      const uint8_t* s = srows[static_cast<size_t>(oy + r)] + 3 * static_cast<size_t>(ox);
-      const uint8_t* t = trows[static_cast<size_t>(r)];
-      for (size_t k = 0; k < row_bytes; k += 3) {
-        if (!test.Pixel(s + k, t + k) && ++misses > allowed) return false;
-      }
+    for (const Probe& p : probes) {
+      if (!test.Pixel(base + p.offset, p.templ) && ++misses > allowed) return false;
     }
     return true;
   };
-
   for (int32_t oy = 0; oy <= search.height() - th; ++oy) {
+    const uint8_t* row = search.Row(oy);
     for (int32_t ox = 0; ox <= search.width() - tw; ++ox) {
-      if (allowed < 0 ? all_pass(ox, oy) : within_allowance(ox, oy)) return CentreAt(ox, oy, templ);
+      if (passes(row + 3 * static_cast<ptrdiff_t>(ox))) return CentreAt(ox, oy, templ);
     }
   }
   return std::nullopt;
@@ -117,7 +133,7 @@ std::optional<Point> FindIn(Context& ctx, platform::WindowHandle source, int id,
 }  // namespace
 
 std::optional<Point> MatchTemplate(const PixelImage& search, const PixelImage& templ, int32_t tolerance) {
-  return Scan(search, templ, tolerance, -1);
+  return Scan(search, templ, tolerance, 0);
 }
 
 std::optional<Point> MatchTemplatePercent(const PixelImage& search, const PixelImage& templ,

@@ -5,6 +5,7 @@
 
 #include "image_compare.h"
 #include "pixel_util.h"
+#include "reference_match.h"
 #include "screen/geometry.h"
 #include "screen/match.h"
 
@@ -14,31 +15,9 @@ namespace {
 using test::Gradient;
 using test::ImageOf;
 using test::Paste;
+using test::ReferenceMatch;
 
 const Color kWhite = MakeColor(0xFF, 0xFF, 0xFF);
-
-// The plain matcher the fast one must agree with: every position in raster order, every
-// template pixel through the shared colour test.
-std::optional<Point> ReferenceMatch(const PixelImage& search, const PixelImage& templ, int32_t tolerance,
-                                    std::optional<int32_t> percent) {
-  if (!search.valid() || !templ.valid()) return std::nullopt;
-  const int32_t tw = templ.width(), th = templ.height();
-  if (tw > search.width() || th > search.height()) return std::nullopt;
-  const int32_t allowed =
-      percent ? static_cast<int32_t>(static_cast<float>(*percent) / 100.0f * static_cast<float>(tw * th)) : 0;
-  for (int32_t oy = 0; oy + th <= search.height(); ++oy) {
-    for (int32_t ox = 0; ox + tw <= search.width(); ++ox) {
-      int32_t misses = 0;
-      for (int32_t r = 0; r < th; ++r) {
-        for (int32_t j = 0; j < tw; ++j) {
-          if (!ColorMatches(search.At(ox + j, oy + r), templ.At(j, r), tolerance)) ++misses;
-        }
-      }
-      if (misses <= allowed) return Point{ox + tw / 2, oy + th / 2};
-    }
-  }
-  return std::nullopt;
-}
 
 // A 3 x 3 mark that white surroundings never match.
 PixelImage Mark() {

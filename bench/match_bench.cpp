@@ -1,0 +1,109 @@
+// FindBitmapPercent over a quadrant of the game window, the widest search the program makes,
+// against the plain reference matcher on the same pixels.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+
+#include "../tests/pixel/reference_match.h"
+#include "screen/capture.h"
+#include "screen/match.h"
+#include "sim/backend.h"
+
+namespace nimbo {
+namespace {
+
+constexpr int kTemplateId = 157;
+constexpr Rect kQuadrant{0, 0, 424, 344};  // 425 x 345
+
+// Mostly flat colour with light noise, as game screens are: many template pixels pass before
+// one fails, which is the matcher's slow case. The template sits at the last place searched.
+struct Scene {
+  Scene() : ctx(sim.platform(&refs, nullptr, nullptr, nullptr)) {
+    std::mt19937 rng(1234);
+    PixelImage snapshot(850, 690, MakeColor(0xF0, 0xE8, 0xD0));
+    for (int32_t y = 0; y < snapshot.height(); ++y) {
+      for (int32_t x = 0; x < snapshot.width(); ++x) {
+        if (rng() % 8 == 0)
+          snapshot.Set(x, y, MakeColor(0xF0, 0xE8, static_cast<uint8_t>(0xC0 + rng() % 32)));
+      }
+    }
+    PixelImage templ(19, 19);
+    for (int32_t y = 0; y < 19; ++y) {
+      for (int32_t x = 0; x < 19; ++x) {
+        templ.Set(x, y,
+                  (x + y) % 5 ? MakeColor(0xF0, 0xE8, 0xD0) : MakeColor(0x20, 0x40, static_cast<uint8_t>(x)));
+      }
+    }
+    for (int32_t y = 0; y < 19; ++y) {
+      for (int32_t x = 0; x < 19; ++x)
+        snapshot.Set(kQuadrant.right - 18 + x, kQuadrant.bottom - 18 + y, templ.At(x, y));
+    }
+    refs.images[kTemplateId] = templ;
+    template_image = templ;
+    ctx.capture.FrameSnapshot = std::move(snapshot);
+    ctx.capture.MatchTolerance = 25;
+    window = sim.desktop.CreateWindow({.class_name = "Game", .title = "game", .rect = {0, 0, 850, 690}});
+  }
+
+  struct Refs : platform::Resources {
+    std::optional<PixelImage> Bitmap(int id) override {
+      const auto it = images.find(id);
+      if (it == images.end()) return std::nullopt;
+      return it->second;
+    }
+    std::map<int, PixelImage> images;
+  };
+
+  std::optional<Point> Fast(int32_t percent) {
+    return FindBitmapPercent(ctx, window, kTemplateId, kQuadrant, percent);
+  }
+  // The same job the plain way: load, cut, match, shift.
+  std::optional<Point> Reference(int32_t percent) {
+    const auto templ = LoadTemplateBitmap(ctx, kTemplateId);
+    auto p = test::ReferenceMatch(CaptureRect(ctx, window, kQuadrant), *templ, ctx.capture.MatchTolerance,
+                                  percent);
+    if (p) *p = {p->x + kQuadrant.left, p->y + kQuadrant.top};
+    return p;
+  }
+
+  Refs refs;
+  sim::SimBackend sim;
+  Context ctx;
+  PixelImage template_image;
+  platform::WindowHandle window = platform::kNoWindow;
+};
+
+template <typename F>
+double SecondsPerCall(F&& f, int calls) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < calls; ++i) benchmark::DoNotOptimize(f());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+void BM_FindBitmapPercent(benchmark::State& state) {
+  Scene scene;
+  const auto percent = static_cast<int32_t>(state.range(0));
+  if (scene.Fast(percent) != scene.Reference(percent)) {
+    state.SkipWithError("fast and reference matchers disagree");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(scene.Fast(percent));
+  // Timed here as well so one run shows how much the fast matcher gains.
+  const double fast = SecondsPerCall([&] { return scene.Fast(percent); }, 5);
+  const double reference = SecondsPerCall([&] { return scene.Reference(percent); }, 2);
+  state.counters["reference_ms"] = reference * 1e3;
+  state.counters["speedup"] = reference / fast;
+}
+BENCHMARK(BM_FindBitmapPercent)->Arg(10)->Arg(15)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceMatch(benchmark::State& state) {
+  Scene scene;
+  const auto percent = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(scene.Reference(percent));
+}
+BENCHMARK(BM_ReferenceMatch)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace nimbo
