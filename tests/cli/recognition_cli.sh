@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# nimbo signature, similar, questions and scan on small inputs written here by Python.
+# Usage: bash tests/cli/recognition_cli.sh path/to/nimbo
+set -u
+NIMBO=${1:?usage: recognition_cli.sh path/to/nimbo}
+DIR=$(mktemp -d)
+trap 'rm -rf "$DIR"' EXIT
+failures=0
+
+python3 - "$DIR" <<'PY'
+import os, struct, sys, zlib
+d = sys.argv[1]
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+
+def bmp(name, pixels, bits=24, top_down=False):
+    h, w = len(pixels), len(pixels[0])
+    size = ((w * bits + 31) // 32) * 4
+    rows = []
+    for row in pixels:
+        data = b"".join(bytes([b, g, r]) + (b"\xff" if bits == 32 else b"") for r, g, b in row)
+        rows.append(data + b"\0" * (size - len(data)))
+    if not top_down:
+        rows.reverse()
+    data = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, w, -h if top_down else h, 1, bits, 0, len(data), 0, 0, 0, 0)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54) + info + data)
+
+def png(name, pixels):
+    h, w = len(pixels), len(pixels[0])
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in pixels)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+# Text in a 20 x 3 picture: row 0 has pixels 3 (near white), 4 and 12; row 2 has 5, one channel 6 off.
+text = [[BLACK] * 20 for _ in range(3)]
+text[0][3] = (250, 250, 250); text[0][4] = WHITE; text[0][12] = WHITE
+text[2][5] = (249, 255, 255)
+text[1][7] = (0x4A, 0x63, 0x6E)
+bmp("text.bmp", text); bmp("text32td.bmp", text, 32, True); png("text.png", text)
+bmp("black.bmp", [[BLACK] * 4 for _ in range(2)])
+bmp("white.bmp", [[WHITE] * 192 for _ in range(9)])
+bmp("screen.bmp", [[(40, 40, 40)] * 1000 for _ in range(700)])
+
+def write(name, data):
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+write("q_crlf.txt", b"K:S\r\n\r\nB\r\nL:T\r\nC")
+write("q_odd.txt", b"K:S\nB\nL:T\n")
+write("q_high.txt", b"K:\xe9\xff\rCAF\xc9\r")
+write("q_empty.txt", b"")
+write("bad.bmp", b"BM this is not a picture")
+os.mkdir(os.path.join(d, "data"))
+write("data/questions.txt", b"K:01-,\nA\n")
+write("data/mps.txt", b"Beach:0x00000000\n")
+PY
+[ $? -eq 0 ] || { echo "FAIL: could not write the test inputs"; exit 1; }
+
+# check NAME EXPECTED_STATUS EXPECTED_STDOUT -- ARGS...
+# Exit 0 must print exactly the expected answer and nothing on stderr; exit 2 must print
+# nothing on stdout and exactly one line on stderr.
+check() {
+  local name=$1 want_rc=$2 want_out=$3
+  shift 4
+  local out err rc
+  out=$("$NIMBO" "$@" 2>"$DIR/stderr")
+  rc=$?
+  err=$(cat "$DIR/stderr")
+  local problem=""
+  if [ "$rc" -ne "$want_rc" ]; then
+    problem="exit $rc, expected $want_rc"
+  elif [ "$want_rc" -eq 0 ] && [ "$out" != "$want_out" ]; then
+    problem="printed '$out', expected '$want_out'"
+  elif [ "$want_rc" -eq 0 ] && [ -n "$err" ]; then
+    problem="wrote to stderr: $err"
+  elif [ "$want_rc" -eq 2 ] && { [ -n "$out" ] || [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ] || [ -z "$err" ]; }; then
+    problem="expected one line on stderr and none on stdout, got stdout '$out' stderr '$err'"
+  fi
+  if [ -n "$problem" ]; then
+    echo "FAIL: $name: $problem (nimbo $*)"
+    failures=$((failures + 1))
+  fi
+}
+
+# bytes NAME EXPECTED_PRINTF_FORMAT -- ARGS...: stdout compared byte for byte.
+bytes() {
+  local name=$1 want=$2
+  shift 3
+  "$NIMBO" "$@" >"$DIR/out" 2>/dev/null
+  # shellcheck disable=SC2059
+  printf "$want" >"$DIR/want"
+  if ! cmp -s "$DIR/out" "$DIR/want"; then
+    echo "FAIL: $name: got $(od -c "$DIR/out" | head -3 | tr '\n' ' ')"
+    failures=$((failures + 1))
+  fi
+}
+
+P=$DIR
+WHITE_ROW=$(python3 -c 'print("".join("%02d-" % x for x in range(192)) + ",")')
+WHITE_SIG=$(printf "$WHITE_ROW%.0s" 1 2 3 4 5 6 7 8 9)
+
+# --- signature
+check "signature, default white tolerance 5" 0 "03-04-12-,," -- signature "$P/text.bmp" --rect 0,0,19,1
+check "signature, 32-bit top-down" 0 "03-04-12-,,," -- signature "$P/text32td.bmp" --rect 0,0,19,2
+check "signature, PNG" 0 "03-04-12-,,," -- signature "$P/text.png" --rect 0,0,19,2
+check "signature, tolerance 6 takes the off pixel" 0 "03-04-12-,,05-," -- signature "$P/text.bmp" --rect 0,0,19,2 --tolerance 6
+check "signature, tolerance 0" 0 "04-12-,,," -- signature "$P/text.bmp" --rect 0,0,19,2 --tolerance 0
+check "signature counts from the rect's left" 0 "01-02-10-,," -- signature "$P/text.bmp" --rect 2,0,30,1
+check "signature of another colour, hex" 0 ",07-,," -- signature "$P/text.bmp" --rect 0,0,19,2 --color 0x6E634A
+check "signature of another colour, decimal" 0 ",07-,," -- signature "$P/text.bmp" --rect 0,0,19,2 --color 7234378
+check "signature of black counts outside pixels" 0 "00-,00-," -- signature "$P/black.bmp" --rect -1,0,-1,1 --color 0
+check "signature of all white" 0 "$WHITE_SIG" -- signature "$P/white.bmp" --rect 0,0,191,8
+bytes "signature with no match is an empty line" '\n' -- signature "$P/black.bmp" --rect 0,0,3,1
+check "signature without rect" 2 "" -- signature "$P/text.bmp"
+check "signature, inverted rect" 2 "" -- signature "$P/text.bmp" --rect 5,0,4,1
+check "signature, bad colour" 2 "" -- signature "$P/text.bmp" --rect 0,0,1,1 --color white
+check "signature, tolerance 256" 2 "" -- signature "$P/text.bmp" --rect 0,0,1,1 --tolerance 256
+check "signature, unreadable image" 2 "" -- signature "$P/bad.bmp" --rect 0,0,1,1
+check "signature, missing image" 2 "" -- signature "$P/none.bmp" --rect 0,0,1,1
+check "signature, two images" 2 "" -- signature "$P/text.bmp" "$P/text.bmp" --rect 0,0,1,1
+
+# --- similar
+check "similar 3 of 4 at 75" 0 true -- similar "01-02-,03-," "01-02-,03-04-," 75
+check "similar 3 of 4 at 76" 0 false -- similar "01-02-,03-," "01-02-,03-04-," 76
+check "similar counts substrings" 0 true -- similar "112-," "12-," 100
+check "similar, 7 of 10 at 70 in single precision" 0 true -- similar "01-02-03-04-05-06-07-," "01-02-03-04-05-06-07-08-09-10-," 70
+check "similar, empty stored" 0 false -- similar "" "01-," 0
+check "similar, no comma" 0 false -- similar "01-" "01-" 0
+check "similar, percent not a number" 2 "" -- similar "01-," "01-," abc
+check "similar, two words" 2 "" -- similar "01-," "01-,"
+
+# --- questions
+bytes "questions, CR LF, empty line, final one-character line" '2\nK:S\tB\nL:T\tC\n' -- questions "$P/q_crlf.txt"
+bytes "questions, odd count drops the last question" '1\nK:S\tB\n' -- questions "$P/q_odd.txt"
+bytes "questions, bytes above 127 raw" '1\nK:\351\377\tCAF\311\n' -- questions "$P/q_high.txt"
+bytes "questions, empty file" '0\n' -- questions "$P/q_empty.txt"
+check "questions, missing file" 2 "" -- questions "$P/none.txt"
+check "questions, a folder" 2 "" -- questions "$P/data"
+check "questions, no file" 2 "" -- questions
+
+# --- scan
+BLANK=$(printf '.%.0s' $(seq 59))
+NOTHING='{"located":false,"layout":0,"origin":[0,0],"state":"'$BLANK'","highlight":[],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}'
+check "scan of a screen without the game" 0 "$NOTHING" -- scan "$P/screen.bmp"
+check "scan with data, still no game" 0 "$NOTHING" -- scan "$P/screen.bmp" --data "$P/data" --scans 7
+check "scan, zero scans" 2 "" -- scan "$P/screen.bmp" --scans 0
+check "scan, data not a folder" 2 "" -- scan "$P/screen.bmp" --data "$P/none"
+check "scan, unreadable screenshot" 2 "" -- scan "$P/bad.bmp"
+
+# Fixtures of the practice game, when they are there: the expected JSON beside each PNG.
+FIX=$(dirname "$0")/../fixtures/scan
+for shot in "$FIX"/*.png; do
+  [ -e "$shot" ] || continue
+  base=${shot%.png}
+  args=()
+  [ -f "$base.args" ] && read -r -a args <"$base.args"
+  check "fixture $(basename "$base")" 0 "$(cat "$base.json")" -- scan "$shot" --data "$FIX/data" "${args[@]}"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all recognition checks passed"

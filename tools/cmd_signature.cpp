@@ -1,0 +1,26 @@
+// nimbo signature: a rectangle read as a clue-line signature.
+#include <cstdio>
+
+#include "args.h"
+#include "screen/clue_lines.h"
+
+namespace nimbo::tool {
+namespace {
+
+int RunSignature(const Args& words) {
+  const ParsedArgs args(words, {{"rect"}, {"color"}, {"tolerance"}}, 1, 1);
+  const PixelImage image = LoadImageArg(args.positional()[0]);
+  const Rect rect = ParseRect(args.Required("rect"));
+  const auto color_text = args.Get("color");
+  const Color color = color_text ? ParseColor(*color_text) : Color{0xFFFFFF};
+  const int32_t tolerance = IntOption(args, "tolerance", 5, 0, 255);
+  std::printf("%s\n", LineSignatureOf(image, rect, color, tolerance).c_str());
+  return 0;
+}
+
+}  // namespace
+
+NIMBO_COMMAND(signature, "signature", "signature IMAGE --rect L,T,R,B [--color C] [--tolerance T]",
+              RunSignature);
+
+}  // namespace nimbo::tool
