@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -314,20 +315,29 @@ class ScriptedDownloader : public platform::Downloader {
   void DropCache(const std::string&) override {}
 };
 
-TEST(Updater, OtherErrorCodesCountAsAnAnswerWithVersionZero) {
-  constexpr uint32_t kGenericFailure = 0x80004005u;  // E_FAIL
+// An installation with marker 1.0 whose downloads answer as scripted.
+class ScriptedUpdate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install.Have("1.0");
+    install.ctx.platform.downloader = &scripted;
+  }
+  int Run() { return UpdaterThread(install.ctx, plan, {}); }
+
   Install install;
-  install.Have("1.0");
-  install.folder.Write("version.new.dat", "1.0");  // left by an earlier run
   ScriptedDownloader scripted;
-  install.ctx.platform.downloader = &scripted;
   const UpdatePlan plan = MakeUpdatePlan(install.ctx);
+};
+
+TEST_F(ScriptedUpdate, OtherErrorCodesCountAsAnAnswerWithVersionZero) {
+  constexpr uint32_t kGenericFailure = 0x80004005u;  // E_FAIL
+  install.folder.Write("version.new.dat", "1.0");    // left by an earlier run
   // What came with the error matches our marker, but it is not trusted.
   scripted.answers[plan.version_url] = {kGenericFailure, "1.0"};
   scripted.answers[plan.questions_url] = {0, kNewQuestions};
   scripted.answers[plan.puzzle_url] = {0, kNewPuzzles};
 
-  EXPECT_EQ(UpdaterThread(install.ctx, plan, {}), 1);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(scripted.fetched.size(), 3u);
   EXPECT_EQ(install.File("questions.txt"), kNewQuestions);
   EXPECT_EQ(install.File("mps.txt"), kNewPuzzles);
@@ -337,17 +347,12 @@ TEST(Updater, OtherErrorCodesCountAsAnAnswerWithVersionZero) {
   EXPECT_FALSE(install.LeftTemporaries());
 }
 
-TEST(Updater, WhatAFailedDownloadWroteNeverReplacesData) {
-  Install install;
-  install.Have("1.0");
-  ScriptedDownloader scripted;
-  install.ctx.platform.downloader = &scripted;
-  const UpdatePlan plan = MakeUpdatePlan(install.ctx);
+TEST_F(ScriptedUpdate, WhatAFailedDownloadWroteNeverReplacesData) {
   scripted.answers[plan.version_url] = {0, "1.1"};
   scripted.answers[plan.questions_url] = {platform::kDownloadFailure, "K:S\r\nNE"};
   scripted.answers[plan.puzzle_url] = {platform::kDownloadFailure, ""};
 
-  EXPECT_EQ(UpdaterThread(install.ctx, plan, {}), 1);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(install.File("questions.txt"), kOldQuestions);
   EXPECT_EQ(install.File("mps.txt"), kOldPuzzles);
   EXPECT_EQ(install.File("version.current.dat"), "1.0");
@@ -355,15 +360,10 @@ TEST(Updater, WhatAFailedDownloadWroteNeverReplacesData) {
   EXPECT_FALSE(install.LeftTemporaries());
 }
 
-TEST(Updater, OutOfMemoryStopsTheUpdate) {
-  Install install;
-  install.Have("1.0");
-  ScriptedDownloader scripted;
-  install.ctx.platform.downloader = &scripted;
-  const UpdatePlan plan = MakeUpdatePlan(install.ctx);
+TEST_F(ScriptedUpdate, OutOfMemoryStopsTheUpdate) {
   scripted.answers[plan.version_url] = {platform::kOutOfMemory, "1.1"};
 
-  EXPECT_EQ(UpdaterThread(install.ctx, plan, {}), 1);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(scripted.fetched.size(), 1u);
   EXPECT_EQ(install.File("questions.txt"), kOldQuestions);
   EXPECT_EQ(install.File("version.current.dat"), "1.0");
