@@ -88,6 +88,15 @@ TEST_F(TimersTest, DueTimersFireOnceEarliestFirstThenById) {
   EXPECT_EQ(fired, (Fired{{2, 1000}, {3, 1000}, {1, 1000}, {4, 1000}}));
   timers.PumpMessages();
   EXPECT_EQ(fired.size(), 4u) << "a dispatched timer is due a period later";
+
+  // A handler that holds the thread past its own period (a click sleeps without pumping) does
+  // not make the same pump dispatch that timer twice.
+  fired.clear();
+  handlers[2] = [this] { clock.Sleep(120); };
+  clock.Advance(100);
+  timers.PumpMessages();
+  // Timer 4 fell due during the sleep and joins this pump; timer 2 does not come again.
+  EXPECT_EQ(fired, (Fired{{2, 1100}, {3, 1220}, {1, 1220}, {4, 1220}}));
 }
 
 TEST_F(TimersTest, HandlersThatKillOrRearmOtherTimersAreHonoured) {
