@@ -1,0 +1,145 @@
+// A steady-state scan of the puzzle screen (game located, settled, puzzle confirmed: every
+// rectangle cut from the one snapshot) against a baseline in the same run: the one copy of
+// the browser window that each scan takes.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <random>
+
+#include "screen/capture.h"
+#include "screen/game_screen.h"
+#include "screen/hash.h"
+#include "screen/model.h"
+#include "screen/puzzle_id.h"
+#include "screen/scan.h"
+#include "sim/backend.h"
+
+namespace nimbo {
+namespace {
+
+constexpr Point kOrigin{800, 60};
+constexpr Rect kBrowser{100, 50, 1100, 750};
+
+struct Refs : platform::Resources {
+  std::optional<PixelImage> Bitmap(int id) override {
+    const auto it = images.find(id);
+    if (it == images.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<int, PixelImage> images;
+};
+
+struct Files : platform::Files {
+  std::string ProgramFolder() override { return "/prog"; }
+  std::string Join(const std::string& f, const std::string& n) override { return f + "/" + n; }
+  bool Exists(const std::string& p) override { return data.count(p) != 0; }
+  std::optional<std::string> Read(const std::string& p) override {
+    const auto it = data.find(p);
+    if (it == data.end()) return std::nullopt;
+    return it->second;
+  }
+  bool Write(const std::string&, const std::string&) override { return false; }
+  bool Delete(const std::string&) override { return false; }
+  bool Move(const std::string&, const std::string&, bool) override { return false; }
+  std::map<std::string, std::string> data;
+};
+
+class Picture : public sim::WindowClient {
+ public:
+  void Paint(PixelImage& canvas) override {
+    for (int32_t y = 0; y < std::min(canvas.height(), frame.height()); ++y) {
+      for (int32_t x = 0; x < std::min(canvas.width(), frame.width()); ++x) canvas.Set(x, y, frame.At(x, y));
+    }
+  }
+  PixelImage frame;
+};
+
+PixelImage Noise(std::mt19937& rng, int32_t w, int32_t h) {
+  PixelImage p(w, h);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      p.Set(x, y,
+            MakeColor(static_cast<uint8_t>(90 + rng() % 111), static_cast<uint8_t>(90 + rng() % 111),
+                      static_cast<uint8_t>(90 + rng() % 111)));
+    }
+  }
+  return p;
+}
+
+void Put(PixelImage& frame, const PixelImage& p, Point centre) {
+  for (int32_t y = 0; y < p.height(); ++y) {
+    for (int32_t x = 0; x < p.width(); ++x)
+      frame.Set(centre.x - p.width() / 2 + x, centre.y - p.height() / 2 + y, p.At(x, y));
+  }
+}
+
+void Fill(PixelImage& frame, const Rect& r, Color c) {
+  for (int32_t y = r.top; y <= r.bottom; ++y) {
+    for (int32_t x = r.left; x <= r.right; ++x) frame.Set(x, y, c);
+  }
+}
+
+// A puzzle screen: the frame picture, a tan board with its highlight and a blank cell, a panel
+// of six clue lines of white text, the wooden markers and buttons it may show.
+struct PuzzleScene {
+  PuzzleScene() : ctx(sim.platform(&refs, &files, nullptr, nullptr)), screen(ctx) {
+    std::mt19937 rng(42);
+    PixelImage frame(kBrowser.right - kBrowser.left + 1, kBrowser.bottom - kBrowser.top + 1,
+                     MakeColor(0x30, 0x50, 0x70));
+    const int sizes[][3] = {{157, 19, 19}, {311, 19, 19}, {314, 19, 19}, {988, 23, 23}, {298, 10, 24},
+                            {299, 10, 24}, {300, 12, 29}, {301, 12, 29}, {306, 18, 31}, {307, 18, 31}};
+    for (const auto& s : sizes) refs.images[s[0]] = Noise(rng, s[1], s[2]);
+    refs.images[303] = PixelImage(19, 34, 0xFFFFFF);
+    Put(frame, refs.images[157], kOrigin);
+    Fill(frame, BoardRectAt(kOrigin), MakeColor(0xE8, 0xD8, 0xB0));
+    Fill(frame, {400, 200, 440, 222}, 0xFF91CA);
+    Fill(frame, {600, 300, 640, 350}, 0xFFFFFF);
+    Fill(frame, CluePanelRectAt(kOrigin), 0x5B6DFB);
+    for (int line = 0; line < 6; ++line) {
+      const Rect r = ClueLineRectAt(kOrigin, line);
+      for (int32_t y = r.top; y <= r.bottom; ++y) {
+        for (int32_t x = r.left; x <= r.right; ++x) {
+          if (rng() % 5 == 0) frame.Set(x, y, 0xFFFFFF);
+        }
+      }
+    }
+    picture.frame = frame;
+    browser = sim.desktop.CreateWindow(
+        {.class_name = "Chrome_WidgetWin_1", .title = "Cove", .rect = kBrowser, .client = &picture});
+    ctx.questionsLoaded = true;
+    ctx.play.AutoPlayOn = true;  // no browser preparation while playing
+    // Locate, settle and confirm the puzzle before measuring.
+    for (int i = 0; i < 4; ++i) screen.Scan();
+    files.data["/prog/mps.txt"] = "Cove:" + PictureKey(screen) + "\n";
+    for (int i = 0; i < 2; ++i) screen.Scan();
+  }
+
+  sim::SimBackend sim;
+  Refs refs;
+  Files files;
+  Context ctx;
+  GameScreen screen;
+  Picture picture;
+  platform::WindowHandle browser = platform::kNoWindow;
+};
+
+void BM_ScanPuzzleSteady(benchmark::State& state) {
+  PuzzleScene scene;
+  if (!scene.ctx.scan.PuzzleKnown || scene.ctx.scan.ClueLines.size() != 6)
+    state.SkipWithError("scene not steady");
+  for (auto _ : state) benchmark::DoNotOptimize(scene.screen.Scan());
+}
+BENCHMARK(BM_ScanPuzzleSteady)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the one screen copy of the browser window that every scan starts with.
+void BM_SnapshotWindow(benchmark::State& state) {
+  PuzzleScene scene;
+  for (auto _ : state) {
+    SnapshotWindow(scene.ctx, scene.browser);
+    benchmark::DoNotOptimize(scene.ctx.capture.FrameSnapshot.bytes().data());
+  }
+}
+BENCHMARK(BM_SnapshotWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace nimbo
