@@ -78,6 +78,7 @@ check "signature of another colour, decimal" 0 ",07-,," -- signature "$P/text.bm
 check "signature of black counts outside pixels" 0 "00-,00-," -- signature "$P/black.bmp" --rect -1,0,-1,1 --color 0
 check "signature of all white" 0 "$WHITE_SIG" -- signature "$P/white.bmp" --rect 0,0,191,8
 bytes "signature with no match is an empty line" '\n' -- signature "$P/black.bmp" --rect 0,0,3,1
+bytes "signature of a rect ending at the int32 limit" '\n' -- signature "$P/black.bmp" --rect 2147483640,0,2147483647,0
 check "signature without rect" 2 "" -- signature "$P/text.bmp"
 check "signature, inverted rect" 2 "" -- signature "$P/text.bmp" --rect 5,0,4,1
 check "signature, bad colour" 2 "" -- signature "$P/text.bmp" --rect 0,0,1,1 --color white
