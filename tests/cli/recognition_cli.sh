@@ -56,6 +56,43 @@ write("bad.bmp", b"BM this is not a picture")
 os.mkdir(os.path.join(d, "data"))
 write("data/questions.txt", b"K:01-,\nA\n")
 write("data/mps.txt", b"Beach:0x00000000\n")
+
+# A program folder with its own reference pictures (noise, one per id) beside a copy of nimbo,
+# and screenshots that show them where the game would.
+import random
+refs = os.path.join(d, "prog", "resources", "refs")
+os.makedirs(refs)
+def noise(ident, w, h):
+    rnd = random.Random(ident)
+    return [[tuple(rnd.randint(90, 200) for _ in range(3)) for _ in range(w)] for _ in range(h)]
+REFS = {157: (19, 19), 314: (19, 19), 311: (19, 19), 988: (23, 23), 315: (149, 15), 316: (149, 15)}
+pics = {i: noise(i, w, h) for i, (w, h) in REFS.items()}
+for i, p in pics.items():
+    bmp(os.path.join("prog", "resources", "refs", "%d.bmp" % i), p)
+bmp(os.path.join("prog", "resources", "refs", "303.bmp"), [[WHITE] * 19 for _ in range(34)])
+def stamp(img, pic, cx, cy):
+    h, w = len(pic), len(pic[0])
+    for y in range(h):
+        for x in range(w):
+            img[cy - h // 2 + y][cx - w // 2 + x] = pic[y][x]
+def fill(img, l, t, r, b, c):
+    for y in range(t, b + 1):
+        for x in range(l, r + 1):
+            img[y][x] = c
+end = [[BLACK] * 1000 for _ in range(700)]
+stamp(end, pics[314], 400, 200)
+stamp(end, pics[315], 155, 533)   # entry 10 of origin (400, 200)
+png("end.png", end)
+puzzle = [[BLACK] * 1000 for _ in range(700)]
+stamp(puzzle, pics[157], 800, 60)
+fill(puzzle, 400, 200, 440, 222, (0xCA, 0x91, 0xFF))       # highlight
+fill(puzzle, 600, 300, 640, 350, WHITE)                    # blank cell
+fill(puzzle, 51 + 100, 313, 51 + 119, 317, (0x4A, 0x63, 0x6E))  # line 0 selected
+for y in range(313, 322):
+    puzzle[y][51 + 1] = WHITE; puzzle[y][51 + 5] = WHITE
+for y in range(485 + 60, 494 + 60):                         # line 4
+    puzzle[y][51 + 12] = WHITE
+png("puzzle.png", puzzle)
 PY
 [ $? -eq 0 ] || { echo "FAIL: could not write the test inputs"; exit 1; }
 
@@ -114,6 +151,21 @@ check "scan with data, still no game" 0 "$NOTHING" -- scan "$P/screen.bmp" --dat
 check "scan, zero scans" 2 "" -- scan "$P/screen.bmp" --scans 0
 check "scan, data not a folder" 2 "" -- scan "$P/screen.bmp" --data "$P/none"
 check "scan, unreadable screenshot" 2 "" -- scan "$P/bad.bmp"
+
+# A copy of nimbo with reference pictures beside it, as installed.
+cp "$NIMBO" "$P/prog/nimbo"
+NIMBO_SHIPPED=$NIMBO
+NIMBO=$P/prog/nimbo
+D55=$(printf '.%.0s' $(seq 48))
+check "scan of the end-of-game screen" 0 '{"located":true,"layout":3,"origin":[400,200],"state":"..........X'"$D55"'","highlight":[],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}' -- scan "$P/end.png" --data "$P/data" --scans 1
+check "scan without data reports nothing" 0 '{"located":false,"layout":0,"origin":[0,0],"state":"'$BLANK'","highlight":[],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}' -- scan "$P/end.png"
+KEY=$("$NIMBO" hash "$P/puzzle.png" --rect 40,294,262,422)
+printf 'Be"a\\ch\351:%s\n' "$KEY" >"$P/data/mps.txt"
+ROW0='01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,'
+ROW4='12-,12-,12-,12-,12-,12-,12-,12-,12-,'
+check "scan of the puzzle screen, settled on the third scan" 0 '{"located":true,"layout":32,"origin":[800,60],"state":"'$BLANK'","highlight":[[420,211]],"blankCells":[[609,317]],"pickPoints":[],"clueLines":["'$ROW0'","'$ROW4'"],"clueSelected":[true,false],"puzzleKey":"Be\"a\\ch\u00e9","puzzleKnown":true}' -- scan "$P/puzzle.png" --data "$P/data"
+check "scan of the puzzle screen while it settles" 0 '{"located":true,"layout":32,"origin":[800,60],"state":"'$BLANK'","highlight":[[420,211]],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}' -- scan "$P/puzzle.png" --data "$P/data" --scans 2
+NIMBO=$NIMBO_SHIPPED
 
 # Fixtures of the practice game, when they are there: the expected JSON beside each PNG.
 FIX=$(dirname "$0")/../fixtures/scan
