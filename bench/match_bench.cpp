@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
 #include <random>
 
 #include "../tests/pixel/reference_match.h"
+#include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/match.h"
 #include "sim/backend.h"
@@ -40,21 +40,11 @@ struct Scene {
       for (int32_t x = 0; x < 19; ++x)
         snapshot.Set(kQuadrant.right - 18 + x, kQuadrant.bottom - 18 + y, templ.At(x, y));
     }
-    refs.images[kTemplateId] = templ;
-    template_image = templ;
+    refs.Add(kTemplateId, templ);
     ctx.capture.FrameSnapshot = std::move(snapshot);
     ctx.capture.MatchTolerance = 25;
     window = sim.desktop.CreateWindow({.class_name = "Game", .title = "game", .rect = {0, 0, 850, 690}});
   }
-
-  struct Refs : platform::Resources {
-    std::optional<PixelImage> Bitmap(int id) override {
-      const auto it = images.find(id);
-      if (it == images.end()) return std::nullopt;
-      return it->second;
-    }
-    std::map<int, PixelImage> images;
-  };
 
   std::optional<Point> Fast(int32_t percent) {
     return FindBitmapPercent(ctx, window, kTemplateId, kQuadrant, percent);
@@ -68,10 +58,9 @@ struct Scene {
     return p;
   }
 
-  Refs refs;
+  linux_backend::MemoryResources refs;
   sim::SimBackend sim;
   Context ctx;
-  PixelImage template_image;
   platform::WindowHandle window = platform::kNoWindow;
 };
 

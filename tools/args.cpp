@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "linux/folder_resources.h"
 #include "linux/image_file.h"
 #include "sim/backend.h"
 
@@ -132,19 +133,13 @@ PixelImage LoadImageArg(const std::string& path) {
   return std::move(decoded.image);
 }
 
-// A resource set of the pictures given on the command line.
-struct SnapshotWorld::Backend : platform::Resources {
-  std::optional<PixelImage> Bitmap(int id) override {
-    const auto it = references.find(id);
-    if (it == references.end()) return std::nullopt;
-    return it->second;
-  }
+struct SnapshotWorld::Backend {
+  linux_backend::MemoryResources references;
   sim::SimBackend sim{1, 1};
-  std::map<int, PixelImage> references;
 };
 
 SnapshotWorld::SnapshotWorld(PixelImage snapshot) : backend_(std::make_unique<Backend>()) {
-  ctx_ = std::make_unique<Context>(backend_->sim.platform(backend_.get(), nullptr, nullptr, nullptr));
+  ctx_ = std::make_unique<Context>(backend_->sim.platform(&backend_->references, nullptr, nullptr, nullptr));
   window_ = backend_->sim.desktop.CreateWindow({.class_name = "NimboSnapshot",
                                                 .title = "snapshot",
                                                 .rect = {0, 0, snapshot.width(), snapshot.height()}});
@@ -154,7 +149,7 @@ SnapshotWorld::SnapshotWorld(PixelImage snapshot) : backend_(std::make_unique<Ba
 SnapshotWorld::~SnapshotWorld() = default;
 
 void SnapshotWorld::AddReference(int id, PixelImage image) {
-  backend_->references[id] = std::move(image);
+  backend_->references.Add(id, std::move(image));
 }
 
 Rect SnapshotWorld::RectOption(const ParsedArgs& args) const {

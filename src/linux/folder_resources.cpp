@@ -19,4 +19,10 @@ std::optional<PixelImage> FolderResources::Bitmap(int id) {
   return std::move(decoded.image);
 }
 
+std::optional<PixelImage> MemoryResources::Bitmap(int id) {
+  const auto it = images_.find(id);
+  if (it == images_.end()) return std::nullopt;
+  return it->second;
+}
+
 }  // namespace nimbo::linux_backend

@@ -1,7 +1,8 @@
-// Reference and skin bitmaps read from a folder of <id>.bmp files, for builds without Windows
-// resources.
+// Reference and skin bitmaps for builds without Windows resources: read from a folder of
+// <id>.bmp files, or held in memory.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "platform/platform.h"
@@ -17,6 +18,16 @@ class FolderResources : public platform::Resources {
 
  private:
   std::string folder_;
+};
+
+// Pictures given by the caller (tools and tests): each Bitmap call hands out a copy.
+class MemoryResources : public platform::Resources {
+ public:
+  void Add(int id, PixelImage image) { images_[id] = std::move(image); }
+  std::optional<PixelImage> Bitmap(int id) override;
+
+ private:
+  std::map<int, PixelImage> images_;
 };
 
 }  // namespace nimbo::linux_backend

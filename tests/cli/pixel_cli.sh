@@ -82,31 +82,7 @@ with open(os.path.join(d, "truncated.bmp"), "wb") as f:
 PY
 [ $? -eq 0 ] || { echo "FAIL: could not write the test pictures"; exit 1; }
 
-# check NAME EXPECTED_STATUS EXPECTED_STDOUT -- ARGS...
-# Exit 0 must print exactly the expected answer and nothing on stderr; exit 2 must print
-# nothing on stdout and exactly one line on stderr.
-check() {
-  local name=$1 want_rc=$2 want_out=$3
-  shift 4
-  local out err rc
-  out=$("$NIMBO" "$@" 2>"$DIR/stderr")
-  rc=$?
-  err=$(cat "$DIR/stderr")
-  local problem=""
-  if [ "$rc" -ne "$want_rc" ]; then
-    problem="exit $rc, expected $want_rc"
-  elif [ "$want_rc" -eq 0 ] && [ "$out" != "$want_out" ]; then
-    problem="printed '$out', expected '$want_out'"
-  elif [ "$want_rc" -eq 0 ] && [ -n "$err" ]; then
-    problem="wrote to stderr: $err"
-  elif [ "$want_rc" -eq 2 ] && { [ -n "$out" ] || [ "$(printf '%s\n' "$err" | wc -l)" -ne 1 ] || [ -z "$err" ]; }; then
-    problem="expected one line on stderr and none on stdout, got stdout '$out' stderr '$err'"
-  fi
-  if [ -n "$problem" ]; then
-    echo "FAIL: $name: $problem (nimbo $*)"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "$0")/checks.bash"
 
 same() {  # same NAME ARGS_A -- ARGS_B: both runs print the same thing
   local name=$1
