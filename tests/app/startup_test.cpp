@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "linux/files.h"
+#include "loop_world.h"
+#include "settings/config.h"
+#include "settings/temp_folder.h"
+
+namespace nimbo::test {
+namespace {
+
+namespace control = app::control;
+
+class SkinResources : public platform::Resources {
+ public:
+  std::optional<PixelImage> Bitmap(int id) override {
+    if (id == app::kSkinBitmap) return PixelImage(227, 328, MakeColor(1, 2, 3));
+    return std::nullopt;
+  }
+};
+
+class RecordingSound : public platform::Sound {
+ public:
+  void PlayAsync(const std::string& path) override { played.push_back(path); }
+  std::vector<std::string> played;
+};
+
+class NoDownloads : public platform::Downloader {
+ public:
+  uint32_t DownloadToFile(const std::string&, const std::string&) override {
+    return platform::kDownloadFailure;
+  }
+  void DropCache(const std::string&) override {}
+};
+
+// Real files whose first look at the version marker waits until the test opens the gate, so
+// the test can see the program while its update check is still running.
+class GatedFiles : public linux_backend::RealFiles {
+ public:
+  using RealFiles::RealFiles;
+  bool Exists(const std::string& path) override {
+    if (path.ends_with("version.current.dat")) {
+      std::unique_lock lock(mutex_);
+      opened_.wait(lock, [this] { return open_; });
+    }
+    return RealFiles::Exists(path);
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+struct StartupWorld {
+  explicit StartupWorld(const Settings& saved) {
+    SaveSettings(ctx, saved);
+    folder.Write("questions.txt", "1234:abc\nWORD\n");
+    window.Attach(&display, [this](int id) { loop.OnCommand(id); });
+  }
+  ~StartupWorld() { files.Open(); }
+
+  // The updater waits on the virtual clock, which only this thread moves: let time pass until
+  // it has loaded the questions, then join it.
+  void FinishUpdate(std::thread& updater) {
+    files.Open();
+    for (int i = 0; i < 5000 && !ctx.questionsLoaded; ++i) {
+      sim.clock.Advance(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    updater.join();
+  }
+
+  void Start() {
+    std::thread updater = app::InitMainWindow(ctx, window, loop);
+    FinishUpdate(updater);
+  }
+
+  // Another application's window, in front.
+  platform::WindowHandle OtherWindowInFront() {
+    sim::WindowSpec spec;
+    spec.class_name = "Notepad";
+    spec.rect = {0, 0, 100, 100};
+    return sim.desktop.CreateWindow(spec);
+  }
+
+  TempFolder folder;
+  GatedFiles files{folder.path()};
+  SkinResources resources;
+  RecordingSound sound;
+  NoDownloads downloads;
+  sim::SimBackend sim;
+  Context ctx{sim.platform(&resources, &files, &downloads, &sound)};
+  ScriptedGame game{ctx};
+  sim::ProgramWindow window{sim.desktop, {600, 50}};
+  ui::NimboDisplay display{ctx, [this] { window.Repaint(control::kDisplay); }};
+  app::PlayLoop loop{ctx, game, window, display};
+};
+
+Settings Saved(bool on_top, bool sound, std::string sound_file) {
+  Settings s;
+  s.PlaySpeed = 7;
+  s.AlwaysOnTop = on_top;
+  s.PlaySoundOnStart = sound;
+  s.SoundFile = std::move(sound_file);
+  return s;
+}
+
+TEST(Startup, WindowSizeFollowsTheScreenDensity) {
+  const struct {
+    int32_t sum;
+    std::optional<Point> size;
+  } cases[] = {{192, std::nullopt},    {193, std::nullopt},    {194, Point{233, 387}},
+               {240, Point{233, 387}}, {242, Point{233, 396}}, {288, Point{233, 396}},
+               {290, Point{233, 455}}, {384, Point{233, 455}}};
+  for (const auto& c : cases) EXPECT_EQ(app::DensityWindowSize(c.sum, {227, 328}), c.size) << c.sum;
+}
+
+TEST(Startup, PreparesTheWindowAndKeepsTheButtonsOffUntilTheUpdateEnds) {
+  StartupWorld w(Saved(true, true, "ding.wav"));
+  w.OtherWindowInFront();
+  w.ctx.scan.BlankState.clear();
+
+  std::thread updater = app::InitMainWindow(w.ctx, w.window, w.loop);
+  EXPECT_EQ(w.ctx.scan.BlankState, MakeBlankState());
+  EXPECT_EQ(w.ctx.settings.PlaySpeed, 7);
+  EXPECT_TRUE(w.window.topmost());
+  EXPECT_EQ(w.sim.desktop.ForegroundWindow(), w.window.MainWindow());
+  EXPECT_EQ(w.sound.played, std::vector<std::string>{ResolveFilePath(w.folder.path(), "ding.wav")});
+  EXPECT_EQ(w.window.StatusText(2), "Games: 0");
+  EXPECT_EQ(w.ctx.main_window, w.window.MainWindow());
+  EXPECT_TRUE(w.loop.StepReady);
+  EXPECT_FALSE(w.loop.ClockShown);
+  EXPECT_EQ(w.window.ControlRect(control::kShowHint), (Rect{7, 226, 105, 264}));
+  EXPECT_EQ(w.window.ControlRect(control::kPlayHint), (Rect{7, 264, 105, 302}));
+  EXPECT_EQ(w.window.ControlRect(control::kAutoPlay), (Rect{117, 226, 215, 264}));
+  EXPECT_EQ(w.window.ControlRect(control::kCollapse), (Rect{117, 264, 215, 302}));
+  EXPECT_EQ(w.sim.timers.PeriodOf(app::timer::kMonitor), 500u);
+  EXPECT_EQ(w.sim.timers.PeriodOf(app::timer::kClockEnable), 60000u);
+
+  Random expected;
+  expected.Seed(static_cast<uint32_t>(w.sim.clock.UnixSeconds()));
+  EXPECT_EQ(w.ctx.random.Next(), expected.Next());
+
+  for (int id : {control::kAutoPlay, control::kShowHint, control::kPlayHint, control::kCollapse}) {
+    EXPECT_FALSE(w.window.IsEnabled(id)) << id;
+  }
+  EXPECT_FALSE(w.ctx.questionsLoaded);
+  w.FinishUpdate(updater);
+  for (int id : {control::kAutoPlay, control::kShowHint, control::kPlayHint, control::kCollapse}) {
+    EXPECT_TRUE(w.window.IsEnabled(id)) << id;
+  }
+  EXPECT_TRUE(w.ctx.questionsLoaded);
+}
+
+TEST(Startup, NotOnTopAndNoSoundWithoutASoundFile) {
+  StartupWorld w(Saved(false, true, ""));
+  const auto other = w.OtherWindowInFront();
+  w.window.SetTopmost(true);
+  w.Start();
+  EXPECT_FALSE(w.window.topmost());
+  EXPECT_EQ(w.sim.desktop.ForegroundWindow(), other);
+  EXPECT_TRUE(w.sound.played.empty());
+}
+
+TEST(Startup, HighDensityScreensGetALargerWindow) {
+  for (int32_t sum : {192, 240}) {
+    SCOPED_TRACE(sum);
+    StartupWorld w(Saved(true, false, ""));
+    w.window.set_density_sum(sum);
+    w.Start();
+    const Rect r = w.window.WindowRect();
+    EXPECT_EQ(r.left, 600);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, sum == 240 ? 233 : 227);
+    EXPECT_EQ(r.bottom - r.top, sum == 240 ? 387 : 328);
+    EXPECT_EQ(w.window.ControlRect(control::kDisplay), (Rect{8, 11, 228, 191}));
+  }
+}
+
+}  // namespace
+}  // namespace nimbo::test
