@@ -1,0 +1,27 @@
+// Paints the practice game: every screen, with the pictures the program looks for drawn where
+// its rectangles expect them.
+#pragma once
+
+#include "practice/game.h"
+#include "screen/image.h"
+
+namespace nimbo::practice {
+
+// The game as it shows now, 848 x 600.
+PixelImage RenderGame(const Game& game);
+
+// Paints the game on `page` with the game's top-left corner at the page's; a page larger than
+// 848 x 600 shows the site's background around it, a smaller one shows part of the game.
+void DrawPage(const Game& game, PixelImage& page);
+
+// Where the overlay button's words are drawn (the reference pictures are cut from them).
+Rect OverlayTextRect(OverlayKind kind);
+
+// Colours the program reads.
+constexpr Color kCluePanelColor = 0x5B6DFB;
+constexpr Color kSelectedLineColor = 0x6E634A;
+constexpr Color kCursorCellColor = 0xFF91CA;
+constexpr Color kPaleTileColor = 0xCDE7FF;
+constexpr Color kClueTextColor = 0xFFFFFF;
+
+}  // namespace nimbo::practice

@@ -1,0 +1,72 @@
+// The practice game in its browser window on a simulated desktop, watched by the program's own
+// recognition with the committed reference pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/context.h"
+#include "linux/folder_resources.h"
+#include "practice/browser.h"
+#include "practice/scenes.h"
+#include "screen/game_screen.h"
+#include "sim/backend.h"
+
+namespace nimbo::practice::testing {
+
+inline std::string RefsFolder() {
+  return std::string(NIMBO_SOURCE_DIR) + "/resources/refs";
+}
+
+struct PracticeWorld {
+  explicit PracticeWorld(const BrowserSetup& setup = DefaultSetup())
+      : resources(RefsFolder()),
+        ctx(backend.platform(&resources, nullptr, nullptr, nullptr)),
+        screen(ctx),
+        browser(backend.desktop, setup) {}
+
+  static BrowserSetup DefaultSetup() {
+    BrowserSetup setup;
+    setup.game = SceneOptions();
+    return setup;
+  }
+
+  Game& game() { return browser.game(); }
+
+  // Repaints the window and runs the game-area search through its whole cycle until the game
+  // is located; false when no call located it.
+  bool Locate() {
+    backend.desktop.Invalidate(browser.frame());
+    for (int call = 0; call < 8; ++call) {
+      if (screen.SearchGameArea() && ctx.scan.ScreenLayout != layout::kHomePage) return true;
+    }
+    return ctx.area.GameLocated;
+  }
+
+  // A game point in window coordinates (the program's coordinates).
+  Point Window(Point game_point) const { return browser.ToWindow(game_point); }
+  Rect Window(const Rect& r) const {
+    const Point a = Window(Point{r.left, r.top});
+    const Point b = Window(Point{r.right, r.bottom});
+    return {a.x, a.y, b.x, b.y};
+  }
+
+  // Puts the pointer on a game point, as the user's mouse would.
+  void Hover(Point game_point) {
+    const auto frame = backend.desktop.WindowRect(browser.frame()).value();
+    const Point w = Window(game_point);
+    backend.desktop.SetCursorPos({frame.left + w.x, frame.top + w.y});
+    platform::MouseEvent move;
+    move.flags = platform::mouse_flags::kMove;
+    backend.desktop.SendMouse(move);
+  }
+
+  sim::SimBackend backend;
+  linux_backend::FolderResources resources;
+  Context ctx;
+  GameScreen screen;
+  BrowserWindow browser;
+};
+
+}  // namespace nimbo::practice::testing
