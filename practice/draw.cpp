@@ -32,7 +32,7 @@ constexpr Color kWordCell = MakeColor(250, 230, 140);
 constexpr Color kPanelFrame = MakeColor(120, 80, 45);
 constexpr Color kPanelBevel = MakeColor(176, 128, 78);
 constexpr Color kPanelInside = MakeColor(70, 90, 110);
-constexpr Color kTileBorder = MakeColor(150, 110, 70);
+constexpr Color kTileBorder = MakeColor(110, 60, 20);
 constexpr Color kSolvedTile = MakeColor(200, 150, 100);
 constexpr Color kTileInk = MakeColor(90, 55, 25);
 constexpr Color kTickGreen = MakeColor(20, 140, 30);
@@ -389,11 +389,15 @@ void DrawOverlay(const Game& game, PixelImage& page) {
                       : kind == OverlayKind::kContinueGame ? "Your game is paused"
                                                            : "Daily bonus unlocked";
   DrawTextCentred(page, {dialog.left, dialog.top + 6, dialog.right, dialog.top + 26}, title, kWhite, 2);
+  const Color ink = MakeColor(60, 60, 80);
   if (kind == OverlayKind::kContinue) {
     DrawTextCentred(page, {dialog.left, dialog.top + 60, dialog.right, dialog.top + 80},
-                    "A word from our sponsors.", MakeColor(60, 60, 80), 2);
+                    "A word from our sponsors.", ink, 2);
     DrawTextCentred(page, {dialog.left, dialog.top + 90, dialog.right, dialog.top + 110},
-                    "Your puzzle is waiting.", MakeColor(60, 60, 80), 2);
+                    "Your puzzle is waiting.", ink, 2);
+  } else {
+    DrawTextCentred(page, {dialog.left, dialog.top + 44, dialog.right, dialog.top + 60},
+                    kind == OverlayKind::kContinueGame ? "Take your time." : "You earned 50 coins!", ink, 2);
   }
   const Rect button = OverlayButtonRect(kind);
   const bool hover = Hovered(game, button);
