@@ -35,7 +35,7 @@ void PrintHelp(std::FILE* out) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    PrintHelp(stderr);
+    std::fputs("nimbo: missing subcommand (see nimbo --help)\n", stderr);
     return 2;
   }
   const std::string name = argv[1];

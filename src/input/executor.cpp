@@ -1,4 +1,6 @@
 // The executor: carries out the engine's action list with synthetic input on the game.
+#include <string>
+
 #include "input/injection.h"
 #include "screen/game_screen.h"
 #include "screen/geometry.h"
@@ -31,7 +33,11 @@ bool GameScreen::Execute(const std::vector<ActionCode>& actions) {
           RectCenter({origin.x + kTypeCheckOffsets.left, origin.y + kTypeCheckOffsets.top,
                       origin.x + kTypeCheckOffsets.right, origin.y + kTypeCheckOffsets.bottom});
       // The leading full stop types one Backspace before the answer's letters.
-      if (PointInWindow(ctx, window, check.x, check.y)) TypeText(ctx, window, "." + ctx.play.AnswerText());
+      if (PointInWindow(ctx, window, check.x, check.y)) {
+        std::string text = ".";  // built in two steps: GCC 12 warns falsely on "." + string
+        text += ctx.play.AnswerText();
+        TypeText(ctx, window, text);
+      }
       break;
     }
     if (c == kClickAnswerPoint) {
