@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 
+#include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/game_screen.h"
 #include "screen/hash.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr Point kOrigin{800, 60};
 constexpr Rect kBrowser{100, 50, 1100, 750};
-
-struct Refs : platform::Resources {
-  std::optional<PixelImage> Bitmap(int id) override {
-    const auto it = images.find(id);
-    if (it == images.end()) return std::nullopt;
-    return it->second;
-  }
-  std::map<int, PixelImage> images;
-};
 
 struct Files : platform::Files {
   std::string ProgramFolder() override { return "/prog"; }
@@ -88,9 +80,12 @@ struct PuzzleScene {
                      MakeColor(0x30, 0x50, 0x70));
     const int sizes[][3] = {{157, 19, 19}, {311, 19, 19}, {314, 19, 19}, {988, 23, 23}, {298, 10, 24},
                             {299, 10, 24}, {300, 12, 29}, {301, 12, 29}, {306, 18, 31}, {307, 18, 31}};
-    for (const auto& s : sizes) refs.images[s[0]] = Noise(rng, s[1], s[2]);
-    refs.images[303] = PixelImage(19, 34, 0xFFFFFF);
-    Put(frame, refs.images[157], kOrigin);
+    for (const auto& s : sizes) {
+      PixelImage picture = Noise(rng, s[1], s[2]);
+      if (s[0] == 157) Put(frame, picture, kOrigin);
+      refs.Add(s[0], std::move(picture));
+    }
+    refs.Add(303, PixelImage(19, 34, 0xFFFFFF));
     Fill(frame, BoardRectAt(kOrigin), MakeColor(0xE8, 0xD8, 0xB0));
     Fill(frame, {400, 200, 440, 222}, 0xFF91CA);
     Fill(frame, {600, 300, 640, 350}, 0xFFFFFF);
@@ -115,7 +110,7 @@ struct PuzzleScene {
   }
 
   sim::SimBackend sim;
-  Refs refs;
+  linux_backend::MemoryResources refs;
   Files files;
   Context ctx;
   GameScreen screen;

@@ -7,33 +7,17 @@ DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
 failures=0
 
-python3 - "$DIR" <<'PY'
-import os, struct, sys, zlib
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$DIR" <<'PY'
+import os, sys
+import pictures
 d = sys.argv[1]
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
 def bmp(name, pixels, bits=24, top_down=False):
-    h, w = len(pixels), len(pixels[0])
-    size = ((w * bits + 31) // 32) * 4
-    rows = []
-    for row in pixels:
-        data = b"".join(bytes([b, g, r]) + (b"\xff" if bits == 32 else b"") for r, g, b in row)
-        rows.append(data + b"\0" * (size - len(data)))
-    if not top_down:
-        rows.reverse()
-    data = b"".join(rows)
-    info = struct.pack("<IiiHHIIiiII", 40, w, -h if top_down else h, 1, bits, 0, len(data), 0, 0, 0, 0)
-    with open(os.path.join(d, name), "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54) + info + data)
+    pictures.bmp(os.path.join(d, name), pixels, bits, top_down)
 
 def png(name, pixels):
-    h, w = len(pixels), len(pixels[0])
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in pixels)
-    with open(os.path.join(d, name), "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    pictures.png(os.path.join(d, name), pixels)
 
 # Text in a 20 x 3 picture: row 0 has pixels 3 (near white), 4 and 12; row 2 has 5, one channel 6 off.
 text = [[BLACK] * 20 for _ in range(3)]
