@@ -1,5 +1,6 @@
 #include "practice/draw.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -49,16 +50,16 @@ Color Lift(Color c, bool hover) {
 }
 
 void DrawTopBar(PixelImage& page, std::string_view subtitle) {
-  for (int32_t x = 0; x < kPageWidth; ++x) {
-    FillRect(page, {x, 0, x, 59}, Mix(kTopBarLeft, kTopBarRight, x * 255 / kPageWidth));
+  for (int32_t x = 0; x < page.width(); ++x) {
+    FillRect(page, {x, 0, x, 59}, Mix(kTopBarLeft, kTopBarRight, std::min(x, kPageWidth) * 255 / kPageWidth));
   }
-  FillRect(page, {0, 59, kPageWidth - 1, 59}, MakeColor(10, 15, 35));
+  FillRect(page, {0, 59, page.width() - 1, 59}, MakeColor(10, 15, 35));
   ui::DrawText(page, 20, 14, "CROSSWORD COVE", kTitleColor, 2);
   ui::DrawText(page, 22, 38, subtitle, MakeColor(170, 185, 220), 1);
 }
 
 void DrawHomeIcon(PixelImage& page) {
-  const Rect r = HomeIconRect();
+  const Rect r = HomeIconRect(page.width());
   // A light rim around the dark square keeps the icon from matching a pixel off its place.
   FillRect(page, r, MakeColor(205, 210, 225));
   FillRect(page, GrowRect(r, -1), MakeColor(25, 25, 35));
@@ -70,7 +71,7 @@ void DrawHomeIcon(PixelImage& page) {
 }
 
 void DrawBody(PixelImage& page, Color top, Color bottom) {
-  VerticalGradient(page, {0, 60, kPageWidth - 1, kPageHeight - 1}, top, bottom);
+  VerticalGradient(page, {0, 60, page.width() - 1, kPageHeight - 1}, top, bottom);
 }
 
 // A wooden button filling `rect`, as the reveal and done buttons.
@@ -427,8 +428,8 @@ Rect OverlayTextRect(OverlayKind kind) {
   return {left, top, left + width - 1, top + height - 1};
 }
 
-PixelImage RenderGame(const Game& game) {
-  PixelImage page(kPageWidth, kPageHeight, kSiteBackground);
+PixelImage RenderGame(const Game& game, int32_t page_width) {
+  PixelImage page(std::max(page_width, kPageWidth), kPageHeight, kSiteBackground);
   switch (game.screen()) {
     case ScreenId::kSelection:
       DrawSelection(game, page);
@@ -450,7 +451,7 @@ PixelImage RenderGame(const Game& game) {
 
 void DrawPage(const Game& game, PixelImage& page) {
   FillRect(page, {0, 0, page.width() - 1, page.height() - 1}, kSiteBackground);
-  Blit(page, RenderGame(game), {0, 0});
+  Blit(page, RenderGame(game, page.width()), {0, 0});
 }
 
 }  // namespace nimbo::practice

@@ -7,8 +7,8 @@
 
 namespace nimbo::practice {
 
-// The game as it shows now, 848 x 600.
-PixelImage RenderGame(const Game& game);
+// The game as it shows now on a page of the width (at least 848) and 600 pixels high.
+PixelImage RenderGame(const Game& game, int32_t page_width = kPageWidth);
 
 // Paints the game on `page` with the game's top-left corner at the page's; a page larger than
 // 848 x 600 shows the site's background around it, a smaller one shows part of the game.

@@ -96,8 +96,8 @@ Rect BadgeRect(int index) {
   return {tile.right - 24, tile.top + 6, tile.right - 7, tile.top + 21};
 }
 
-Rect HomeIconRect() {
-  return RectAroundPoint(11, kHomeIconCentre);
+Rect HomeIconRect(int32_t page_width) {
+  return RectAroundPoint(11, HomeIconCentre(page_width));
 }
 
 Rect OverlayDialogRect(OverlayKind kind) {

@@ -17,8 +17,12 @@ constexpr int32_t kPageHeight = 600;
 // Anchors: the round frame button of the puzzle screen, the frame corner of the selection panel.
 constexpr Point kPuzzleOrigin{790, 30};
 constexpr Point kSelectionOrigin{120, 110};
-// The site's home icon beside the game, on every screen unless an overlay covers it.
+// The site's home icon, at the right edge of the page, on every screen unless an overlay covers
+// it. It moves with the edge when the page is wider than the game.
 constexpr Point kHomeIconCentre{820, 20};
+constexpr Point HomeIconCentre(int32_t page_width) {
+  return {kHomeIconCentre.x + page_width - kPageWidth, kHomeIconCentre.y};
+}
 
 // The end-of-game screen comes in three arrangements: the buttons of positions 9 and 10 cannot
 // both fit the page, nor those of 5 and 7 without overlapping.
@@ -49,7 +53,7 @@ Rect TileRect(int index);
 Rect BadgeRect(int index);  // the 18 x 16 tick badge of a solved puzzle's tile
 constexpr int kMaxTiles = 12;
 
-Rect HomeIconRect();
+Rect HomeIconRect(int32_t page_width = kPageWidth);
 
 // Overlay buttons, by what they say.
 enum class OverlayKind : uint8_t { kNone, kContinue, kContinueGame, kBackToGame };

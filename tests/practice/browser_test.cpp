@@ -1,0 +1,138 @@
+// The practice game's browser window on the simulated desktop: its windows, resizing, zoom and
+// Ctrl+0, and input arriving as the program sends it.
+#include <gtest/gtest.h>
+
+#include "practice_world.h"
+#include "screen/geometry.h"
+
+namespace nimbo::practice::testing {
+namespace {
+
+int32_t Width(const Rect& r) {
+  return r.right - r.left;
+}
+int32_t Height(const Rect& r) {
+  return r.bottom - r.top;
+}
+
+void Click(PracticeWorld& world, Point game_point) {
+  world.Hover(game_point);
+  for (uint32_t flag : {platform::mouse_flags::kLeftDown, platform::mouse_flags::kLeftUp}) {
+    platform::MouseEvent e;
+    e.flags = flag;
+    world.backend.desktop.SendMouse(e);
+  }
+}
+
+void Keys(PracticeWorld& world, std::initializer_list<platform::KeyEvent> events) {
+  world.backend.desktop.SendKeys(std::span(events.begin(), events.size()));
+}
+
+TEST(PracticeBrowser, FrameAndPageAreaAsABrowserHasThem) {
+  PracticeWorld world;
+  sim::Desktop& d = world.backend.desktop;
+  EXPECT_EQ(d.ClassName(world.browser.frame(), 99), "Chrome_WidgetWin_1");
+  EXPECT_EQ(d.Title(world.browser.frame(), 249), "Crossword Cove - Practice");
+  EXPECT_EQ(d.ClassName(world.browser.page(), 99), "Chrome_RenderWidgetHostHWND");
+  EXPECT_EQ(d.Parent(world.browser.page()), world.browser.frame());
+  const Rect page = d.WindowRect(world.browser.page()).value();
+  EXPECT_EQ(Width(page), kPageWidth);
+  EXPECT_EQ(Height(page), kPageHeight);
+  EXPECT_EQ(d.ForegroundWindow(), world.browser.frame());
+}
+
+TEST(PracticeBrowser, PageAreaFollowsTheWindowAndTheProgramFitsIt) {
+  BrowserSetup setup = PracticeWorld::DefaultSetup();
+  setup.rect = {40, 30, 40 + 1000, 30 + 700};
+  PracticeWorld world(setup);
+  world.game().OpenPuzzle(0);
+  sim::Desktop& d = world.backend.desktop;
+  Rect page = d.WindowRect(world.browser.page()).value();
+  EXPECT_EQ(Width(page), 1000 - 2 * kChromeBorder);
+  EXPECT_EQ(Height(page), 700 - kChromeTop - kChromeBorder);
+  // The game keeps its place in a larger page, so the program finds it and fits the window.
+  for (int call = 0; call < 12; ++call) world.screen.SearchGameArea();
+  page = d.WindowRect(world.browser.page()).value();
+  EXPECT_EQ(Width(page), kPageWidth);
+  EXPECT_EQ(Height(page), kPageHeight);
+  ASSERT_TRUE(world.Locate());
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
+  EXPECT_EQ(world.screen.origin, world.Window(kPuzzleOrigin));
+}
+
+TEST(PracticeBrowser, ZoomedPageIsFoundOnlyAfterTheProgramsCtrlZero) {
+  BrowserSetup setup = PracticeWorld::DefaultSetup();
+  setup.zoom_percent = 120;
+  PracticeWorld world(setup);
+  world.game().OpenPuzzle(0);
+  EXPECT_FALSE(world.Locate());
+  EXPECT_EQ(world.game().stats().zoom_resets, 0);
+  // Three seconds in front with auto-play off: the search resets the zoom once.
+  world.backend.clock.Advance(3100);
+  world.screen.SearchGameArea();
+  EXPECT_EQ(world.browser.zoom_percent(), 100);
+  EXPECT_EQ(world.game().stats().zoom_resets, 1);
+  ASSERT_TRUE(world.Locate());
+  EXPECT_EQ(world.screen.origin, world.Window(kPuzzleOrigin));
+}
+
+TEST(PracticeBrowser, ZoomKeysScaleThePageAndItsInput) {
+  PracticeWorld world;
+  using platform::KeyEvent;
+  Keys(world, {{0x11, false}, {0xBB, false}, {0xBB, true}, {0x11, true}});  // Ctrl and +
+  EXPECT_EQ(world.browser.zoom_percent(), 110);
+  EXPECT_EQ(world.browser.ToWindow({100, 200}), (Point{kChromeBorder + 110, kChromeTop + 220}));
+  Click(world, RectCenter(TileRect(2)));  // lands on the zoomed tile
+  EXPECT_EQ(world.game().puzzle_index(), 2);
+  Keys(world, {{0x11, false}, {0x30, false}, {0x30, true}, {0x11, true}});
+  EXPECT_EQ(world.browser.zoom_percent(), 100);
+  EXPECT_EQ(world.game().stats().zoom_resets, 1);
+}
+
+TEST(PracticeBrowser, ClicksAndKeysReachTheGame) {
+  PracticeWorld world;
+  Game& game = world.game();
+  Click(world, RectCenter(TileRect(7)));        // Forest, through the loading screen
+  EXPECT_EQ(game.screen(), ScreenId::kPuzzle);  // the scene options skip loading
+  ASSERT_EQ(game.puzzle_index(), 7);
+  Click(world, CellCentre(*game.puzzle(), 0, 0));
+  Keys(world, {{'F', false},
+               {'F', true},
+               {'E', false},
+               {'E', true},
+               {'R', false},
+               {'R', true},
+               {'N', false},
+               {'N', true}});
+  EXPECT_EQ(game.stats().words_right, 1);
+  EXPECT_EQ(game.stats().letters_typed, 4);  // key releases type nothing
+  // A press on the browser's chrome released on the page is no click.
+  const int clicks = game.stats().clicks;
+  const auto frame = world.backend.desktop.WindowRect(world.browser.frame()).value();
+  world.backend.desktop.SetCursorPos({frame.left + 300, frame.top + 20});
+  platform::MouseEvent down;
+  down.flags = platform::mouse_flags::kLeftDown;
+  world.backend.desktop.SendMouse(down);
+  world.Hover(CellCentre(*game.puzzle(), 2, 2));
+  platform::MouseEvent up;
+  up.flags = platform::mouse_flags::kLeftUp;
+  world.backend.desktop.SendMouse(up);
+  EXPECT_EQ(game.stats().clicks, clicks);
+}
+
+TEST(PracticeBrowser, LoadingScreenGivesWayToThePuzzleAsVirtualTimePasses) {
+  BrowserSetup setup = PracticeWorld::DefaultSetup();
+  setup.game.loading_ms = 800;
+  PracticeWorld world(setup);
+  world.backend.clock.Advance(100);  // the game's clock starts with the first tick
+  Click(world, RectCenter(TileRect(1)));
+  EXPECT_EQ(world.game().screen(), ScreenId::kLoading);
+  world.backend.clock.Advance(900);
+  EXPECT_EQ(world.game().screen(), ScreenId::kPuzzle);
+  ASSERT_TRUE(world.Locate());
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
+  EXPECT_EQ(world.game().stats().play_ms, 900u);
+}
+
+}  // namespace
+}  // namespace nimbo::practice::testing
