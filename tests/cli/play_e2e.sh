@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# nimbo play end to end: the program starts beside the practice game on the simulated desktop,
+# takes its data files from the loopback server, is switched to AutoPlay and plays until three
+# puzzles are solved. On the way it must meet every kind of screen the game has.
+# Usage: bash tests/cli/play_e2e.sh path/to/nimbo
+set -u
+NIMBO=${1:?usage: play_e2e.sh path/to/nimbo}
+DIR=$(mktemp -d)
+trap 'rm -rf "$DIR"' EXIT
+failures=0
+# shellcheck source=checks.bash
+source "$(dirname "$0")/checks.bash"
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+"$NIMBO" play --puzzles 3 --out "$DIR/pictures" >"$DIR/out" 2>"$DIR/err"
+rc=$?
+[ "$rc" -eq 0 ] || fail "nimbo play exited $rc"
+[ -s "$DIR/err" ] && fail "nimbo play wrote to stderr: $(head -3 "$DIR/err")"
+[ "$(tail -1 "$DIR/out")" = "puzzles solved: 3" ] || fail "last line is '$(tail -1 "$DIR/out")'"
+
+# A counter of the summary, "name: value".
+count() { sed -n "s/^$1: \([0-9]*\).*/\1/p" "$DIR/out" | tail -1; }
+at_least() {
+  local name=$1 least=$2 value
+  value=$(count "$name")
+  if [ -z "$value" ]; then
+    fail "no '$name' in the summary"
+  elif [ "$value" -lt "$least" ]; then
+    fail "$name: $value, expected at least $least"
+  fi
+}
+at_least "words right" 10
+at_least "unanswered clues" 1   # the reveal button was pressed for a clue without a known answer
+at_least "bonus objects" 1
+at_least "overlays closed" 1
+at_least "end screens" 3
+at_least "new games" 2
+
+sheet="$DIR/pictures/contact_sheet.png"
+if [ ! -s "$sheet" ]; then
+  fail "no contact sheet"
+elif [ "$(head -c 8 "$sheet" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+  fail "the contact sheet is not a PNG"
+fi
+
+check "no puzzles" 2 "" -- play --puzzles 0
+check "too slow" 2 "" -- play --speed 11
+check "play time index" 2 "" -- play --play-time 7
+check "stray word" 2 "" -- play now
+
+if [ "$failures" -ne 0 ]; then
+  echo "--- nimbo play said:"
+  cat "$DIR/out"
+  exit 1
+fi
+echo "play_e2e: ok"

@@ -1,0 +1,470 @@
+// nimbo play: the program plays the practice game on the simulated desktop, on a virtual clock.
+//
+// The practice game runs in a browser-like window; the program gets a window of its own beside
+// it, starts as it does on Windows (settings file, data file update from a loopback server that
+// serves the practice data, the play loop's timers) and a user presses its AutoPlay button. It
+// then plays until the requested number of puzzles is solved, printing progress, and leaves a
+// contact sheet of key moments: what the program saw, with the elements it detected outlined,
+// beside its own window.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/live_game.h"
+#include "app/play_loop.h"
+#include "app/startup.h"
+#include "args.h"
+#include "engine/decision.h"
+#include "input/injection.h"
+#include "linux/curl_downloader.h"
+#include "linux/files.h"
+#include "linux/folder_resources.h"
+#include "linux/http_server.h"
+#include "linux/image_file.h"
+#include "practice/browser.h"
+#include "practice/data.h"
+#include "practice/refs.h"
+#include "screen/game_screen.h"
+#include "screen/match.h"
+#include "settings/config.h"
+#include "sim/backend.h"
+#include "sim/image_canvas.h"
+#include "sim/program_window.h"
+#include "ui/bitmap_font.h"
+#include "ui/hint_display.h"
+#include "update/updater.h"
+
+namespace nimbo::tool {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr Point kProgramWindowAt{920, 40};
+constexpr auto kRealTimeLimit = std::chrono::seconds(50);
+constexpr auto kUpdateTimeLimit = std::chrono::seconds(20);
+// Virtual time allowed per requested puzzle, and without any change in the game, before the run
+// counts as stuck.
+constexpr uint64_t kVirtualMsPerPuzzle = 3ull * 3600 * 1000;
+constexpr uint64_t kVirtualMsWithoutProgress = 3ull * 60 * 1000;
+constexpr const char* kAppData = "/appdata/crosswordcove_hd.";
+
+struct PlayOptions {
+  int32_t puzzles = 3;
+  int32_t speed = 1;
+  int32_t play_time = 6;
+  std::string out = "play";
+  bool trace = false;
+};
+
+class SilentSound : public platform::Sound {
+ public:
+  void PlayAsync(const std::string&) override {}
+};
+
+// The solver runs on the window's thread, just before the next message is dispatched: as if
+// its thread had finished within one timer period. Runs then repeat exactly.
+class DeferredSolver {
+ public:
+  SolverStarter starter() {
+    return [this](std::function<void()> body) -> std::optional<std::thread> {
+      pending_ = std::move(body);
+      return std::thread();
+    };
+  }
+  void RunPending() {
+    if (!pending_) return;
+    auto body = std::move(pending_);
+    pending_ = nullptr;
+    body();
+  }
+
+ private:
+  std::function<void()> pending_;
+};
+
+// A folder for the program's files, removed at the end.
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nimbo-play-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw UsageError{"cannot make a temporary folder"};
+    path_ = pattern;
+  }
+  ~ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::string VirtualTime(uint64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(ms / 3600000),
+                static_cast<unsigned long long>(ms / 60000 % 60),
+                static_cast<unsigned long long>(ms / 1000 % 60));
+  return text;
+}
+
+// Halves a picture, each pixel the average of its 2 x 2 block.
+PixelImage HalfSize(const PixelImage& image) {
+  PixelImage half(std::max(1, image.width() / 2), std::max(1, image.height() / 2));
+  for (int32_t y = 0; y < half.height(); ++y) {
+    for (int32_t x = 0; x < half.width(); ++x) {
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int32_t dy = 0; dy < 2; ++dy) {
+        for (int32_t dx = 0; dx < 2; ++dx) {
+          if (!image.Contains(2 * x + dx, 2 * y + dy)) continue;
+          const Color c = image.At(2 * x + dx, 2 * y + dy);
+          r += RedOf(c);
+          g += GreenOf(c);
+          b += BlueOf(c);
+          ++n;
+        }
+      }
+      if (n > 0)
+        half.Set(
+            x, y,
+            MakeColor(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n)));
+    }
+  }
+  return half;
+}
+
+Rect Halved(const Rect& r) {
+  return {r.left / 2, r.top / 2, r.right / 2, r.bottom / 2};
+}
+
+struct Moment {
+  std::string caption;
+  PixelImage seen;     // the program's snapshot, halved, with what it detected outlined
+  PixelImage program;  // the program's window
+};
+
+// Everything one run needs, in the order it is built.
+class PlaySession {
+ public:
+  explicit PlaySession(const PlayOptions& options)
+      : options_(options),
+        files_(folder_.path()),
+        ctx_(sim_.platform(&resources_, &files_, &downloads_, &sound_)),
+        browser_(sim_.desktop),
+        screen_(ctx_),
+        engine_(ctx_, solver_.starter()),
+        live_(ctx_, screen_, engine_),
+        window_(sim_.desktop, kProgramWindowAt),
+        display_(ctx_, [this] { window_.Repaint(app::control::kDisplay); }),
+        loop_(ctx_, live_, window_, display_) {
+    for (auto& [id, picture] : practice::CutReferences()) resources_.Add(id, std::move(picture));
+    window_.Attach(&display_, [this](int id) { loop_.OnCommand(id); });
+    sim_.timers.on_timer = [this](int id) { Dispatch(id); };
+    ServeData();
+  }
+
+  // Start-up with the update check, AutoPlay pressed, then play. True when enough puzzles
+  // were solved.
+  bool Run() {
+    started_ = Clock::now();
+    std::thread updater = app::InitMainWindow(ctx_, window_, loop_);
+    const bool updated = WaitForUpdate();
+    updater.join();
+    if (!updated) {
+      std::printf("the data file update did not load the questions (%d requests to the server)\n",
+                  server_.total_requests());
+      return false;
+    }
+    std::printf("data files downloaded: %d questions (%d requests to the server)\n",
+                static_cast<int>(ctx_.questions.size()), server_.total_requests());
+    PressAutoPlay();
+    progress_ms_ = sim_.clock.ElapsedMs();
+    return Play();
+  }
+
+  void PrintSummary() {
+    const practice::GameStats& s = browser_.game().stats();
+    const auto real_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count();
+    std::printf("puzzles opened: %d\n", s.puzzles_opened);
+    std::printf("words right: %d\n", s.words_right);
+    std::printf("words wrong: %d\n", s.words_wrong);
+    std::printf("unanswered clues: %d\n", s.words_revealed);
+    std::printf("clicks: %d\n", s.clicks);
+    std::printf("clicks on nothing: %d\n", s.clicks_on_nothing);
+    std::printf("bonus objects: %d\n", s.BonusObjects());
+    std::printf("overlays closed: %d\n", s.overlays_closed);
+    std::printf("end screens: %d\n", loop_.statistics().games());
+    std::printf("new games: %d\n", std::max(0, s.puzzles_opened - 1));
+    std::printf("virtual time: %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
+    std::printf("real time: %.1f s\n", static_cast<double>(real_ms) / 1000.0);
+  }
+
+  int solved() const { return browser_.game().stats().puzzles_solved; }
+
+  // The contact sheet: one tile per moment, two to a row. Returns the file written, or "".
+  std::string WriteContactSheet() const {
+    if (moments_.empty()) return "";
+    constexpr int32_t kGap = 8;
+    constexpr int32_t kCaption = 22;
+    const int32_t seen_w = moments_.front().seen.width();
+    const int32_t seen_h = moments_.front().seen.height();
+    const int32_t tile_w = seen_w + kGap + sim::ProgramWindow::kWidth;
+    const int32_t tile_h = kCaption + std::max(seen_h, sim::ProgramWindow::kHeight);
+    const int32_t columns = 2;
+    const int32_t rows = static_cast<int32_t>((moments_.size() + 1) / 2);
+    PixelImage sheet(kGap + columns * (tile_w + kGap), kGap + rows * (tile_h + kGap),
+                     MakeColor(0x30, 0x30, 0x30));
+    sim::ImageCanvas canvas(sheet);
+    for (size_t i = 0; i < moments_.size(); ++i) {
+      const Moment& m = moments_[i];
+      const Point at{kGap + static_cast<int32_t>(i % 2) * (tile_w + kGap),
+                     kGap + static_cast<int32_t>(i / 2) * (tile_h + kGap)};
+      ui::DrawText(sheet, at.x, at.y + 2, std::to_string(i + 1) + ". " + m.caption, MakeColor(255, 255, 255),
+                   2);
+      canvas.Copy(m.seen, {0, 0}, {at.x, at.y + kCaption}, m.seen.width(), m.seen.height());
+      canvas.Copy(m.program, {0, 0}, {at.x + seen_w + kGap, at.y + kCaption}, m.program.width(),
+                  m.program.height());
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options_.out, ec);
+    const std::string path = (std::filesystem::path(options_.out) / "contact_sheet.png").string();
+    std::string error;
+    if (!linux_backend::SaveImageFile(path, sheet, &error)) {
+      std::printf("cannot write %s: %s\n", path.c_str(), error.c_str());
+      return "";
+    }
+    return path;
+  }
+
+ private:
+  void ServeData() {
+    const practice::DataFiles data = practice::FormatDataFiles(practice::CollectPuzzleData());
+    server_.Set(std::string(kAppData) + "version.dat", linux_backend::Ok(data.version));
+    server_.Set(std::string(kAppData) + "questions.txt", linux_backend::Ok(data.questions));
+    server_.Set(std::string(kAppData) + "mps.txt", linux_backend::Ok(data.mps));
+
+    // An installation from before these data: an older marker and no data files yet.
+    files_.Write(files_.Join(folder_.path(), "version.current.dat"), "1.0");
+    Settings settings;
+    settings.PlaySpeed = options_.speed;
+    settings.PlayTime = options_.play_time;
+    settings.AlwaysPlayAgain = true;
+    settings.AlwaysHint = true;
+    SaveSettings(ctx_, settings);
+    CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
+  }
+
+  // One message of the program's window: the solver finishes first when it was started, then
+  // the handler runs, the window paints, and the moment is looked at.
+  void Dispatch(int id) {
+    solver_.RunPending();
+    loop_.OnTimer(id);
+    window_.PaintPending();
+    if (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait) Observe();
+    if (options_.trace && (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait)) Trace(id);
+  }
+
+  // One line per play step: what the scan saw and what the engine answered.
+  void Trace(int id) {
+    std::string found;
+    const StateString& state = display_.state();
+    for (size_t n = 0; n < state.size(); ++n) {
+      if (state[n] == 'X') found += " " + std::to_string(n);
+    }
+    const ScanResults& scan = ctx_.scan;
+    const Point answer = ctx_.play.AnswerPoint();
+    std::printf(
+        "[%s] %s: layout %d, found [%s ], highlight %zu, blank %zu, picks %zu, puzzle %s, answer (%d, %d) "
+        "'%s'%s%s\n",
+        VirtualTime(sim_.clock.ElapsedMs()).c_str(), id == app::timer::kAutoPlayStep ? "step" : "wait",
+        scan.ScreenLayout, found.c_str(), scan.HighlightCenters.size(), scan.BlankCells.size(),
+        scan.PickPoints.size(), scan.PuzzleKey.c_str(), answer.x, answer.y, ctx_.play.AnswerText().c_str(),
+        ctx_.play.SolverBusy ? ", thinking" : "", ctx_.play.ClueUnanswered ? ", clue unanswered" : "");
+  }
+
+  bool WaitForUpdate() {
+    while (Clock::now() - started_ < kUpdateTimeLimit) {
+      if (ctx_.questionsLoaded && window_.IsEnabled(app::control::kAutoPlay)) return true;
+      sim_.timers.RunNext();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+
+  // A user's click on the AutoPlay button, repeated each second until auto-play runs.
+  void PressAutoPlay() {
+    for (int attempt = 0; attempt < 30 && !ctx_.play.AutoPlayOn; ++attempt) {
+      const Rect r = sim_.desktop.WindowRect(window_.ControlWindow(app::control::kAutoPlay)).value_or(Rect{});
+      const Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      sim_.desktop.SendMouse({AbsoluteCoordinate(p.x, sim_.desktop.ScreenWidth()),
+                              AbsoluteCoordinate(p.y, sim_.desktop.ScreenHeight()),
+                              platform::mouse_flags::kMove | platform::mouse_flags::kAbsolute});
+      sim_.desktop.SendMouse({0, 0, platform::mouse_flags::kLeftDown});
+      sim_.desktop.SendMouse({0, 0, platform::mouse_flags::kLeftUp});
+      window_.PaintPending();
+      if (!ctx_.play.AutoPlayOn) RunFor(1000);
+    }
+    std::printf("[%s] AutoPlay %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str(),
+                ctx_.play.AutoPlayOn ? "pressed" : "does not start");
+  }
+
+  void RunFor(uint32_t ms) {
+    const uint64_t end = sim_.clock.ElapsedMs() + ms;
+    while (sim_.clock.ElapsedMs() < end &&
+           sim_.timers.RunNext(static_cast<uint32_t>(end - sim_.clock.ElapsedMs()))) {
+    }
+  }
+
+  bool Play() {
+    const uint64_t virtual_limit =
+        sim_.clock.ElapsedMs() + kVirtualMsPerPuzzle * static_cast<uint64_t>(options_.puzzles);
+    while (solved() < options_.puzzles) {
+      if (!ctx_.play.AutoPlayOn) {
+        std::printf("[%s] auto-play stopped\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
+        break;
+      }
+      if (sim_.clock.ElapsedMs() > virtual_limit || Clock::now() - started_ > kRealTimeLimit) {
+        std::printf("[%s] giving up: too long\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
+        break;
+      }
+      if (sim_.clock.ElapsedMs() - progress_ms_ > kVirtualMsWithoutProgress) {
+        std::printf("[%s] giving up: nothing changed in the game for %llu minutes\n",
+                    VirtualTime(sim_.clock.ElapsedMs()).c_str(),
+                    static_cast<unsigned long long>(kVirtualMsWithoutProgress / 60000));
+        break;
+      }
+      if (!sim_.timers.RunNext()) break;
+    }
+    Observe();
+    return solved() >= options_.puzzles;
+  }
+
+  // Prints what changed in the game and keeps the first sight of each kind of moment.
+  void Observe() {
+    const practice::GameStats& s = browser_.game().stats();
+    const std::string now = VirtualTime(sim_.clock.ElapsedMs());
+    if (s.puzzles_opened != last_.puzzles_opened) {
+      std::printf("[%s] puzzle %d opened\n", now.c_str(), s.puzzles_opened);
+      if (s.puzzles_opened > 1) Keep("new game: puzzle " + std::to_string(s.puzzles_opened));
+    }
+    if (s.words_right != last_.words_right || s.words_wrong != last_.words_wrong ||
+        s.words_revealed != last_.words_revealed) {
+      std::printf("[%s] puzzle %d: %d words right, %d wrong, %d revealed\n", now.c_str(), s.puzzles_opened,
+                  s.words_right, s.words_wrong, s.words_revealed);
+    }
+    if (s.words_right > 0 && last_.words_right == 0) Keep("first answer typed");
+    if (s.BonusObjects() != last_.BonusObjects()) {
+      std::printf("[%s] bonus object collected (%d)\n", now.c_str(), s.BonusObjects());
+      Keep("bonus object");
+    }
+    if (s.overlays_closed != last_.overlays_closed) {
+      std::printf("[%s] overlay closed (%d)\n", now.c_str(), s.overlays_closed);
+    }
+    if (s.puzzles_solved != last_.puzzles_solved) {
+      std::printf("[%s] puzzle solved (%d of %d)\n", now.c_str(), s.puzzles_solved, options_.puzzles);
+    }
+    if (s.puzzles_opened != last_.puzzles_opened || s.words_right != last_.words_right ||
+        s.words_wrong != last_.words_wrong || s.words_revealed != last_.words_revealed ||
+        s.BonusObjects() != last_.BonusObjects() || s.overlays_closed != last_.overlays_closed ||
+        s.puzzles_solved != last_.puzzles_solved) {
+      progress_ms_ = sim_.clock.ElapsedMs();
+    }
+    last_ = s;
+
+    const StateString& state = display_.state();
+    const auto shows = [&state](int position) {
+      return state.size() > static_cast<size_t>(position) && state[static_cast<size_t>(position)] == 'X';
+    };
+    const int32_t layout = ctx_.scan.ScreenLayout;
+    if (layout == layout::kPuzzle && !ctx_.scan.HighlightCenters.empty()) Keep("puzzle screen");
+    if (shows(6)) Keep("unanswered clue: reveal button");
+    if (layout == layout::kOverlay && (shows(1) || shows(15))) Keep("overlay");
+    if (shows(46)) Keep("end of game");
+    if (layout == layout::kSelection) Keep("puzzle selection");
+  }
+
+  // Keeps the moment under this caption the first time it comes.
+  void Keep(const std::string& caption) {
+    if (std::find(kept_.begin(), kept_.end(), caption) != kept_.end() || moments_.size() >= 10) return;
+    kept_.push_back(caption);
+    PixelImage seen = ctx_.capture.FrameSnapshot;
+    if (!seen.valid()) return;
+    const StateString& state = display_.state();
+    std::vector<Rect> found;
+    for (size_t n = 0; n < state.size() && n <= 46; ++n) {
+      if (state[n] == 'X') found.push_back(screen_.ActionRects[n]);
+    }
+    if (ctx_.scan.ScreenLayout == layout::kPuzzle && ctx_.scan.BoardRect.left >= 0)
+      found.push_back(ctx_.scan.BoardRect);
+    for (const Point& p : ctx_.scan.HighlightCenters) found.push_back(RectAroundPoint(6, p));
+    for (const Point& p : ctx_.scan.BlankCells) found.push_back(RectAroundPoint(6, p));
+    for (const Point& p : ctx_.scan.PickPoints) found.push_back(RectAroundPoint(6, p));
+    PixelImage half = HalfSize(seen);
+    for (const Rect& r : found) {
+      OutlineRect(half, Halved(r));
+      OutlineRect(half, GrowRect(Halved(r), 1));
+    }
+    moments_.push_back({caption, std::move(half), window_.picture()});
+  }
+
+  PlayOptions options_;
+  ProgramFolder folder_;
+  linux_backend::RealFiles files_;
+  linux_backend::MemoryResources resources_;
+  linux_backend::CurlDownloader downloads_;
+  SilentSound sound_;
+  linux_backend::LoopbackServer server_;
+  DeferredSolver solver_;
+  sim::SimBackend sim_;
+  Context ctx_;
+  practice::BrowserWindow browser_;
+  GameScreen screen_;
+  Engine engine_;
+  app::LiveGame live_;
+  sim::ProgramWindow window_;
+  ui::NimboDisplay display_;
+  app::PlayLoop loop_;
+
+  Clock::time_point started_;
+  uint64_t progress_ms_ = 0;
+  practice::GameStats last_;
+  std::vector<std::string> kept_;
+  std::vector<Moment> moments_;
+};
+
+int RunPlay(const Args& words) {
+  const ParsedArgs args(words, {{"puzzles"}, {"speed"}, {"play-time"}, {"out"}, {"trace", false}}, 0, 0);
+  PlayOptions options;
+  options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
+  options.speed = IntOption(args, "speed", options.speed, 1, 10);
+  options.play_time = IntOption(args, "play-time", options.play_time, 0, 6);
+  if (const auto out = args.Get("out")) options.out = *out;
+  options.trace = args.Has("trace");
+
+  PlaySession session(options);
+  const bool done = session.Run();
+  session.PrintSummary();
+  const std::string sheet = session.WriteContactSheet();
+  if (!sheet.empty()) std::printf("contact sheet: %s\n", sheet.c_str());
+  std::printf("puzzles solved: %d\n", session.solved());
+  std::fflush(stdout);
+  return done ? 0 : 1;
+}
+
+}  // namespace
+
+NIMBO_COMMAND(play, "play",
+              "play [--puzzles N] [--speed S] [--play-time I] [--out DIR] [--trace]   let the program play "
+              "the practice game",
+              RunPlay);
+
+}  // namespace nimbo::tool
