@@ -250,8 +250,15 @@ void DrawPuzzle(const Game& game, PixelImage& page) {
   DrawTopBar(page, "Practice room");
   DrawBody(page, MakeColor(40, 110, 140), MakeColor(18, 66, 96));
   DrawFrameButton(page);
-  DrawWoodButton(page, DoneButtonRect(), "DONE", Hovered(game, DoneButtonRect()));
-  DrawWoodButton(page, RevealButtonRect(), "REVEAL", Hovered(game, RevealButtonRect()));
+  if (game.leaving()) {
+    DrawTextCentred(page, DoneButtonRect(), "Well done!", kTitleColor, 2);
+  } else {
+    DrawWoodButton(page, DoneButtonRect(), "DONE", Hovered(game, DoneButtonRect()));
+  }
+  // Reveal acts on the selected word, so it shows only while one is selected.
+  if (game.selected_word() >= 0 && !game.leaving()) {
+    DrawWoodButton(page, RevealButtonRect(), "REVEAL", Hovered(game, RevealButtonRect()));
+  }
   ui::DrawText(page, 24, 76, p.name(), kTitleColor, 3);
   int solved = 0;
   for (size_t i = 0; i < p.words().size(); ++i) solved += game.WordSolved(static_cast<int>(i)) ? 1 : 0;
@@ -352,6 +359,10 @@ void DrawEnd(const Game& game, PixelImage& page) {
                   "Solved " + std::to_string(s.puzzles_solved) + "   words " + std::to_string(s.words_right) +
                       "   bonus objects " + std::to_string(s.BonusObjects()),
                   MakeColor(210, 200, 240), 1);
+  if (game.leaving()) {
+    DrawTextCentred(page, {0, 380, kPageWidth - 1, 400}, "Loading...", kCream, 2);
+    return;
+  }
   for (int position : game.end_buttons()) {
     const Rect r = EndButtonRect(game.end_variant(), position);
     DrawGlossyButton(page, r, EndLabel(position), position == 5 || position == 11, Hovered(game, r));
@@ -401,6 +412,10 @@ void DrawOverlay(const Game& game, PixelImage& page) {
                     kind == OverlayKind::kContinueGame ? "Take your time." : "You earned 50 coins!", ink, 2);
   }
   const Rect button = OverlayButtonRect(kind);
+  if (game.leaving()) {
+    DrawTextCentred(page, button, "Back to your puzzle...", ink, 2);
+    return;
+  }
   const bool hover = Hovered(game, button);
   FillRoundRect(page, button, 8, Lift(kOverlayBlue, hover));
   FillRect(page, {button.left + 8, button.top + 3, button.right - 8, button.top + 5},

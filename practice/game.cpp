@@ -39,15 +39,30 @@ void Game::Tick(uint32_t now_ms) {
   now_ms_ = now_ms;
   stats_.play_ms = static_cast<uint32_t>(now_ms - *start_ms_);
   if (screen_ == ScreenId::kLoading && now_ms - loading_until_ < 0x80000000u) screen_ = ScreenId::kPuzzle;
+  if (leaving()) {
+    if (now_ms - transition_start_ >= options_.leave_ms) Complete(transition_);
+    return;
+  }
+  if (screen_ != ScreenId::kPuzzle || overlay_ != OverlayKind::kNone || !BoardFull()) {
+    full_since_.reset();
+  } else if (!full_since_) {
+    full_since_ = now_ms;
+  } else if (options_.auto_finish_ms > 0 && now_ms - *full_since_ >= options_.auto_finish_ms) {
+    FinishPuzzle();
+  }
 }
 
 void Game::Click(Point page) {
   pointer_ = page;
   ++stats_.clicks;
+  if (leaving()) {
+    ++stats_.clicks_on_nothing;
+    return;
+  }
   if (overlay_ != OverlayKind::kNone) {
     if (PointInRect(OverlayButtonRect(overlay_), page)) {
-      overlay_ = OverlayKind::kNone;
       ++stats_.overlays_closed;
+      Begin(Transition::kCloseOverlay);
     } else {
       ++stats_.clicks_on_nothing;
     }
@@ -76,7 +91,7 @@ void Game::Click(Point page) {
 }
 
 void Game::KeyDown(uint16_t vk) {
-  if (overlay_ != OverlayKind::kNone || screen_ != ScreenId::kPuzzle) return;
+  if (overlay_ != OverlayKind::kNone || screen_ != ScreenId::kPuzzle || leaving()) return;
   if (vk == kVkBack) {
     Backspace();
   } else if (IsLetterKey(vk)) {
@@ -90,6 +105,7 @@ void Game::OpenPuzzle(int index) {
 }
 
 void Game::StartPuzzle(int index) {
+  transition_ = Transition::kNone;
   const Crossword& p = Puzzles()[static_cast<size_t>(index)];
   puzzle_ = index;
   const auto cells = static_cast<size_t>(p.size() * p.size());
@@ -110,6 +126,7 @@ void Game::StartPuzzle(int index) {
 }
 
 void Game::ShowEnd(EndVariant variant) {
+  transition_ = Transition::kNone;
   screen_ = ScreenId::kEnd;
   end_variant_ = variant;
   end_buttons_ = EndButtons(variant);
@@ -386,7 +403,42 @@ void Game::FinishPuzzle() {
     ++stats_.puzzles_with_errors;
   }
   selected_ = -1;
-  ShowEnd(static_cast<EndVariant>(finishes_++ % kEndVariantCount));
+  full_since_.reset();
+  next_variant_ = static_cast<EndVariant>(finishes_++ % kEndVariantCount);
+  Begin(Transition::kToEnd);
+}
+
+void Game::Begin(Transition transition) {
+  if (options_.leave_ms == 0) {
+    Complete(transition);
+    return;
+  }
+  transition_ = transition;
+  transition_start_ = now_ms_;
+}
+
+void Game::Complete(Transition transition) {
+  transition_ = Transition::kNone;
+  switch (transition) {
+    case Transition::kToEnd:
+      ShowEnd(next_variant_);
+      return;
+    case Transition::kToSelection:
+      ShowSelection();
+      return;
+    case Transition::kToNextPuzzle:
+      if (const int next = NextUnsolved(); next >= 0) {
+        StartPuzzle(next);
+      } else {
+        ShowSelection();
+      }
+      return;
+    case Transition::kCloseOverlay:
+      overlay_ = OverlayKind::kNone;
+      return;
+    case Transition::kNone:
+      return;
+  }
 }
 
 // ---- End screen -----------------------------------------------------------------------------
@@ -414,14 +466,10 @@ void Game::ClickEnd(Point page) {
         ++stats_.prizes;
         break;
       case 11:
-        if (const int next = NextUnsolved(); next >= 0) {
-          StartPuzzle(next);
-        } else {
-          ShowSelection();
-        }
+        Begin(Transition::kToNextPuzzle);
         return;
       default:  // 10 (puzzle list) and 46 (play again)
-        ShowSelection();
+        Begin(Transition::kToSelection);
         return;
     }
     // The bonus, rating and prize buttons go away once pressed.

@@ -21,6 +21,12 @@ struct GameOptions {
   int overlay_every_words = 6;
   // The loading screen shown before a puzzle (only the home icon is visible); 0 skips it.
   uint32_t loading_ms = 800;
+  // A full board that nobody ends with the done button ends by itself after this long; 0 never.
+  // (A player who types the last letter expects the puzzle to end; the done button is quicker.)
+  uint32_t auto_finish_ms = 4000;
+  // A screen being left (a finished puzzle, the end screen, a closed overlay) stays this long
+  // without its buttons while the next one loads; 0 leaves at once.
+  uint32_t leave_ms = 3500;
 };
 
 struct GameStats {
@@ -101,11 +107,17 @@ class Game {
   EndVariant end_variant() const { return end_variant_; }
   const std::vector<int>& end_buttons() const { return end_buttons_; }
 
+  // The screen on show is being left: its buttons are gone.
+  bool leaving() const { return transition_ != Transition::kNone; }
+
   // Origin of the screen on show in page coordinates: the centre of its anchor picture, or the
   // home icon's centre while the loading screen or an overlay shows.
   Point Origin() const;
 
  private:
+  enum class Transition : uint8_t { kNone, kToEnd, kToSelection, kToNextPuzzle, kCloseOverlay };
+  void Begin(Transition transition);
+  void Complete(Transition transition);
   void StartPuzzle(int index);
   void ClickPuzzle(Point page);
   void ClickBoard(int row, int col);
@@ -132,6 +144,10 @@ class Game {
   std::optional<uint32_t> start_ms_;
   uint32_t now_ms_ = 0;
   uint32_t loading_until_ = 0;
+  std::optional<uint32_t> full_since_;
+  Transition transition_ = Transition::kNone;
+  uint32_t transition_start_ = 0;
+  EndVariant next_variant_ = EndVariant::kLeft;
   uint32_t random_;
   std::vector<bool> solved_;
   int finishes_ = 0;

@@ -42,7 +42,7 @@ std::vector<Cut> Cuts() {
   cuts.push_back({313, "selection-solved", BadgeRect(0), std::nullopt});
 
   const Rect reveal = RevealButtonRect();
-  AddPair(cuts, 324, 325, "puzzle", Sized({reveal.left, reveal.top + 4}, 8, 29), reveal);
+  AddPair(cuts, 324, 325, "puzzle-playing", Sized({reveal.left, reveal.top + 4}, 8, 29), reveal);
   const Rect done = DoneButtonRect();
   AddPair(cuts, 306, 307, "puzzle", Sized({done.left + 44, done.top + 3}, 18, 31), done);
   AddPair(cuts, 298, 299, "puzzle-playing", MarkerRect(51, 0), MarkerRect(51, 0));

@@ -111,6 +111,7 @@ GameOptions SceneOptions() {
   GameOptions options;
   options.overlay_every_words = 0;
   options.loading_ms = 0;
+  options.leave_ms = 0;
   return options;
 }
 

@@ -49,6 +49,12 @@ Game Playing(int puzzle, GameOptions options = SceneOptions()) {
   return game;
 }
 
+void FillBoard(Game& game) {
+  for (size_t i = 0; i < game.puzzle()->words().size(); ++i) {
+    if (!game.WordSolved(static_cast<int>(i))) SolveWord(game, static_cast<int>(i));
+  }
+}
+
 TEST(PracticeGame, ClickingACellSelectsAWord) {
   struct Case {
     std::vector<Cell> clicks;
@@ -313,15 +319,68 @@ TEST(PracticeGame, FinishedPuzzlesCycleThroughTheEndVariantsAndPlayAgainStartsFr
   for (const EndVariant variant : expected) {
     game.OpenPuzzle(kForest);
     EXPECT_FALSE(game.BoardFull());  // every opening starts with an empty board
-    for (size_t i = 0; i < game.puzzle()->words().size(); ++i) {
-      if (!game.WordSolved(static_cast<int>(i))) SolveWord(game, static_cast<int>(i));
-    }
+    FillBoard(game);
     ClickRect(game, DoneButtonRect());
     EXPECT_EQ(game.end_variant(), variant);
     ClickRect(game, EndButtonRect(variant, 46));
     EXPECT_EQ(game.screen(), ScreenId::kSelection);
   }
   EXPECT_EQ(game.stats().puzzles_solved, 4);
+}
+
+// A screen being left keeps showing, without its buttons, until the next one has loaded: the
+// program's scan must see the buttons gone before the screen changes.
+TEST(PracticeGame, ScreensBeingLeftWaitWithoutTheirButtons) {
+  GameOptions options = SceneOptions();
+  options.leave_ms = 1000;
+  Game game(options);
+  game.Tick(10000);
+  game.OpenPuzzle(kForest);
+  FillBoard(game);
+  ClickRect(game, DoneButtonRect());
+  EXPECT_EQ(game.screen(), ScreenId::kPuzzle);
+  EXPECT_TRUE(game.leaving());
+  EXPECT_EQ(game.stats().puzzles_solved, 1);
+  ClickRect(game, DoneButtonRect());
+  EXPECT_EQ(game.stats().clicks_on_nothing, 1);
+  game.Tick(10999);
+  EXPECT_EQ(game.screen(), ScreenId::kPuzzle);
+  game.Tick(11000);
+  EXPECT_EQ(game.screen(), ScreenId::kEnd);
+  EXPECT_FALSE(game.leaving());
+
+  ClickRect(game, EndButtonRect(game.end_variant(), 46));
+  EXPECT_EQ(game.screen(), ScreenId::kEnd);
+  EXPECT_TRUE(game.leaving());
+  game.Tick(12000);
+  EXPECT_EQ(game.screen(), ScreenId::kSelection);
+
+  game.OpenPuzzle(kHarbour);
+  game.ShowOverlay(OverlayKind::kBackToGame);
+  ClickRect(game, OverlayButtonRect(OverlayKind::kBackToGame));
+  EXPECT_EQ(game.stats().overlays_closed, 1);
+  EXPECT_EQ(game.overlay(), OverlayKind::kBackToGame);
+  const int typed = game.stats().letters_typed;
+  ClickCell(game, 0, 0);
+  TypeText(game, "C");
+  EXPECT_EQ(game.stats().letters_typed, typed);
+  game.Tick(13000);
+  EXPECT_EQ(game.overlay(), OverlayKind::kNone);
+}
+
+TEST(PracticeGame, FullBoardEndsByItselfWhenDoneIsNotPressed) {
+  GameOptions options = SceneOptions();
+  options.auto_finish_ms = 4000;
+  Game game(options);
+  game.Tick(1000);
+  game.OpenPuzzle(kForest);
+  FillBoard(game);
+  game.Tick(2000);  // seen full from here
+  game.Tick(5999);
+  EXPECT_EQ(game.screen(), ScreenId::kPuzzle);
+  game.Tick(6000);
+  EXPECT_EQ(game.screen(), ScreenId::kEnd);
+  EXPECT_EQ(game.stats().puzzles_solved, 1);
 }
 
 TEST(PracticeGame, PlayTimeFollowsTheClockAcrossItsWrap) {

@@ -77,9 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
     Practice, ScreenTest,
     ::testing::Values(ScreenCase{"selection", "", layout::kSelection, {}},
                       ScreenCase{"selection-all-solved", "", layout::kSelection, {}},
-                      ScreenCase{"puzzle", "", layout::kPuzzle, {6, 12}},
-                      ScreenCase{"puzzle", "reveal", layout::kPuzzle, {6, 12}},
+                      ScreenCase{"puzzle", "", layout::kPuzzle, {12}},  // reveal needs a selected word
+                      ScreenCase{"puzzle-playing", "", layout::kPuzzle, {6, 12}},
+                      ScreenCase{"puzzle-playing", "reveal", layout::kPuzzle, {6, 12}},
                       ScreenCase{"puzzle-playing", "done", layout::kPuzzle, {6, 12}},
+                      ScreenCase{"puzzle-full", "", layout::kPuzzle, {12}},
                       ScreenCase{"end-left", "", layout::kEndOfGame, {5, 10, 46}},
                       ScreenCase{"end-left", "end10", layout::kEndOfGame, {5, 10, 46}},
                       ScreenCase{"end-left", "end5", layout::kEndOfGame, {5, 10, 46}},
