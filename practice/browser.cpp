@@ -1,6 +1,7 @@
 #include "practice/browser.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "practice/draw.h"
 #include "practice/paint.h"
@@ -154,9 +155,11 @@ void BrowserWindow::OnResize(int32_t width, int32_t height) {
 }
 
 void BrowserWindow::OnTime(uint32_t now_ms) {
-  const ScreenId before = game_.screen();
+  // Time changes the picture only when it moves the game to another screen or phase.
+  auto look = [this] { return std::tuple(game_.screen(), game_.overlay(), game_.leaving()); };
+  const auto before = look();
   game_.Tick(now_ms);
-  if (game_.screen() != before) desktop_.Invalidate(frame_);
+  if (look() != before) desktop_.Invalidate(frame_);
 }
 
 }  // namespace nimbo::practice

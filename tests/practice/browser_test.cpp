@@ -134,5 +134,22 @@ TEST(PracticeBrowser, LoadingScreenGivesWayToThePuzzleAsVirtualTimePasses) {
   EXPECT_EQ(world.game().stats().play_ms, 900u);
 }
 
+TEST(PracticeBrowser, ClosingOverlayRepaintsAsTimePasses) {
+  BrowserSetup setup = PracticeWorld::DefaultSetup();
+  setup.game.leave_ms = 500;
+  PracticeWorld world(setup);
+  world.game().OpenPuzzle(0);
+  ASSERT_TRUE(world.Locate());
+  world.game().ShowOverlay(OverlayKind::kContinue);
+  ASSERT_TRUE(world.Locate());
+  ASSERT_EQ(world.ctx.scan.ScreenLayout, layout::kOverlay);
+  Click(world, RectCenter(OverlayButtonRect(OverlayKind::kContinue)));
+  world.backend.desktop.Compose();  // the program sees the overlay going away
+  world.backend.clock.Advance(600);
+  // Nothing but time repaints the window now.
+  ASSERT_TRUE(world.Locate(false));
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
+}
+
 }  // namespace
 }  // namespace nimbo::practice::testing

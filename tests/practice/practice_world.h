@@ -58,10 +58,10 @@ struct PracticeWorld {
 
   Game& game() { return browser.game(); }
 
-  // Repaints the window and runs the game-area search through its whole cycle until the game
-  // is located; false when no call located it.
-  bool Locate() {
-    backend.desktop.Invalidate(browser.frame());
+  // Runs the game-area search through its whole cycle until the game is located; false when
+  // no call located it. `repaint` first repaints the window, as after a jump between scenes.
+  bool Locate(bool repaint = true) {
+    if (repaint) backend.desktop.Invalidate(browser.frame());
     for (int call = 0; call < 8; ++call) {
       if (screen.SearchGameArea() && ctx.scan.ScreenLayout != layout::kHomePage) return true;
     }
