@@ -48,7 +48,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr Point kProgramWindowAt{920, 40};
-constexpr auto kRealTimeLimit = std::chrono::seconds(50);
+// Only a guard against a run that hangs: virtual time and progress decide when to give up.
+constexpr auto kRealTimeLimit = std::chrono::minutes(5);
 constexpr auto kUpdateTimeLimit = std::chrono::seconds(20);
 // Virtual time allowed per requested puzzle, and without any change in the game, before the run
 // counts as stuck.

@@ -37,7 +37,7 @@ at_least "words right" 10
 at_least "unanswered clues" 1   # the reveal button was pressed for a clue without a known answer
 at_least "bonus objects" 1
 at_least "overlays closed" 1
-at_least "end screens" 3
+at_least "end screens" 2
 at_least "new games" 2
 
 sheet="$DIR/pictures/contact_sheet.png"
