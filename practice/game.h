@@ -18,15 +18,17 @@ struct GameOptions {
   uint32_t seed = 1;  // chooses the overlay kinds
   // An overlay covers the game after every this many words typed to the end (right or wrong);
   // 0 never.
-  int overlay_every_words = 6;
+  int overlay_every_words = 8;
   // The loading screen shown before a puzzle (only the home icon is visible); 0 skips it.
   uint32_t loading_ms = 800;
   // A full board that nobody ends with the done button ends by itself after this long; 0 never.
   // (A player who types the last letter expects the puzzle to end; the done button is quicker.)
   uint32_t auto_finish_ms = 4000;
   // A screen being left (a finished puzzle, the end screen, a closed overlay) stays this long
-  // without its buttons while the next one loads; 0 leaves at once.
-  uint32_t leave_ms = 3500;
+  // without its buttons while the next one loads; 0 leaves at once. A program that keeps what it
+  // saw until it looks again needs one look at the screen without the buttons, so this must be
+  // longer than its play step (PlaySpeed x 301 ms: up to speed 6 here).
+  uint32_t leave_ms = 2000;
 };
 
 struct GameStats {
