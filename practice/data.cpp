@@ -20,9 +20,7 @@ constexpr int32_t kVoteThreshold = 75;
 
 // The signature of the clue line that shows `word` once the word is selected.
 std::string SignatureOf(Game& game, int word) {
-  const Word& w = game.puzzle()->words()[static_cast<size_t>(word)];
-  ClickCell(game, w.row, w.col);
-  if (game.selected_word() != word) ClickCell(game, w.row, w.col);
+  SelectWord(game, word);
   const PixelImage page = RenderGame(game);
   for (int line = 0; line < 6; ++line) {
     if (game.WordOnLine(line) == word) {

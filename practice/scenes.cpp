@@ -15,12 +15,6 @@ void SolveFirstWords(Game& game, int count) {
   for (int i = 0; i < count; ++i) SolveWord(game, game.puzzle()->across()[static_cast<size_t>(i)]);
 }
 
-void FillBoard(Game& game) {
-  for (size_t i = 0; i < game.puzzle()->words().size(); ++i) {
-    if (!game.WordSolved(static_cast<int>(i))) SolveWord(game, static_cast<int>(i));
-  }
-}
-
 void FinishPuzzle(Game& game, int index) {
   game.OpenPuzzle(index);
   FillBoard(game);
@@ -51,10 +45,8 @@ const Scene kScenes[] = {
        SolveWord(g, p.down()[0]);
        ClickCell(g, p.bonuses()[0].row, p.bonuses()[0].col);
        // Leave the sixth down word selected, half typed.
-       const Word& w = p.words()[static_cast<size_t>(p.down()[5])];
-       ClickCell(g, w.row, w.col);
-       if (g.selected_word() != p.down()[5]) ClickCell(g, w.row, w.col);
-       TypeText(g, w.answer.substr(0, 2));
+       SelectWord(g, p.down()[5]);
+       TypeText(g, p.words()[static_cast<size_t>(p.down()[5])].answer.substr(0, 2));
      }},
     {"puzzle-wrong",
      [](Game& g) {
@@ -116,6 +108,9 @@ GameOptions SceneOptions() {
 }
 
 bool SetUpScene(Game& game, std::string_view name) {
+  // The plain names show each screen's first arrangement.
+  if (name == "end") name = "end-left";
+  if (name == "overlay") name = "overlay-continue";
   for (const Scene& s : kScenes) {
     if (name == s.name) {
       s.set_up(game);
@@ -141,11 +136,21 @@ void TypeText(Game& game, std::string_view letters) {
   for (char c : letters) game.KeyDown(c == '.' ? kVkBack : static_cast<uint16_t>(c));
 }
 
-void SolveWord(Game& game, int word) {
+void SelectWord(Game& game, int word) {
   const Word& w = game.puzzle()->words()[static_cast<size_t>(word)];
   ClickCell(game, w.row, w.col);
   if (game.selected_word() != word) ClickCell(game, w.row, w.col);
-  TypeText(game, w.answer);
+}
+
+void SolveWord(Game& game, int word) {
+  SelectWord(game, word);
+  TypeText(game, game.puzzle()->words()[static_cast<size_t>(word)].answer);
+}
+
+void FillBoard(Game& game) {
+  for (size_t i = 0; i < game.puzzle()->words().size(); ++i) {
+    if (!game.WordSolved(static_cast<int>(i))) SolveWord(game, static_cast<int>(i));
+  }
 }
 
 }  // namespace nimbo::practice

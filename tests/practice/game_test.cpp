@@ -49,12 +49,6 @@ Game Playing(int puzzle, GameOptions options = SceneOptions()) {
   return game;
 }
 
-void FillBoard(Game& game) {
-  for (size_t i = 0; i < game.puzzle()->words().size(); ++i) {
-    if (!game.WordSolved(static_cast<int>(i))) SolveWord(game, static_cast<int>(i));
-  }
-}
-
 TEST(PracticeGame, ClickingACellSelectsAWord) {
   struct Case {
     std::vector<Cell> clicks;

@@ -182,8 +182,7 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
 
     for (size_t w = 0; w < p.words().size(); ++w) {
       const Word& word = p.words()[w];
-      ClickCell(world.game(), word.row, word.col);
-      if (world.game().selected_word() != static_cast<int>(w)) ClickCell(world.game(), word.row, word.col);
+      SelectWord(world.game(), static_cast<int>(w));
       ASSERT_TRUE(world.Locate());
       ReadClueLines(world.screen);
       world.ctx.scan.PuzzleKey = "unknown";
