@@ -279,7 +279,9 @@ class PlaySession {
     std::string found;
     const StateString& state = display_.state();
     for (size_t n = 0; n < state.size(); ++n) {
-      if (state[n] == 'X') found += " " + std::to_string(n);
+      if (state[n] != 'X') continue;
+      found += ' ';
+      found += std::to_string(n);
     }
     const ScanResults& scan = ctx_.scan;
     const Point answer = ctx_.play.AnswerPoint();
@@ -355,7 +357,8 @@ class PlaySession {
     const std::string now = VirtualTime(sim_.clock.ElapsedMs());
     if (s.puzzles_opened != last_.puzzles_opened) {
       std::printf("[%s] puzzle %d opened\n", now.c_str(), s.puzzles_opened);
-      if (s.puzzles_opened > 1) Keep("new game: puzzle " + std::to_string(s.puzzles_opened));
+      if (s.puzzles_opened > 1)
+        Keep(std::string("new game: puzzle ").append(std::to_string(s.puzzles_opened)));
     }
     if (s.words_right != last_.words_right || s.words_wrong != last_.words_wrong ||
         s.words_revealed != last_.words_revealed) {
