@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "input/injection.h"
+#include "loop_world.h"
+
+namespace nimbo::test {
+namespace {
+
+namespace control = app::control;
+namespace mf = platform::mouse_flags;
+
+class ProgramWindowTest : public ::testing::Test {
+ protected:
+  ProgramWindowTest() {
+    window.Attach(nullptr, [this](int id) { commands.push_back(id); });
+  }
+
+  Point CentreOf(int id) {
+    const Rect r = sim.desktop.WindowRect(window.ControlWindow(id)).value();
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  void MoveTo(Point p) {
+    sim.desktop.SendMouse({AbsoluteCoordinate(p.x, sim.desktop.ScreenWidth()),
+                           AbsoluteCoordinate(p.y, sim.desktop.ScreenHeight()), mf::kMove | mf::kAbsolute});
+  }
+  void Button(uint32_t flag) { sim.desktop.SendMouse({0, 0, flag}); }
+
+  sim::SimBackend sim;
+  sim::ProgramWindow window{sim.desktop, {100, 100}};
+  std::vector<int> commands;
+};
+
+TEST_F(ProgramWindowTest, StatusLinesAreZeroToFour) {
+  EXPECT_TRUE(window.SetStatusText(4, "four", true));
+  EXPECT_FALSE(window.SetStatusText(5, "five", true));
+  EXPECT_FALSE(window.SetStatusText(-1, "minus one", true));
+  EXPECT_EQ(window.StatusText(4), "four");
+}
+
+TEST_F(ProgramWindowTest, AClickOnAnEnabledButtonIsItsCommand) {
+  MoveTo(CentreOf(control::kAutoPlay));
+  Button(mf::kLeftDown);
+  EXPECT_TRUE(commands.empty());  // a button acts on release
+  Button(mf::kLeftUp);
+  EXPECT_EQ(commands, std::vector<int>{control::kAutoPlay});
+
+  // Released over another button: nothing.
+  Button(mf::kLeftDown);
+  MoveTo(CentreOf(control::kCollapse));
+  Button(mf::kLeftUp);
+  EXPECT_EQ(commands.size(), 1u);
+
+  window.EnableControl(control::kCollapse, false);
+  Button(mf::kLeftDown);
+  Button(mf::kLeftUp);
+  EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(ProgramWindowTest, AutoPlayLookSetsTheHintButtons) {
+  window.SetAutoPlayLook(true);
+  EXPECT_FALSE(window.IsEnabled(control::kShowHint));
+  EXPECT_FALSE(window.IsEnabled(control::kPlayHint));
+  window.SetExpanded(false);
+  window.SetAutoPlayLook(false);
+  EXPECT_FALSE(window.IsEnabled(control::kShowHint));  // only while expanded
+  EXPECT_TRUE(window.IsEnabled(control::kPlayHint));
+}
+
+TEST_F(ProgramWindowTest, PaintsStatusLinesFromTheBottomEdge) {
+  window.SetStatusText(2, "Games: 3", true);
+  window.PaintPending();
+  // Line 2 of a 227 x 328 window: (9, 196) to (111, 209).
+  auto ink = [this](Rect r) {
+    int n = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) n += window.picture().At(x, y) == MakeColor(255, 255, 255);
+    }
+    return n;
+  };
+  EXPECT_GT(ink({9, 196, 111, 209}), 10);
+  // Collapsed to 96 rows, line 0 follows the bottom edge: (9, 75) to (152, 92).
+  window.SetStatusText(0, "Playing...", true);
+  const Rect r = window.WindowRect();
+  window.MoveWindow({r.left, r.top, r.right, r.bottom - 232});
+  window.PaintPending();
+  EXPECT_EQ(window.picture().height(), 96);
+  EXPECT_GT(ink({9, 75, 152, 92}), 10);
+}
+
+}  // namespace
+}  // namespace nimbo::test
