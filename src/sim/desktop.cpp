@@ -269,23 +269,23 @@ Desktop::~Desktop() {
   impl_->clock.on_advance = impl_->previous_on_advance;
 }
 
-WindowHandle Desktop::CreateWindow(const WindowSpec& spec) {
+WindowHandle Desktop::CreateWindow(const WindowSpec& desc) {
   Window* parent = nullptr;
-  if (spec.parent != kNoWindow) {
-    parent = impl_->Find(spec.parent);
+  if (desc.parent != kNoWindow) {
+    parent = impl_->Find(desc.parent);
     if (parent == nullptr) return kNoWindow;  // CreateWindowEx fails for an invalid parent
   }
   auto win = std::make_unique<Window>();
   win->handle = impl_->next_handle;
   impl_->next_handle += kHandleStep;
-  win->class_name = spec.class_name;
-  win->title = spec.title;
-  win->rect = spec.rect;
-  win->parent = spec.parent;
-  win->visible = spec.visible;
-  win->minimized = spec.minimized;
-  win->client = spec.client;
-  win->fill = spec.fill;
+  win->class_name = desc.class_name;
+  win->title = desc.title;
+  win->rect = desc.rect;
+  win->parent = desc.parent;
+  win->visible = desc.visible;
+  win->minimized = desc.minimized;
+  win->client = desc.client;
+  win->fill = desc.fill;
   const WindowHandle handle = win->handle;
   const bool activate = parent == nullptr && impl_->Shown(*win);
   auto& siblings = parent == nullptr ? impl_->top_level : parent->children;

@@ -146,7 +146,7 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
   Desktop& operator=(const Desktop&) = delete;
 
   // Window management (what a user or an application does).
-  WindowHandle CreateWindow(const WindowSpec& spec);  // new windows go on top of their siblings
+  WindowHandle CreateWindow(const WindowSpec& desc);  // new windows go on top of their siblings
   void DestroyWindow(WindowHandle w);                 // and every descendant
   void ShowWindow(WindowHandle w, bool visible);      // never activates
   void SetMinimized(WindowHandle w, bool minimized);

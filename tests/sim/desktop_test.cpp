@@ -66,13 +66,13 @@ class DesktopTest : public ::testing::Test {
 
   WindowHandle Make(const Rect& r, WindowClient* client = nullptr, WindowHandle parent = kNoWindow,
                     std::string class_name = "Frame", std::string title = "Window") {
-    WindowSpec spec;
-    spec.class_name = std::move(class_name);
-    spec.title = std::move(title);
-    spec.rect = r;
-    spec.parent = parent;
-    spec.client = client;
-    return desktop.CreateWindow(spec);
+    WindowSpec desc;
+    desc.class_name = std::move(class_name);
+    desc.title = std::move(title);
+    desc.rect = r;
+    desc.parent = parent;
+    desc.client = client;
+    return desktop.CreateWindow(desc);
   }
 
   // One absolute move to a screen pixel, normalised the way the program does it.
@@ -530,9 +530,9 @@ TEST(DesktopClock, TheDesktopUnhooksFromTheClockWhenDestroyed) {
   {
     Desktop desktop(100, 100, clock);
     RecordingClient client;
-    WindowSpec spec;
-    spec.client = &client;
-    desktop.CreateWindow(spec);
+    WindowSpec desc;
+    desc.client = &client;
+    desktop.CreateWindow(desc);
     clock.Advance(5);
     EXPECT_EQ(client.times.size(), 1u);
   }
