@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target nimbo
-exec ./build-release/nimbo --help
+exec ./build-release/nimbo play "$@"

@@ -17,7 +17,9 @@ bool Register(Command command) {
   return true;
 }
 
-const std::vector<Command>& Commands() { return Registry(); }
+const std::vector<Command>& Commands() {
+  return Registry();
+}
 
 }  // namespace nimbo::tool
 

@@ -7,13 +7,17 @@
 
 namespace nimbo::linux_backend {
 
-std::string RealFiles::ProgramFolder() { return folder_; }
+std::string RealFiles::ProgramFolder() {
+  return folder_;
+}
 
 std::string RealFiles::Join(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).string();
 }
 
-bool RealFiles::Exists(const std::string& path) { return std::filesystem::exists(path); }
+bool RealFiles::Exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
 
 std::optional<std::string> RealFiles::Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -7,12 +7,18 @@
 
 namespace nimbo {
 
-constexpr Rect GrowRect(const Rect& r, int32_t d) { return {r.left - d, r.top - d, r.right + d, r.bottom + d}; }
+constexpr Rect GrowRect(const Rect& r, int32_t d) {
+  return {r.left - d, r.top - d, r.right + d, r.bottom + d};
+}
 constexpr Point RectCenter(const Rect& r) {
   return {r.left + (r.right - r.left + 1) / 2, r.top + (r.bottom - r.top + 1) / 2};
 }
-constexpr Rect ShiftRectY(const Rect& r, int32_t dy) { return {r.left, r.top + dy, r.right, r.bottom + dy}; }
-constexpr Rect RectAroundPoint(int32_t d, Point p) { return {p.x - d, p.y - d, p.x + d, p.y + d}; }
+constexpr Rect ShiftRectY(const Rect& r, int32_t dy) {
+  return {r.left, r.top + dy, r.right, r.bottom + dy};
+}
+constexpr Rect RectAroundPoint(int32_t d, Point p) {
+  return {p.x - d, p.y - d, p.x + d, p.y + d};
+}
 constexpr bool PointInRect(const Rect& r, Point p) {
   return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
 }

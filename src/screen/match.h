@@ -25,13 +25,15 @@ std::optional<Point> FindBitmapPercent(Context& ctx, platform::WindowHandle sour
 std::optional<Point> FindBitmapInImage(Context& ctx, const PixelImage& image, int id);
 
 int32_t CountPixels(const PixelImage& image, Color color, int32_t tolerance);
-int32_t CountColor(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect, int32_t tolerance);
+int32_t CountColor(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect,
+                   int32_t tolerance);
 
 // Bounding box of matching pixels, limited to those within `max_distance` (per axis) of the
 // first match in raster order; 0 means no limit.
-std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t tolerance, int32_t max_distance);
-std::optional<Rect> FindColorBounds(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect,
-                                    int32_t tolerance, int32_t max_distance);
+std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t tolerance,
+                                int32_t max_distance);
+std::optional<Rect> FindColorBounds(Context& ctx, platform::WindowHandle source, Color color,
+                                    const Rect& rect, int32_t tolerance, int32_t max_distance);
 
 // Draws a one-pixel pure green outline; parts outside the image are skipped.
 void OutlineRect(PixelImage& image, const Rect& rect);

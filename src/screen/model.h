@@ -15,16 +15,18 @@ namespace nimbo {
 // 59 characters, each 'X' (element found) or '.'; position n belongs to detector n.
 using StateString = std::string;
 constexpr int kStateLength = 59;
-inline StateString MakeBlankState() { return StateString(kStateLength, '.'); }
+inline StateString MakeBlankState() {
+  return StateString(kStateLength, '.');
+}
 
 // Which reference picture located the game, and so which screen shows.
 namespace layout {
 constexpr int32_t kNone = 0;
-constexpr int32_t kEndOfGame = 3;   // picture 314
-constexpr int32_t kSelection = 4;   // picture 311
-constexpr int32_t kPuzzle = 32;     // picture 157
-constexpr int32_t kHomePage = 36;   // fallback, home icon visible
-constexpr int32_t kOverlay = 37;    // fallback, home icon hidden (an overlay covers it)
+constexpr int32_t kEndOfGame = 3;  // picture 314
+constexpr int32_t kSelection = 4;  // picture 311
+constexpr int32_t kPuzzle = 32;    // picture 157
+constexpr int32_t kHomePage = 36;  // fallback, home icon visible
+constexpr int32_t kOverlay = 37;   // fallback, home icon hidden (an overlay covers it)
 }  // namespace layout
 
 constexpr int kActionRectCount = 59;

@@ -45,13 +45,13 @@ bool Inside(const Rect& r, Point p) {
 }  // namespace
 
 ProgramWindow::ProgramWindow(Desktop& desktop, Point top_left) : desktop_(desktop) {
-  WindowSpec spec;
-  spec.class_name = kClassName;
-  spec.title = kTitle;
-  spec.rect = {top_left.x, top_left.y, top_left.x + kWidth, top_left.y + kHeight};
-  spec.client = this;
-  spec.fill = kBackground;
-  window_ = desktop_.CreateWindow(spec);
+  WindowSpec desc;
+  desc.class_name = kClassName;
+  desc.title = kTitle;
+  desc.rect = {top_left.x, top_left.y, top_left.x + kWidth, top_left.y + kHeight};
+  desc.client = this;
+  desc.fill = kBackground;
+  window_ = desktop_.CreateWindow(desc);
 
   // The dialog template's places; start-up lays the buttons out again.
   const std::array<Rect, kControlCount> places = {Rect{117, 226, 117 + kButtonWidth, 226 + kButtonHeight},

@@ -6,6 +6,8 @@
 namespace nimbo::win32 {
 
 // The desktop window's handle value, as the platform seam sees it.
-std::uintptr_t DesktopHandle() { return reinterpret_cast<std::uintptr_t>(GetDesktopWindow()); }
+std::uintptr_t DesktopHandle() {
+  return reinterpret_cast<std::uintptr_t>(GetDesktopWindow());
+}
 
 }  // namespace nimbo::win32

@@ -89,10 +89,10 @@ struct StartupWorld {
 
   // Another application's window, in front.
   platform::WindowHandle OtherWindowInFront() {
-    sim::WindowSpec spec;
-    spec.class_name = "Notepad";
-    spec.rect = {0, 0, 100, 100};
-    return sim.desktop.CreateWindow(spec);
+    sim::WindowSpec desc;
+    desc.class_name = "Notepad";
+    desc.rect = {0, 0, 100, 100};
+    return sim.desktop.CreateWindow(desc);
   }
 
   TempFolder folder;

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "linux/http_server.h"
 #include "settings/temp_folder.h"
-#include "update/http_server.h"
 
 namespace nimbo {
 namespace {
 
-using namespace test;  // Reply and its makers
+using namespace linux_backend;  // Reply and its makers, LoopbackServer
+using namespace test;
 
 constexpr linux_backend::DownloadTimeouts kQuick{
     .connect_seconds = 5, .stall_seconds = 1, .total_seconds = 20};
@@ -41,7 +42,7 @@ TEST(CurlDownloader, WritesOnlyWholeSuccessfulAnswers) {
   };
   for (const auto& c : cases) {
     test::TempFolder folder;
-    test::LoopbackServer server;
+    linux_backend::LoopbackServer server;
     server.Set("/file", c.reply);
     server.Set("/target", Ok(kBody));
     folder.Write("out.txt", kOld);
@@ -55,7 +56,7 @@ TEST(CurlDownloader, WritesOnlyWholeSuccessfulAnswers) {
 TEST(CurlDownloader, UnreachableServerFails) {
   std::string base;
   {
-    test::LoopbackServer gone;
+    linux_backend::LoopbackServer gone;
     base = gone.base();
   }
   test::TempFolder folder;

@@ -15,13 +15,14 @@
 #include "app/context.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
+#include "linux/http_server.h"
 #include "settings/temp_folder.h"
-#include "update/http_server.h"
 
 namespace nimbo {
 namespace {
 
-using namespace test;  // Reply and its makers
+using namespace linux_backend;  // Reply and its makers, LoopbackServer
+using namespace test;
 
 const std::string kVersionPath = "/appdata/crosswordcove_hd.version.dat";
 const std::string kQuestionsPath = "/appdata/crosswordcove_hd.questions.txt";
