@@ -15,6 +15,7 @@
 #include "practice_world.h"
 #include "screen/bmp.h"
 #include "screen/geometry.h"
+#include "screen/references.h"
 
 namespace nimbo::practice::testing {
 namespace {
@@ -43,20 +44,11 @@ TEST(PracticeRefs, CommittedPicturesAreWhatTheGeneratorCutsToday) {
 }
 
 TEST(PracticeRefs, EveryPictureHasTheSizeTheProgramSearchesFor) {
-  const std::map<int, Point> sizes = {
-      {324, {8, 29}},   {325, {8, 29}},   {298, {10, 24}},  {299, {10, 24}},  {309, {11, 50}},
-      {310, {11, 50}},  {300, {12, 29}},  {301, {12, 29}},  {312, {16, 16}},  {313, {18, 16}},
-      {306, {18, 31}},  {307, {18, 31}},  {157, {19, 19}},  {311, {19, 19}},  {314, {19, 19}},
-      {303, {19, 34}},  {988, {23, 23}},  {991, {78, 9}},   {989, {82, 9}},   {992, {83, 8}},
-      {990, {83, 9}},   {986, {85, 8}},   {987, {85, 8}},   {317, {141, 15}}, {318, {141, 15}},
-      {315, {149, 15}}, {316, {149, 15}}, {320, {150, 11}}, {321, {150, 11}}, {322, {150, 14}},
-      {323, {150, 14}}, {328, {151, 9}},  {329, {151, 9}},
-  };
   const auto refs = CutReferences();
-  ASSERT_EQ(refs.size(), sizes.size());
-  for (const auto& [id, size] : sizes) {
-    ASSERT_TRUE(refs.count(id)) << id;
-    EXPECT_EQ(Point(refs.at(id).width(), refs.at(id).height()), size) << id;
+  ASSERT_EQ(refs.size(), kReferenceSizes.size());
+  for (const auto& r : kReferenceSizes) {
+    ASSERT_TRUE(refs.count(r.id)) << r.id;
+    EXPECT_EQ(Point(refs.at(r.id).width(), refs.at(r.id).height()), Point(r.width, r.height)) << r.id;
   }
   const PixelImage& white = refs.at(303);
   for (int32_t y = 0; y < white.height(); ++y) {

@@ -9,35 +9,13 @@
 
 #include "app/context.h"
 #include "linux/folder_resources.h"
+#include "memory_files.h"
 #include "practice/browser.h"
 #include "practice/scenes.h"
 #include "screen/game_screen.h"
 #include "sim/backend.h"
 
 namespace nimbo::practice::testing {
-
-// Data files in memory, beside a program folder that does not exist.
-class DataFolder : public platform::Files {
- public:
-  std::string ProgramFolder() override { return "/practice"; }
-  std::string Join(const std::string& folder, const std::string& name) override {
-    return folder + "/" + name;
-  }
-  bool Exists(const std::string& path) override { return files.count(path) != 0; }
-  std::optional<std::string> Read(const std::string& path) override {
-    const auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool Write(const std::string& path, const std::string& bytes) override {
-    files[path] = bytes;
-    return true;
-  }
-  bool Delete(const std::string& path) override { return files.erase(path) != 0; }
-  bool Move(const std::string&, const std::string&, bool) override { return false; }
-  void Put(const std::string& name, const std::string& bytes) { files[Join(ProgramFolder(), name)] = bytes; }
-  std::map<std::string, std::string> files;
-};
 
 inline std::string RefsFolder() {
   return std::string(NIMBO_SOURCE_DIR) + "/resources/refs";
@@ -88,7 +66,7 @@ struct PracticeWorld {
 
   sim::SimBackend backend;
   linux_backend::FolderResources resources;
-  DataFolder files;
+  nimbo::testing::MemoryFiles files{"/practice"};
   Context ctx;
   GameScreen screen;
   BrowserWindow browser;

@@ -6,6 +6,7 @@
 
 #include "screen/detectors.h"
 #include "screen/geometry.h"
+#include "screen/references.h"
 #include "screen/scan.h"
 #include "world.h"
 
@@ -58,7 +59,7 @@ TEST(Detectors, EachFindsEitherPictureInItsRectangleOnly) {
 TEST(Detectors, PicturesOutsideTheRectangleAreNotSeen) {
   Frames f;
   const Rect r = f.screen.ActionRects[5];
-  const Point ref = ReferenceSize(328);
+  const Point ref = ReferenceSizeOf(328).value();
   // One pixel over the right edge.
   f.world.StampReference(f.frame, 328, {r.right - ref.x / 2 + 1, (r.top + r.bottom) / 2});
   f.Use();

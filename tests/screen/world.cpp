@@ -1,4 +1,5 @@
 #include "world.h"
+#include "screen/references.h"
 
 #include <algorithm>
 
@@ -15,19 +16,6 @@ void PictureClient::Paint(PixelImage& canvas) {
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) canvas.Set(x, y, picture.At(x, y));
   }
-}
-
-Point ReferenceSize(int id) {
-  static const std::map<int, Point> sizes = {
-      {324, {8, 29}},   {325, {8, 29}},   {298, {10, 24}},  {299, {10, 24}},  {309, {11, 50}},
-      {310, {11, 50}},  {300, {12, 29}},  {301, {12, 29}},  {312, {16, 16}},  {313, {18, 16}},
-      {306, {18, 31}},  {307, {18, 31}},  {157, {19, 19}},  {311, {19, 19}},  {314, {19, 19}},
-      {303, {19, 34}},  {988, {23, 23}},  {991, {78, 9}},   {989, {82, 9}},   {992, {83, 8}},
-      {990, {83, 9}},   {986, {85, 8}},   {987, {85, 8}},   {317, {141, 15}}, {318, {141, 15}},
-      {315, {149, 15}}, {316, {149, 15}}, {320, {150, 11}}, {321, {150, 11}}, {322, {150, 14}},
-      {323, {150, 14}}, {328, {151, 9}},  {329, {151, 9}},
-  };
-  return sizes.at(id);
 }
 
 PixelImage NoisePicture(int id, int32_t width, int32_t height) {
@@ -66,7 +54,7 @@ World::World(int32_t screen_width, int32_t screen_height)
 const PixelImage& World::AddReference(int id) {
   auto it = resources.bitmaps.find(id);
   if (it == resources.bitmaps.end()) {
-    const Point size = ReferenceSize(id);
+    const Point size = ReferenceSizeOf(id).value();
     it = resources.bitmaps.emplace(id, NoisePicture(id, size.x, size.y)).first;
   }
   return it->second;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/context.h"
+#include "memory_files.h"
 #include "screen/game_screen.h"
 #include "sim/backend.h"
 
@@ -27,42 +28,12 @@ class MemoryResources : public platform::Resources {
   std::vector<int> loads;
 };
 
-class MemoryFiles : public platform::Files {
- public:
-  std::string ProgramFolder() override { return "/prog"; }
-  std::string Join(const std::string& folder, const std::string& name) override {
-    return folder + "/" + name;
-  }
-  bool Exists(const std::string& path) override { return files.count(path) != 0; }
-  std::optional<std::string> Read(const std::string& path) override {
-    const auto it = files.find(path);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool Write(const std::string& path, const std::string& bytes) override {
-    files[path] = bytes;
-    return true;
-  }
-  bool Delete(const std::string& path) override { return files.erase(path) != 0; }
-  bool Move(const std::string& from, const std::string& to, bool) override {
-    if (!files.count(from)) return false;
-    files[to] = files[from];
-    files.erase(from);
-    return true;
-  }
-  void Put(const std::string& name, const std::string& bytes) { files[Join(ProgramFolder(), name)] = bytes; }
-  std::map<std::string, std::string> files;
-};
-
 // Paints a picture at the window's top-left corner.
 class PictureClient : public sim::WindowClient {
  public:
   void Paint(PixelImage& canvas) override;
   PixelImage picture;
 };
-
-// The size of each reference picture, as the game draws them.
-Point ReferenceSize(int id);
 
 // A picture of noise in mid-range colours, different for every id: it matches nowhere but
 // where it was stamped, at any tolerance below 90.
