@@ -42,7 +42,7 @@ if(NIMBO_TESTS)
         add_executable(${area}_tests ${srcs})
         target_link_libraries(${area}_tests PRIVATE nimbo_test_support)
         gtest_discover_tests(${area}_tests
-          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
           PROPERTIES TIMEOUT 600)
       endif()
     endif()
