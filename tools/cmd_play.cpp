@@ -70,27 +70,6 @@ class SilentSound : public platform::Sound {
   void PlayAsync(const std::string&) override {}
 };
 
-// The solver runs on the window's thread, just before the next message is dispatched: as if
-// its thread had finished within one timer period. Runs then repeat exactly.
-class DeferredSolver {
- public:
-  SolverStarter starter() {
-    return [this](std::function<void()> body) -> std::optional<std::thread> {
-      pending_ = std::move(body);
-      return std::thread();
-    };
-  }
-  void RunPending() {
-    if (!pending_) return;
-    auto body = std::move(pending_);
-    pending_ = nullptr;
-    body();
-  }
-
- private:
-  std::function<void()> pending_;
-};
-
 // A folder for the program's files, removed at the end.
 class ProgramFolder {
  public:
@@ -161,7 +140,7 @@ class PlaySession {
         ctx_(sim_.platform(&resources_, &files_, &downloads_, &sound_)),
         browser_(sim_.desktop),
         screen_(ctx_),
-        engine_(ctx_, solver_.starter()),
+        engine_(ctx_),
         live_(ctx_, screen_, engine_),
         window_(sim_.desktop, kProgramWindowAt),
         display_(ctx_, [this] { window_.Repaint(app::control::kDisplay); }),
@@ -264,10 +243,11 @@ class PlaySession {
     CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
   }
 
-  // One message of the program's window: the solver finishes first when it was started, then
+  // One message of the program's window. A solver run on its worker thread is let finish first,
+  // as if it had taken less than one timer period of virtual time, so runs repeat exactly; then
   // the handler runs, the window paints, and the moment is looked at.
   void Dispatch(int id) {
-    solver_.RunPending();
+    while (ctx_.play.SolverBusy.load(std::memory_order_acquire)) std::this_thread::yield();
     loop_.OnTimer(id);
     window_.PaintPending();
     if (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait) Observe();
@@ -427,7 +407,6 @@ class PlaySession {
   linux_backend::CurlDownloader downloads_;
   SilentSound sound_;
   linux_backend::LoopbackServer server_;
-  DeferredSolver solver_;
   sim::SimBackend sim_;
   Context ctx_;
   practice::BrowserWindow browser_;
