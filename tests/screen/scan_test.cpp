@@ -105,6 +105,36 @@ TEST_F(Scans, PuzzleScreenSettlesOnceThenReportsItsResults) {
   EXPECT_EQ(s.BoardPictureRect, BoardRectAt(kPuzzle));
 }
 
+// Counts live-screen reads on their way to the desktop.
+class CountingScreen : public platform::ScreenSource {
+ public:
+  explicit CountingScreen(platform::ScreenSource& inner) : inner_(inner) {}
+  PixelImage Capture(const Rect& r) override {
+    ++captures;
+    return inner_.Capture(r);
+  }
+  int32_t ScreenWidth() override { return inner_.ScreenWidth(); }
+  int32_t ScreenHeight() override { return inner_.ScreenHeight(); }
+  int captures = 0;
+
+ private:
+  platform::ScreenSource& inner_;
+};
+
+TEST_F(Scans, SteadyPuzzleScanReadsTheScreenOnce) {
+  world.files.Put("mps.txt", "");
+  world.Show(PuzzleFrame());
+  ScanUntil(layout::kPuzzle);
+  screen.Scan();  // past the settle wait
+  CountingScreen counting(*world.ctx.platform.screen);
+  world.ctx.platform.screen = &counting;
+  screen.Scan();
+  EXPECT_EQ(world.ctx.area.SearchPhase, 7);  // the steady search around the last match
+  EXPECT_EQ(s.ClueLines.size(), 2u);         // the clue lines, board and detectors were all read
+  ASSERT_TRUE(s.BoardPicture.has_value());
+  EXPECT_EQ(counting.captures, 1);
+}
+
 TEST_F(Scans, HighlightWithANearBlackPixelInsideIsNoHighlight) {
   struct Case {
     Point black;
