@@ -14,8 +14,8 @@ namespace {
 // Widest clue text that fits a clue line with its margin.
 constexpr int32_t kMaxLineWidth = 188;
 
-std::vector<PuzzleSpec> MakeSpecs() {
-  std::vector<PuzzleSpec> specs;
+std::vector<PuzzleDef> MakeSpecs() {
+  std::vector<PuzzleDef> specs;
   specs.push_back({"Harbour",
                    {
                        "CRAB.D.B.",
@@ -246,16 +246,16 @@ void Require(bool condition, const std::string& puzzle, const std::string& what)
 
 }  // namespace
 
-const std::vector<PuzzleSpec>& PuzzleSpecs() {
-  static const std::vector<PuzzleSpec> specs = MakeSpecs();
+const std::vector<PuzzleDef>& PuzzleDefs() {
+  static const std::vector<PuzzleDef> specs = MakeSpecs();
   return specs;
 }
 
-Crossword::Crossword(const PuzzleSpec& spec)
-    : name_(spec.name), bonuses_(spec.bonuses), picture_key_(spec.picture_key) {
-  size_ = static_cast<int>(spec.rows.size());
+Crossword::Crossword(const PuzzleDef& desc)
+    : name_(desc.name), bonuses_(desc.bonuses), picture_key_(desc.picture_key) {
+  size_ = static_cast<int>(desc.rows.size());
   Require(size_ >= 3, name_, "grid too small");
-  for (const char* row : spec.rows) {
+  for (const char* row : desc.rows) {
     rows_.emplace_back(row);
     Require(static_cast<int>(rows_.back().size()) == size_, name_, "grid is not square");
     for (char c : rows_.back()) Require(c == '.' || (c >= 'A' && c <= 'Z'), name_, "bad grid character");
@@ -290,9 +290,9 @@ Crossword::Crossword(const PuzzleSpec& spec)
           w.answer += rows_[w.RowAt(w.length)][w.ColAt(w.length)];
           ++w.length;
         }
-        const auto clue = std::find_if(spec.clues.begin(), spec.clues.end(),
+        const auto clue = std::find_if(desc.clues.begin(), desc.clues.end(),
                                        [&](const ClueSpec& s) { return w.answer == s.answer; });
-        Require(clue != spec.clues.end(), name_, "no clue for " + w.answer);
+        Require(clue != desc.clues.end(), name_, "no clue for " + w.answer);
         Require(used.insert(w.answer).second, name_, "answer used twice: " + w.answer);
         w.clue = clue->text;
         w.in_data = clue->in_data;
@@ -301,7 +301,7 @@ Crossword::Crossword(const PuzzleSpec& spec)
       }
     }
   }
-  Require(used.size() == spec.clues.size(), name_, "a clue has no word in the grid");
+  Require(used.size() == desc.clues.size(), name_, "a clue has no word in the grid");
   for (size_t i = 0; i < words_.size(); ++i) across_.push_back(static_cast<int>(i));
   for (const Word& w : down_words) {
     down_.push_back(static_cast<int>(words_.size()));
@@ -347,7 +347,7 @@ int Crossword::LetterCount() const {
 const std::vector<Crossword>& Puzzles() {
   static const std::vector<Crossword> puzzles = [] {
     std::vector<Crossword> out;
-    for (const PuzzleSpec& spec : PuzzleSpecs()) out.emplace_back(spec);
+    for (const PuzzleDef& desc : PuzzleDefs()) out.emplace_back(desc);
     return out;
   }();
   return puzzles;

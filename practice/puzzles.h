@@ -25,7 +25,7 @@ struct ClueSpec {
   bool in_data = true;
 };
 
-struct PuzzleSpec {
+struct PuzzleDef {
   const char* name;               // the puzzle key of the data files, e.g. "Harbour"
   std::vector<const char*> rows;  // square grid: letters, '.' for a block
   std::vector<ClueSpec> clues;    // one per word of the grid, found by answer
@@ -36,7 +36,7 @@ struct PuzzleSpec {
 };
 
 // The game's puzzles in selection order.
-const std::vector<PuzzleSpec>& PuzzleSpecs();
+const std::vector<PuzzleDef>& PuzzleDefs();
 
 struct Word {
   Direction direction = Direction::kAcross;
@@ -59,12 +59,12 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// A grid with its numbered words. Construction checks the spec: a square grid, a clue for every
-// word, no clue without a word, bonus objects only on blocks; a bad spec throws
+// A grid with its numbered words. Construction checks the definition: a square grid, a clue for every
+// word, no clue without a word, bonus objects only on blocks; a bad definition throws
 // std::invalid_argument, since the puzzles are the game's own data.
 class Crossword {
  public:
-  explicit Crossword(const PuzzleSpec& spec);
+  explicit Crossword(const PuzzleDef& desc);
 
   const std::string& name() const { return name_; }
   int size() const { return size_; }
@@ -93,7 +93,7 @@ class Crossword {
   bool picture_key_ = false;
 };
 
-// Every puzzle of PuzzleSpecs(), built once.
+// Every puzzle of PuzzleDefs(), built once.
 const std::vector<Crossword>& Puzzles();
 
 }  // namespace nimbo::practice

@@ -33,13 +33,13 @@ ParsedArgs::ParsedArgs(const Args& words, std::initializer_list<OptionSpec> opti
     if (!word.starts_with("--")) Fail("unknown option " + Quoted(word));
     const size_t eq = word.find('=');
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* desc = nullptr;
     for (const auto& o : options) {
-      if (o.name == name) spec = &o;
+      if (o.name == name) desc = &o;
     }
-    if (spec == nullptr) Fail("unknown option " + Quoted("--" + name));
+    if (desc == nullptr) Fail("unknown option " + Quoted("--" + name));
     if (values_.count(name) != 0) Fail("--" + name + " given twice");
-    if (!spec->takes_value) {
+    if (!desc->takes_value) {
       if (eq != std::string::npos) Fail("--" + name + " takes no value");
       values_[name] = "";
     } else if (eq != std::string::npos) {

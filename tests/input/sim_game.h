@@ -66,17 +66,17 @@ class SimGameTest : public ::testing::Test {
   static constexpr Point kUserCursor{1700, 900};
 
   SimGameTest() {
-    sim::WindowSpec spec;
-    spec.class_name = "Chrome_WidgetWin_1";
-    spec.title = "Crossword Cove - Pogo";
-    spec.rect = kGameRect;
-    spec.client = &game;
-    window = sim.desktop.CreateWindow(spec);
-    spec.class_name = "Other";
-    spec.title = "Other";
-    spec.rect = {1500, 0, 1900, 300};
-    spec.client = nullptr;
-    other = sim.desktop.CreateWindow(spec);
+    sim::WindowSpec desc;
+    desc.class_name = "Chrome_WidgetWin_1";
+    desc.title = "Crossword Cove - Pogo";
+    desc.rect = kGameRect;
+    desc.client = &game;
+    window = sim.desktop.CreateWindow(desc);
+    desc.class_name = "Other";
+    desc.title = "Other";
+    desc.rect = {1500, 0, 1900, 300};
+    desc.client = nullptr;
+    other = sim.desktop.CreateWindow(desc);
     sim.desktop.SetForegroundWindow(window);
     sim.desktop.SetCursorPos(kUserCursor);
     ctx.settings.PlaySpeed = 2;

@@ -36,11 +36,11 @@ struct Scene {
   void MakePage(int32_t width, int32_t height) {
     world.StampReference(frame, 988, kHomeIcon);
     Show();
-    sim::WindowSpec spec;
-    spec.class_name = "Chrome_RenderWidgetHostHWND";
-    spec.rect = {110, 120, 110 + width, 120 + height};
-    spec.parent = world.browser;
-    page = world.backend.desktop.CreateWindow(spec);
+    sim::WindowSpec desc;
+    desc.class_name = "Chrome_RenderWidgetHostHWND";
+    desc.rect = {110, 120, 110 + width, 120 + height};
+    desc.parent = world.browser;
+    page = world.backend.desktop.CreateWindow(desc);
   }
   Point WindowSize() {
     const Rect r = *world.backend.desktop.WindowRect(world.browser);

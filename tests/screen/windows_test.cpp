@@ -44,13 +44,13 @@ TEST(CandidateFilter, Table) {
   };
   for (const auto& c : cases) {
     World world;
-    sim::WindowSpec spec;
-    spec.class_name = c.class_name;
-    spec.title = c.title;
-    spec.rect = c.rect;
-    spec.visible = c.visible;
-    spec.minimized = c.minimized;
-    const WindowHandle w = world.backend.desktop.CreateWindow(spec);
+    sim::WindowSpec desc;
+    desc.class_name = c.class_name;
+    desc.title = c.title;
+    desc.rect = c.rect;
+    desc.visible = c.visible;
+    desc.minimized = c.minimized;
+    const WindowHandle w = world.backend.desktop.CreateWindow(desc);
     const auto list = EnumCandidateWindows(world.ctx);
     EXPECT_EQ(list.size() == 1 && list[0] == w, c.candidate) << c.name;
   }
@@ -142,11 +142,11 @@ TEST(WindowTree, ChildByClassAndTopLevel) {
   World world;
   const WindowHandle top = world.AddWindow("Chrome_WidgetWin_1", {0, 0, 1000, 700});
   auto child = [&](WindowHandle parent, const std::string& cls) {
-    sim::WindowSpec spec;
-    spec.class_name = cls;
-    spec.rect = {10, 80, 990, 690};
-    spec.parent = parent;
-    return world.backend.desktop.CreateWindow(spec);
+    sim::WindowSpec desc;
+    desc.class_name = cls;
+    desc.rect = {10, 80, 990, 690};
+    desc.parent = parent;
+    return world.backend.desktop.CreateWindow(desc);
   };
   const WindowHandle unnamed = child(top, "");
   const WindowHandle page = child(top, "Chrome_RenderWidgetHostHWND");

@@ -62,12 +62,12 @@ const PixelImage& World::AddReference(int id) {
 
 platform::WindowHandle World::AddWindow(const std::string& class_name, const Rect& rect,
                                         PictureClient* client, const std::string& title) {
-  sim::WindowSpec spec;
-  spec.class_name = class_name;
-  spec.title = title;
-  spec.rect = rect;
-  spec.client = client;
-  return backend.desktop.CreateWindow(spec);
+  sim::WindowSpec desc;
+  desc.class_name = class_name;
+  desc.title = title;
+  desc.rect = rect;
+  desc.client = client;
+  return backend.desktop.CreateWindow(desc);
 }
 
 void World::Show(const PixelImage& frame) {
