@@ -89,7 +89,6 @@ bool ClickRandomInRect(Context& ctx, platform::WindowHandle window, const Rect& 
 
 void TypeText(Context& ctx, platform::WindowHandle window, std::string_view text) {
   if (window == platform::kNoWindow) return;
-  const uint32_t pause_ms = static_cast<uint32_t>(ctx.settings.PlaySpeed) * kTypePauseFactor;
   for (const char c : text) {
     if (kTypeable.find(c) == std::string_view::npos) continue;
     const uint16_t key = c == '.' ? static_cast<uint16_t>(platform::vk::kBack)
@@ -98,7 +97,8 @@ void TypeText(Context& ctx, platform::WindowHandle window, std::string_view text
     if (ctx.platform.windows->ForegroundWindow() != window) continue;
     const KeyEvent events[] = {{key, false}, {key, true}};
     ctx.platform.input->SendKeys(events);
-    PumpWait(ctx, pause_ms);
+    // Read at every key: a handler run inside the previous pause may have changed the speed.
+    PumpWait(ctx, static_cast<uint32_t>(ctx.settings.PlaySpeed) * kTypePauseFactor);
   }
 }
 

@@ -184,6 +184,21 @@ TEST_F(InjectionTest, KeysAfterLosingTheForegroundAreDropped) {
   EXPECT_EQ(Now() - start, 150u);
 }
 
+TEST_F(InjectionTest, PauseFollowsASpeedChangedDuringTyping) {
+  // The Options dialog, run from a handler inside a pause, sets PlaySpeed 1 (75 ms pauses).
+  sim.timers.on_timer = [&](int id) {
+    sim.timers.KillTimer(id);
+    ctx.settings.PlaySpeed = 1;
+  };
+  sim.timers.SetTimer(7, 100);
+  const uint64_t start = Now();
+  TypeText(ctx, window, "ABC");
+  ASSERT_EQ(game.keys.size(), 6u);
+  EXPECT_EQ(game.keys[2].ms - start, 150u);
+  EXPECT_EQ(game.keys[4].ms - start, 225u);
+  EXPECT_EQ(Now() - start, 300u);
+}
+
 TEST_F(InjectionTest, PumpWaitDispatchesTimers) {
   int fired = 0;
   sim.timers.on_timer = [&](int) { ++fired; };
