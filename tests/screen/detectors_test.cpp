@@ -40,6 +40,25 @@ struct Frames {
   }
 };
 
+// The rectangles every detector and click is measured by, checked against known window
+// positions: the detector tests below place their pictures by these same rectangles.
+TEST(ActionRects, PlacedAtTheOrigin) {
+  const Point o{700, 500};
+  const ActionRectTable rects = MakeActionRects(o);
+  const std::pair<int, Rect> placed[] = {
+      {1, {147, 790, 465, 1011}},  {5, {909, 764, 1081, 826}},   {6, {-8, 645, 91, 682}},
+      {7, {1035, 772, 1205, 833}}, {8, {911, 910, 1080, 973}},   {9, {1102, 770, 1288, 836}},
+      {10, {372, 804, 539, 863}},  {11, {1110, 937, 1280, 998}}, {12, {468, 485, 574, 521}},
+      {15, {91, 440, 517, 683}},   {46, {759, 670, 885, 724}},
+  };
+  for (const auto& [n, r] : placed) EXPECT_EQ(rects[static_cast<size_t>(n)], r) << "entry " << n;
+  for (int n : {0, 2, 13, 45, 51, 58}) EXPECT_EQ(rects[static_cast<size_t>(n)], (Rect{0, 10, 0, 10})) << n;
+  EXPECT_EQ(BoardRectAt(o), (Rect{220, 570, 712, 1061}));
+  EXPECT_EQ(ClueBlockRectAt(o), (Rect{-22, 747, 127, 763}));
+  EXPECT_EQ(CluePanelRectAt(o), (Rect{-64, 682, 202, 921}));
+  EXPECT_EQ(PictureRegionRectAt(o), (Rect{-60, 734, 162, 862}));
+}
+
 TEST(Detectors, EachFindsEitherPictureInItsRectangleOnly) {
   for (const DetectorSpec& d : DetectorTable()) {
     for (int ref : {d.first_ref, d.second_ref}) {
