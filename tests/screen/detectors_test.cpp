@@ -75,6 +75,53 @@ TEST(Detectors, EachFindsEitherPictureInItsRectangleOnly) {
   EXPECT_EQ(f.Detect(3), '.');  // no detector at this position
 }
 
+// Each detector's own tolerance and share of pixels allowed off: a picture whose pixels are
+// all exactly `tolerance` off still matches, one more is a miss; a percent detector still
+// matches with a few pixels short of its share far off, and misses a few pixels beyond it.
+TEST(Detectors, ToleranceAndPercentOfEach) {
+  struct Case {
+    int position;
+    int ref;
+    int32_t tolerance;
+    int32_t percent;  // 0: exact
+  };
+  const Case cases[] = {
+      {1, 987, 55, 20},  {15, 991, 55, 20}, {15, 989, 55, 20}, {5, 328, 25, 10},
+      {7, 322, 25, 10},  {9, 317, 45, 10},  {10, 315, 25, 0},  {11, 309, 25, 10},
+      {46, 320, 25, 10}, {6, 324, 25, 10},  {12, 306, 55, 10},
+  };
+  // The first `count` pixels in raster order made darker by `delta` in red.
+  auto darker = [](PixelImage p, int count, int delta) {
+    for (int i = 0; i < count; ++i) {
+      const int32_t x = i % p.width();
+      const int32_t y = i / p.width();
+      const Color c = p.At(x, y);
+      p.Set(x, y, MakeColor(static_cast<uint8_t>(RedOf(c) - delta), GreenOf(c), BlueOf(c)));
+    }
+    return p;
+  };
+  for (const auto& c : cases) {
+    Frames f;
+    const PixelImage ref = f.world.AddReference(c.ref);
+    const int area = ref.width() * ref.height();
+    const Point at = RectCenter(f.screen.ActionRects[static_cast<size_t>(c.position)]);
+    auto detect = [&](const PixelImage& picture) {
+      f.screen.SetActionRects();  // a hit may have moved the rectangle
+      f.screen.ActionRects[46] = f.screen.ActionRects[8];
+      Stamp(f.frame, picture, at);
+      f.Use();
+      return f.Detect(c.position);
+    };
+    EXPECT_EQ(detect(darker(ref, area, c.tolerance)), 'X') << c.ref;
+    EXPECT_EQ(detect(darker(ref, area, c.tolerance + 1)), '.') << c.ref;
+    const int share = area * c.percent / 100;
+    if (c.percent > 0) {
+      EXPECT_EQ(detect(darker(ref, share - 2, 80)), 'X') << c.ref;
+    }
+    EXPECT_EQ(detect(darker(ref, share + 2, 80)), '.') << c.ref;
+  }
+}
+
 TEST(Detectors, PicturesOutsideTheRectangleAreNotSeen) {
   Frames f;
   const Rect r = f.screen.ActionRects[5];
