@@ -127,6 +127,40 @@ TEST_F(Search, FramePicturesAreTriedInOrderAndTheFirstWins) {
   EXPECT_EQ(screen.origin, (Point{200, 150}));
 }
 
+// Each picture's own tolerance and share of pixels allowed off: all pixels exactly
+// `tolerance` off still match, one more is a miss; a few pixels short of the share far off
+// still match, a few beyond it miss.
+TEST(SearchPictures, ToleranceAndPercentOfEach) {
+  struct Case {
+    int ref;
+    Point at;
+    int32_t tolerance;
+    int32_t percent;
+  };
+  const Case cases[] = {{314, kEndAnchor, 45, 15},
+                        {311, kEndAnchor, 25, 10},
+                        {157, kPuzzleAnchor, 60, 10},
+                        {988, kHomeIcon, 45, 15}};
+  for (const auto& c : cases) {
+    const PixelImage ref = World().AddReference(c.ref);
+    const int area = ref.width() * ref.height();
+    const int share = area * c.percent / 100;
+    auto found = [&](const PixelImage& picture) {
+      Scene s;
+      s.world.AddReference(c.ref);
+      Stamp(s.frame, picture, c.at);
+      s.Show();
+      if (c.ref != 988) return s.CallsUntilFound() != 0;
+      s.screen.SearchGameArea();
+      return s.area.HomeIconFound;
+    };
+    EXPECT_TRUE(found(Darker(ref, area, c.tolerance))) << c.ref;
+    EXPECT_FALSE(found(Darker(ref, area, c.tolerance + 1))) << c.ref;
+    EXPECT_TRUE(found(Darker(ref, share - 2, 80))) << c.ref;
+    EXPECT_FALSE(found(Darker(ref, share + 2, 80))) << c.ref;
+  }
+}
+
 TEST_F(Search, HeldMouseButtonReturnsTheLastResultWithoutANewSnapshot) {
   world.StampReference(frame, 157, kPuzzleAnchor);
   Show();

@@ -90,16 +90,6 @@ TEST(Detectors, ToleranceAndPercentOfEach) {
       {7, 322, 25, 10},  {9, 317, 45, 10},  {10, 315, 25, 0},  {11, 309, 25, 10},
       {46, 320, 25, 10}, {6, 324, 25, 10},  {12, 306, 55, 10},
   };
-  // The first `count` pixels in raster order made darker by `delta` in red.
-  auto darker = [](PixelImage p, int count, int delta) {
-    for (int i = 0; i < count; ++i) {
-      const int32_t x = i % p.width();
-      const int32_t y = i / p.width();
-      const Color c = p.At(x, y);
-      p.Set(x, y, MakeColor(static_cast<uint8_t>(RedOf(c) - delta), GreenOf(c), BlueOf(c)));
-    }
-    return p;
-  };
   for (const auto& c : cases) {
     Frames f;
     const PixelImage ref = f.world.AddReference(c.ref);
@@ -112,13 +102,13 @@ TEST(Detectors, ToleranceAndPercentOfEach) {
       f.Use();
       return f.Detect(c.position);
     };
-    EXPECT_EQ(detect(darker(ref, area, c.tolerance)), 'X') << c.ref;
-    EXPECT_EQ(detect(darker(ref, area, c.tolerance + 1)), '.') << c.ref;
+    EXPECT_EQ(detect(Darker(ref, area, c.tolerance)), 'X') << c.ref;
+    EXPECT_EQ(detect(Darker(ref, area, c.tolerance + 1)), '.') << c.ref;
     const int share = area * c.percent / 100;
     if (c.percent > 0) {
-      EXPECT_EQ(detect(darker(ref, share - 2, 80)), 'X') << c.ref;
+      EXPECT_EQ(detect(Darker(ref, share - 2, 80)), 'X') << c.ref;
     }
-    EXPECT_EQ(detect(darker(ref, share + 2, 80)), '.') << c.ref;
+    EXPECT_EQ(detect(Darker(ref, share + 2, 80)), '.') << c.ref;
   }
 }
 

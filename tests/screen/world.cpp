@@ -84,6 +84,16 @@ PixelImage BlankFrame(const World& world) {
   return PixelImage(r.right - r.left + 1, r.bottom - r.top + 1, kBackground);
 }
 
+PixelImage Darker(PixelImage picture, int count, int delta) {
+  for (int i = 0; i < count; ++i) {
+    const int32_t x = i % picture.width();
+    const int32_t y = i / picture.width();
+    const Color c = picture.At(x, y);
+    picture.Set(x, y, MakeColor(static_cast<uint8_t>(RedOf(c) - delta), GreenOf(c), BlueOf(c)));
+  }
+  return picture;
+}
+
 void FillRect(PixelImage& frame, const Rect& r, Color color) {
   for (int32_t y = r.top; y <= r.bottom; ++y) {
     for (int32_t x = r.left; x <= r.right; ++x) {

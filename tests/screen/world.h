@@ -72,6 +72,9 @@ struct World {
 // A frame of the browser window's size (inclusive snapshot size).
 PixelImage BlankFrame(const World& world);
 
+// `picture` with its first `count` pixels in raster order made darker by `delta` in red.
+PixelImage Darker(PixelImage picture, int count, int delta);
+
 void FillRect(PixelImage& frame, const Rect& inclusive, Color color);
 
 // Writes white "text" into clue line `line` (0..5): in every row of the line, the pixels at
