@@ -35,6 +35,8 @@ bmp("redwhite32td.bmp", [[RED, WHITE]], bits=32, top_down=True)
 png("redwhite.png", [[RED, WHITE]])
 bmp("white1.bmp", [[WHITE]])
 bmp("whiteblack.bmp", [[WHITE, BLACK]])
+# Bytes 00 00 45 | 36 83 A5 happen to hash to 0xFFFFFFFF, the value that means no hash.
+bmp("nohash.bmp", [[(0x45, 0, 0), (0xA5, 0x83, 0x36)]])
 bmp("mark.bmp", MARK)
 png("mark.png", MARK)
 
@@ -90,6 +92,7 @@ check "hash of red then white" 0 0x1b7a72de -- hash "$P/redwhite.bmp"
 check "hash, 32-bit top-down" 0 0x1b7a72de -- hash "$P/redwhite32td.bmp"
 check "hash, PNG" 0 0x1b7a72de -- hash "$P/redwhite.png"
 check "hash, rect = whole image" 0 0x1b7a72de -- hash "$P/redwhite.bmp" --rect 0,0,1,0
+check "hash that equals the no-hash value" 0 unknown -- hash "$P/nohash.bmp"
 check "hash of a crop wholly outside is black" 0 0x6c9a2460 -- hash "$P/redwhite.bmp" --rect 100,100,100,100
 check "hash of a crop left of the image is black" 0 0x6c9a2460 -- hash "$P/redwhite.bmp" --rect -1,0,-1,0
 same "hash of a crop = hash of that picture" hash "$P/redwhite.bmp" --rect 1,0,1,0 -- hash "$P/white1.bmp"

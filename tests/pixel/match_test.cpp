@@ -188,6 +188,21 @@ TEST(ColorBounds, AnchorLimitsTheBox) {
   EXPECT_EQ(ColorBounds(PixelImage(), ink, 0, 0), std::nullopt);
 }
 
+TEST(RectUtilities, IntegerHalvesTruncateTowardZero) {
+  EXPECT_EQ(RectCenter({0, 0, 18, 18}), (Point{9, 9}));
+  EXPECT_EQ(RectCenter({10, 20, 10, 20}), (Point{10, 20}));
+  EXPECT_EQ(RectCenter({-5, -5, -4, -4}), (Point{-4, -4}));
+  // An inverted rectangle: (5 - 10 + 1) / 2 is -2, not -3.
+  EXPECT_EQ(RectCenter({10, 10, 5, 5}), (Point{8, 8}));
+  EXPECT_EQ(GrowRect({5, 6, 7, 8}, 2), (Rect{3, 4, 9, 10}));
+  EXPECT_EQ(GrowRect({5, 6, 7, 8}, -1), (Rect{6, 7, 6, 7}));
+  EXPECT_EQ(ShiftRectY({1, 2, 3, 4}, -3), (Rect{1, -1, 3, 1}));
+  EXPECT_EQ(RectAroundPoint(2, {10, 7}), (Rect{8, 5, 12, 9}));
+  EXPECT_TRUE(PointInRect({1, 1, 3, 3}, {3, 1}));
+  EXPECT_FALSE(PointInRect({1, 1, 3, 3}, {4, 1}));
+  EXPECT_FALSE(PointInRect({1, 1, 3, 3}, {0, 3}));
+}
+
 TEST(OutlineRect, DrawsGreenEdgesAndSkipsWhatIsOutside) {
   PixelImage image(6, 5, kWhite);
   OutlineRect(image, {-1, 1, 3, 7});
