@@ -156,6 +156,38 @@ TEST_F(Scans, HighlightWithANearBlackPixelInsideIsNoHighlight) {
   }
 }
 
+TEST_F(Scans, BoardColoursAtTheirTolerances) {
+  struct Case {
+    Color highlight;
+    Color cell;
+    size_t highlights;
+    size_t cells;
+  };
+  // Highlight within 25 per channel; a blank cell is any 19 x 34 area of channels 160 or more.
+  const Case cases[] = {
+      {MakeColor(202 - 25, 145, 255), MakeColor(160, 160, 160), 1, 1},
+      {MakeColor(202 - 26, 145, 255), MakeColor(159, 255, 255), 0, 0},
+      {MakeColor(202, 145 + 25, 255 - 25), MakeColor(255, 160, 255), 1, 1},
+      {MakeColor(202, 145, 255 - 26), MakeColor(255, 255, 159), 0, 0},
+  };
+  for (const auto& c : cases) {
+    World w;
+    w.ctx.questionsLoaded = true;
+    w.ctx.scan.SettlePending = false;
+    w.resources.bitmaps[303] = PixelImage(19, 34, 0xFFFFFF);
+    PixelImage f = BlankFrame(w);
+    w.StampReference(f, 157, kPuzzle);
+    FillRect(f, kHighlightBox, c.highlight);
+    FillRect(f, kWhiteCell, c.cell);
+    w.Show(f);
+    w.screen.Scan();
+    w.screen.Scan();
+    ASSERT_EQ(w.ctx.scan.ScreenLayout, layout::kPuzzle);
+    EXPECT_EQ(w.ctx.scan.HighlightCenters.size(), c.highlights) << std::hex << c.highlight;
+    EXPECT_EQ(w.ctx.scan.BlankCells.size(), c.cells) << std::hex << c.cell;
+  }
+}
+
 TEST_F(Scans, Position12OnlyWithoutHighlightCellOrPendingVote) {
   PixelImage f = PuzzleFrame(false, false);
   world.StampReference(f, 306, RectCenter(MakeActionRects(kPuzzle)[12]));
