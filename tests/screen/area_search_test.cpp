@@ -98,14 +98,17 @@ TEST_F(Search, EndOfGameAnchorIsRejectedByOrangeBesideIt) {
   struct Case {
     Point orange;
     bool located;
+    Color colour = 0x35C6F6;
   };
-  // The test area beside (300, 200) is (384, 205, 420, 244).
-  for (const Case c : {Case{{390, 220}, false}, Case{{421, 220}, true}, Case{{384, 205}, false},
-                       Case{{420, 244}, false}, Case{{383, 220}, true}}) {
+  // The test area beside (300, 200) is (384, 205, 420, 244); the colour test allows 30.
+  for (const Case c :
+       {Case{{390, 220}, false}, Case{{421, 220}, true}, Case{{384, 205}, false}, Case{{420, 244}, false},
+        Case{{383, 220}, true}, Case{{390, 220}, false, MakeColor(246 - 30, 198 + 30, 53)},
+        Case{{390, 220}, true, MakeColor(246, 198, 53 + 31)}}) {
     World w;
     PixelImage f = BlankFrame(w);
     w.StampReference(f, 314, kEndAnchor);
-    f.Set(c.orange.x, c.orange.y, 0x35C6F6);
+    f.Set(c.orange.x, c.orange.y, c.colour);
     w.Show(f);
     EXPECT_EQ(w.screen.SearchGameArea(), c.located) << c.orange.x << "," << c.orange.y;
     if (c.located) {
