@@ -157,7 +157,7 @@ class PlaySession {
     started_ = Clock::now();
     std::thread updater = app::InitMainWindow(ctx_, window_, loop_);
     const bool updated = WaitForUpdate();
-    updater.join();
+    if (updater.joinable()) updater.join();
     if (!updated) {
       std::printf("the data file update did not load the questions (%d requests to the server)\n",
                   server_.total_requests());
@@ -185,7 +185,8 @@ class PlaySession {
     std::printf("end screens: %d\n", loop_.statistics().games());
     std::printf("new games: %d\n", std::max(0, s.puzzles_opened - 1));
     std::printf("virtual time: %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
-    std::printf("real time: %.1f s\n", static_cast<double>(real_ms) / 1000.0);
+    // Real time differs from run to run; standard output repeats exactly.
+    std::fprintf(stderr, "real time: %.1f s\n", static_cast<double>(real_ms) / 1000.0);
   }
 
   int solved() const { return browser_.game().stats().puzzles_solved; }
@@ -243,11 +244,10 @@ class PlaySession {
     CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
   }
 
-  // One message of the program's window. A solver run on its worker thread is let finish first,
-  // as if it had taken less than one timer period of virtual time, so runs repeat exactly; then
-  // the handler runs, the window paints, and the moment is looked at.
+  // One message of the program's window: the handler runs, the window paints, and the moment is
+  // looked at. Solver runs and the data file update end at a pump, before any handler (see
+  // sim::DeferredThreads), so runs repeat exactly.
   void Dispatch(int id) {
-    while (ctx_.play.SolverBusy.load(std::memory_order_acquire)) std::this_thread::yield();
     loop_.OnTimer(id);
     window_.PaintPending();
     if (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait) Observe();
@@ -277,8 +277,7 @@ class PlaySession {
   bool WaitForUpdate() {
     while (Clock::now() - started_ < kUpdateTimeLimit) {
       if (ctx_.questionsLoaded && window_.IsEnabled(app::control::kAutoPlay)) return true;
-      sim_.timers.RunNext();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!sim_.timers.RunNext()) break;
     }
     return false;
   }

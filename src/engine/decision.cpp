@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <system_error>
 #include <utility>
 
 #include "input/injection.h"
@@ -65,15 +64,12 @@ Point ParsePosition(std::string_view line) {
   return {x, y};
 }
 
-std::optional<std::thread> StartSolverThread(std::function<void()> body) {
-  try {
-    return std::thread(std::move(body));
-  } catch (const std::system_error&) {
-    return std::nullopt;
-  }
-}
-
 Engine::Engine(Context& ctx, SolverStarter starter) : ctx_(ctx), starter_(std::move(starter)) {
+  if (!starter_) {
+    starter_ = [threads = ctx.platform.threads](std::function<void()> body) {
+      return threads->Start(std::move(body));
+    };
+  }
   ctx_.play.ClearAnswer();
 }
 

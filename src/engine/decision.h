@@ -40,15 +40,15 @@ struct SolverResult {
 // line that does not start with '(' gives (-1, -1).
 Point ParsePosition(std::string_view line);
 
-// Starts `body` on a worker thread. nullopt when no thread could be created; a thread that is
-// not joinable means the starter ran or keeps the body itself (tests).
+// Starts `body` on a worker thread, as platform::Threads::Start does: nullopt when no thread
+// could be created; a thread that is not joinable means the starter runs or keeps the body
+// itself (the simulated desktop, tests).
 using SolverStarter = std::function<std::optional<std::thread>(std::function<void()> body)>;
-std::optional<std::thread> StartSolverThread(std::function<void()> body);
 
 class Engine {
  public:
-  // Runs ClearAnswer.
-  explicit Engine(Context& ctx, SolverStarter starter = StartSolverThread);
+  // Runs ClearAnswer. Without a starter, solver runs start through the platform's threads.
+  explicit Engine(Context& ctx, SolverStarter starter = {});
   // Waits for a running solver, so that it never outlives the Context it publishes into.
   virtual ~Engine();
   Engine(const Engine&) = delete;

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "screen/image.h"
@@ -185,6 +187,23 @@ class Sound {
   virtual void PlayAsync(const std::string& path) = 0;
 };
 
+// Worker threads of the core: the solver and the data file updater.
+class Threads {
+ public:
+  virtual ~Threads() = default;
+  // Runs `body` on a new thread (CreateThread); nullopt when no thread could be made. The caller
+  // joins a joinable result. A result that is not joinable means the backend runs the body
+  // later by itself: the simulated desktop runs it at its next message pump, so that the work
+  // takes no virtual time and a run repeats exactly whatever the machine's load.
+  virtual std::optional<std::thread> Start(std::function<void()> body) = 0;
+};
+
+// Threads on std::thread, for every backend whose time is real.
+class StdThreads : public Threads {
+ public:
+  std::optional<std::thread> Start(std::function<void()> body) override;
+};
+
 // The set of services one backend provides. Pointers are owned by the backend and outlive
 // every user; a missing service is a backend bug.
 struct Platform {
@@ -198,6 +217,7 @@ struct Platform {
   Files* files = nullptr;
   Downloader* downloader = nullptr;
   Sound* sound = nullptr;
+  Threads* threads = nullptr;
 };
 
 }  // namespace nimbo::platform

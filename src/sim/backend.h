@@ -11,11 +11,11 @@ struct SimBackend {
   static constexpr int32_t kDefaultHeight = 1024;
 
   explicit SimBackend(int32_t screen_width = kDefaultWidth, int32_t screen_height = kDefaultHeight)
-      : desktop(screen_width, screen_height, clock), timers(clock) {}
+      : threads(clock), desktop(screen_width, screen_height, clock), timers(clock, threads) {}
   SimBackend(const SimBackend&) = delete;
   SimBackend& operator=(const SimBackend&) = delete;
 
-  // Windows, screen, input, clock, pump and timers come from this backend; the services that
+  // Windows, screen, input, clock, pump, timers and threads come from this backend; the services that
   // touch the outside world are the caller's (and must outlive the returned value's users).
   platform::Platform platform(platform::Resources* resources, platform::Files* files,
                               platform::Downloader* downloader, platform::Sound* sound) {
@@ -30,10 +30,12 @@ struct SimBackend {
     p.files = files;
     p.downloader = downloader;
     p.sound = sound;
+    p.threads = &threads;
     return p;
   }
 
   VirtualClock clock;  // declared first: the desktop and the timers hold on to it
+  DeferredThreads threads;
   Desktop desktop;
   WindowTimers timers;
 };

@@ -21,7 +21,7 @@ uint32_t VirtualClock::TickCount() {
 void VirtualClock::Sleep(uint32_t ms) {
   if (OnOwnerThread()) {
     Advance(ms);
-  } else {
+  } else if (!worker_sleeper_ || !worker_sleeper_(ms)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -67,13 +68,15 @@ class VirtualClock : public platform::Clock {
   explicit VirtualClock(uint32_t start_tick = 1000000, double start_days = 46000.5);
   // The low 32 bits of start_tick + elapsed time, so it wraps like GetTickCount.
   uint32_t TickCount() override;
-  // On the owner thread, advances virtual time by `ms`. On any other thread it only yields
-  // about 1 ms of real time: such a thread (the updater) waits for something the owner thread
-  // produces while it drives the clock, and two threads advancing one clock would make time
-  // jump by the sum of their waits and runs would no longer repeat.
+  // On the owner thread, advances virtual time by `ms`. A worker of DeferredThreads is parked
+  // until the owner's pumps reach its wake-up time. Any other thread only yields about 1 ms of
+  // real time: two threads advancing one clock would make time jump by the sum of their waits
+  // and runs would no longer repeat.
   void Sleep(uint32_t ms) override;
   double LocalTimeDays() override;
   int64_t UnixSeconds() override;
+  // Parks worker threads that sleep (see DeferredThreads); set by the threads themselves.
+  void set_worker_sleeper(std::function<bool(uint32_t ms)> sleeper) { worker_sleeper_ = std::move(sleeper); }
   // Moves virtual time forward, then calls on_advance. Owner thread only.
   void Advance(uint32_t ms);
   // Virtual milliseconds since the clock was made; never wraps.
@@ -85,23 +88,66 @@ class VirtualClock : public platform::Clock {
 
  private:
   std::atomic<uint64_t> elapsed_ms_{0};
+  std::function<bool(uint32_t ms)> worker_sleeper_;
   uint32_t start_tick_;
   double start_days_;
   std::thread::id owner_;
+};
+
+// The core's worker threads on the virtual clock. Work started is held until the owner thread
+// next pumps messages; the pump then runs it on a thread of its own while the owner waits, so a
+// worker and the owner never run at once. A worker that sleeps (VirtualClock::Sleep) hands the
+// turn back and is resumed by the first pump at or after its wake-up time; RunNext stops there.
+// So a solver run ends within no virtual time, the updater's waits take exactly their virtual
+// time, and runs repeat exactly however busy the machine is.
+class DeferredThreads : public platform::Threads {
+ public:
+  // Becomes the clock's sleeper for worker threads.
+  explicit DeferredThreads(VirtualClock& clock);
+  // Ends parked workers by unwinding them from their sleep; work not yet started is dropped.
+  ~DeferredThreads() override;
+  DeferredThreads(const DeferredThreads&) = delete;
+  DeferredThreads& operator=(const DeferredThreads&) = delete;
+
+  // Queues `body` and returns a thread that is not joinable.
+  std::optional<std::thread> Start(std::function<void()> body) override;
+  // Gives the turn, in order of starting, to every piece of work not yet started and to every
+  // parked one whose wake-up time has come, each until it ends or sleeps again; work started
+  // meanwhile runs too. Owner thread only.
+  void RunPending();
+  // The earliest wake-up time (VirtualClock::ElapsedMs) of a parked worker.
+  std::optional<uint64_t> NextWakeMs() const;
+  // True while any work is queued or parked.
+  bool HasPending() const;
+  // Called by VirtualClock::Sleep off the owner thread: parks the calling worker for `ms`
+  // virtual milliseconds and returns once it has the turn again. False, at once, for a thread
+  // that is not one of these workers.
+  bool SleepWorker(uint32_t ms);
+
+  struct Work;  // one started body and its thread
+
+ private:
+  void GiveTurn(Work& work, std::unique_lock<std::mutex>& lock);
+
+  VirtualClock& clock_;
+  mutable std::mutex mutex_;
+  std::condition_variable turn_;
+  std::vector<std::unique_ptr<Work>> work_;
 };
 
 // Timers and the message pump of one window (our main window), with Windows semantics.
 // Periods below 10 ms run at 10 ms, as USER_TIMER_MINIMUM does.
 class WindowTimers : public platform::Timers, public platform::MessagePump {
  public:
-  explicit WindowTimers(VirtualClock& clock);
+  // Pending work of `threads` runs at the start of every PumpMessages on the owner thread.
+  WindowTimers(VirtualClock& clock, DeferredThreads& threads);
   void SetTimer(int id, uint32_t period_ms) override;  // restarts a running timer
   void KillTimer(int id) override;
-  // Dispatches every timer due now, each at most once per call, earliest due first and then by
-  // id. A dispatched timer is due again one period after the dispatch, so a handler that pumps
-  // again (PumpWait) sees its own timer only when a whole period has passed meanwhile. A timer
-  // killed or re-armed by an earlier handler is honoured. Re-entrant; on a thread other than
-  // the owner it dispatches nothing.
+  // Runs the pending work of the threads, then dispatches every timer due now, each at most once per call,
+  // earliest due first and then by id. A dispatched timer is due again one period after the dispatch, so a
+  // handler that pumps again (PumpWait) sees its own timer only when a whole period has passed meanwhile. A
+  // timer killed or re-armed by an earlier handler is honoured. Re-entrant; on a thread other than the owner
+  // it dispatches nothing.
   void PumpMessages() override;
   bool IsRunning(int id) const;
   // Period of a running timer.
@@ -119,6 +165,7 @@ class WindowTimers : public platform::Timers, public platform::MessagePump {
     uint64_t due;
   };
   VirtualClock& clock_;
+  DeferredThreads& threads_;
   mutable std::mutex mutex_;
   std::map<int, Timer> timers_;
   std::thread::id owner_;

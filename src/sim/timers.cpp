@@ -10,7 +10,8 @@ namespace {
 constexpr uint32_t kMinimumPeriodMs = 10;  // USER_TIMER_MINIMUM
 }
 
-WindowTimers::WindowTimers(VirtualClock& clock) : clock_(clock), owner_(std::this_thread::get_id()) {}
+WindowTimers::WindowTimers(VirtualClock& clock, DeferredThreads& threads)
+    : clock_(clock), threads_(threads), owner_(std::this_thread::get_id()) {}
 
 uint64_t WindowTimers::Now() const {
   return clock_.ElapsedMs();
@@ -50,6 +51,7 @@ std::optional<uint64_t> WindowTimers::NextDueMs() const {
 
 void WindowTimers::PumpMessages() {
   if (std::this_thread::get_id() != owner_) return;
+  threads_.RunPending();
   // Each pass picks the earliest timer that is due now and was not yet dispatched by this
   // call. The live table is read again after every handler, since a handler may kill or
   // re-arm any timer, or pump (and so dispatch) on its own.
@@ -78,7 +80,9 @@ void WindowTimers::PumpMessages() {
 }
 
 bool WindowTimers::RunNext(uint32_t max_ms) {
-  const auto due = NextDueMs();
+  auto due = NextDueMs();
+  // A parked worker's wake-up is a message too: the pump there resumes it.
+  if (const auto wake = threads_.NextWakeMs(); wake && (!due || *wake < *due)) due = wake;
   if (!due) return false;
   const uint64_t now = Now();
   if (*due > now) clock_.Advance(static_cast<uint32_t>(std::min<uint64_t>(*due - now, max_ms)));

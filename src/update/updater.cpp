@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <system_error>
 
 #include "app/context.h"
 #include "engine/questions_file.h"
@@ -140,12 +139,13 @@ std::thread StartUpdateCheck(Context& ctx, UpdateHooks hooks) {
   // Disabled before the thread starts: a quick run could otherwise enable them before this
   // thread disables them, leaving them off for good.
   if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(false);
-  try {
-    return std::thread([&ctx, plan = std::move(plan), hooks] { UpdaterThread(ctx, plan, hooks); });
-  } catch (const std::system_error&) {
+  auto started =
+      ctx.platform.threads->Start([&ctx, plan = std::move(plan), hooks] { UpdaterThread(ctx, plan, hooks); });
+  if (!started) {
     if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
     return std::thread();
   }
+  return std::move(*started);
 }
 
 }  // namespace nimbo

@@ -51,9 +51,10 @@ struct UpdateHooks {
 // A data file or marker is replaced only by a download that arrived whole.
 int UpdaterThread(Context& ctx, const UpdatePlan& plan, const UpdateHooks& hooks);
 
-// Disables the buttons and runs UpdaterThread on a new thread, without waiting for it. The
-// caller keeps the thread and joins or detaches it; `ctx` must outlive it. When no thread can be
-// made the buttons stay enabled and the returned thread is not joinable.
+// Disables the buttons and runs UpdaterThread on a new thread of the platform's, without waiting
+// for it. The caller keeps the thread and joins or detaches it; `ctx` must outlive it. When no
+// thread can be made the buttons stay enabled and the returned thread is not joinable (as it is
+// when the backend runs the work itself).
 std::thread StartUpdateCheck(Context& ctx, UpdateHooks hooks);
 
 }  // namespace nimbo

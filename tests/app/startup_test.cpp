@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -71,15 +70,12 @@ struct StartupWorld {
   }
   ~StartupWorld() { files.Open(); }
 
-  // The updater waits on the virtual clock, which only this thread moves: let time pass until
-  // it has loaded the questions, then join it.
+  // The simulated desktop runs the update at its message pumps, taking its waits in virtual time.
   void FinishUpdate(std::thread& updater) {
     files.Open();
-    for (int i = 0; i < 5000 && !ctx.questionsLoaded; ++i) {
-      sim.clock.Advance(1);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    while (sim.threads.HasPending() && sim.timers.RunNext()) {
     }
-    updater.join();
+    if (updater.joinable()) updater.join();
   }
 
   void Start() {

@@ -19,7 +19,8 @@ fail() {
 "$NIMBO" play --puzzles 3 --out "$DIR/pictures" >"$DIR/out" 2>"$DIR/err"
 rc=$?
 [ "$rc" -eq 0 ] || fail "nimbo play exited $rc"
-[ -s "$DIR/err" ] && fail "nimbo play wrote to stderr: $(head -3 "$DIR/err")"
+# Standard error holds the real time taken, one line, and nothing else.
+grep -qv '^real time: [0-9.]* s$' "$DIR/err" && fail "nimbo play wrote to stderr: $(head -3 "$DIR/err")"
 [ "$(tail -1 "$DIR/out")" = "puzzles solved: 3" ] || fail "last line is '$(tail -1 "$DIR/out")'"
 
 # A counter of the summary, "name: value".

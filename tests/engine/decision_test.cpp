@@ -334,8 +334,14 @@ class DecideThreadTest : public testing::Test {
     }
     return true;
   }
+  static platform::Platform WithThreads(platform::Platform p, platform::Threads* threads) {
+    p.threads = threads;
+    return p;
+  }
   sim::SimBackend sim;
-  Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
+  // Real worker threads, as on Windows: the solver runs beside the test.
+  platform::StdThreads threads;
+  Context ctx{WithThreads(sim.platform(nullptr, nullptr, nullptr, nullptr), &threads)};
   const StateString state = MakeBlankState();
 };
 

@@ -217,7 +217,8 @@ TEST_F(InjectionTest, PumpWaitDispatchesTimers) {
 
 TEST(PumpWait, SurvivesTheTickCounterWrapping) {
   sim::VirtualClock clock(0xFFFFFFF0u);
-  sim::WindowTimers timers(clock);
+  sim::DeferredThreads threads(clock);
+  sim::WindowTimers timers(clock, threads);
   platform::Platform p;
   p.clock = &clock;
   p.pump = &timers;

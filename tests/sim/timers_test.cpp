@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -12,7 +13,7 @@ namespace {
 // Records every dispatch as (timer id, virtual ms since the clock was made).
 class TimersTest : public ::testing::Test {
  protected:
-  TimersTest() : timers(clock) {
+  TimersTest() {
     timers.on_timer = [this](int id) {
       fired.push_back({id, clock.ElapsedMs()});
       auto it = handlers.find(id);
@@ -31,7 +32,8 @@ class TimersTest : public ::testing::Test {
 
   using Fired = std::vector<std::pair<int, uint64_t>>;
   VirtualClock clock;
-  WindowTimers timers;
+  DeferredThreads threads{clock};
+  WindowTimers timers{clock, threads};
   Fired fired;
   std::map<int, std::function<void()>> handlers;
 };
@@ -160,6 +162,72 @@ TEST_F(TimersTest, OtherThreadsDispatchNothingAndDoNotMoveTime) {
   EXPECT_EQ(elapsed_seen, 20u);
   timers.PumpMessages();
   EXPECT_EQ(fired, (Fired{{1, 20}}));
+}
+
+TEST_F(TimersTest, StartedWorkRunsAtTheNextPumpOnItsOwnThreadBeforeAnyTimer) {
+  std::vector<std::string> log;
+  std::thread::id worker_id;
+  timers.SetTimer(1, 10);
+  const auto started = threads.Start([&] {
+    worker_id = std::this_thread::get_id();
+    log.push_back("work at " + std::to_string(clock.ElapsedMs()));
+    // Work started by work runs in the same pump, after it.
+    threads.Start([&] { log.push_back("second work"); });
+  });
+  ASSERT_TRUE(started.has_value());
+  EXPECT_FALSE(started->joinable()) << "the backend runs the work itself";
+  clock.Advance(30);
+  EXPECT_TRUE(log.empty()) << "time passing alone runs nothing";
+  handlers[1] = [&] { log.push_back("timer"); };
+  timers.PumpMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"work at 30", "second work", "timer"}));
+  EXPECT_NE(worker_id, std::this_thread::get_id());
+  EXPECT_EQ(clock.ElapsedMs(), 30u) << "the work took no virtual time";
+  EXPECT_FALSE(threads.HasPending());
+
+  // Another thread's pump dispatches nothing, and runs no work either.
+  threads.Start([&] { log.push_back("late work"); });
+  std::thread([&] { timers.PumpMessages(); }).join();
+  EXPECT_TRUE(threads.HasPending());
+}
+
+TEST_F(TimersTest, ASleepingWorkerWakesAtItsVirtualTimeWhileTimersRun) {
+  std::vector<std::pair<std::string, uint64_t>> log;
+  threads.Start([&] {
+    log.push_back({"start", clock.ElapsedMs()});
+    clock.Sleep(25);
+    log.push_back({"woke", clock.ElapsedMs()});
+    clock.Sleep(100);
+    log.push_back({"end", clock.ElapsedMs()});
+  });
+  timers.SetTimer(1, 40);
+  handlers[1] = [&] { log.push_back({"timer", clock.ElapsedMs()}); };
+  timers.PumpMessages();
+  EXPECT_EQ(threads.NextWakeMs(), 25u);
+  while (threads.HasPending()) ASSERT_TRUE(timers.RunNext());
+  using Log = std::vector<std::pair<std::string, uint64_t>>;
+  EXPECT_EQ(log,
+            (Log{{"start", 0}, {"woke", 25}, {"timer", 40}, {"timer", 80}, {"timer", 120}, {"end", 125}}));
+}
+
+TEST(DeferredThreads, AParkedWorkerIsUnwoundWhenTheDesktopGoesAway) {
+  bool cleaned_up = false;
+  bool ran_on = false;
+  {
+    SimBackend sim;
+    sim.threads.Start([&] {
+      struct Cleanup {
+        bool& flag;
+        ~Cleanup() { flag = true; }
+      } cleanup{cleaned_up};
+      sim.clock.Sleep(1000);
+      ran_on = true;
+    });
+    sim.timers.PumpMessages();
+    EXPECT_TRUE(sim.threads.HasPending());
+  }
+  EXPECT_TRUE(cleaned_up);
+  EXPECT_FALSE(ran_on);
 }
 
 TEST(VirtualClock, TickCountWrapsAndDatesFollowVirtualTime) {

@@ -93,7 +93,9 @@ class Install {
   linux_backend::CurlDownloader downloader{{.connect_seconds = 5, .stall_seconds = 2, .total_seconds = 20}};
   SteppingClock clock;
   NoMessages pump;
-  Context ctx{platform::Platform{.clock = &clock, .pump = &pump, .files = &files, .downloader = &downloader}};
+  platform::StdThreads threads;
+  Context ctx{platform::Platform{
+      .clock = &clock, .pump = &pump, .files = &files, .downloader = &downloader, .threads = &threads}};
 };
 
 struct UpdateCase {
