@@ -6,10 +6,10 @@
 #include <map>
 #include <random>
 
+#include "gfx/hash.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/game_screen.h"
-#include "screen/hash.h"
 #include "screen/model.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/image.h"
 #include "platform/platform.h"
-#include "screen/image.h"
 
 namespace nimbo::app {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "screen/geometry.h"
+#include "gfx/geometry.h"
 
 namespace nimbo::app {
 namespace {

@@ -6,9 +6,9 @@
 #include <system_error>
 #include <utility>
 
+#include "gfx/geometry.h"
 #include "input/injection.h"
 #include "screen/clue_lines.h"
-#include "screen/geometry.h"
 
 namespace nimbo {
 

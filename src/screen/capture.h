@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/context.h"
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo {
 

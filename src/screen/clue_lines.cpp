@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screen/geometry.h"
+#include "gfx/geometry.h"
 
 namespace nimbo {
 

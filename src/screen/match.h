@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "app/context.h"
-#include "screen/geometry.h"
-#include "screen/image.h"
+#include "gfx/geometry.h"
+#include "gfx/image.h"
 
 namespace nimbo {
 

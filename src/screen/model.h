@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/image.h"
 #include "platform/platform.h"
-#include "screen/image.h"
 
 namespace nimbo {
 

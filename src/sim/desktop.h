@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "gfx/image.h"
 #include "platform/platform.h"
-#include "screen/image.h"
 
 namespace nimbo::sim {
 

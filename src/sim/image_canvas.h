@@ -3,7 +3,7 @@
 // requested height in whole steps.
 #pragma once
 
-#include "screen/image.h"
+#include "gfx/image.h"
 #include "ui/canvas.h"
 
 namespace nimbo::sim {

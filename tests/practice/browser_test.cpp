@@ -2,8 +2,8 @@
 // Ctrl+0, and input arriving as the program sends it.
 #include <gtest/gtest.h>
 
+#include "gfx/geometry.h"
 #include "practice_world.h"
-#include "screen/geometry.h"
 
 namespace nimbo::practice::testing {
 namespace {

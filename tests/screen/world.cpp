@@ -1,11 +1,11 @@
 #include "world.h"
-#include "screen/references.h"
+#include "gfx/references.h"
 
 #include <algorithm>
 
+#include "gfx/geometry.h"
+#include "gfx/hash.h"
 #include "screen/capture.h"
-#include "screen/geometry.h"
-#include "screen/hash.h"
 #include "screen/scan.h"
 
 namespace nimbo::testing {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gfx/bmp.h"
 #include "image_compare.h"
 #include "linux/folder_resources.h"
 #include "pixel_util.h"
-#include "screen/bmp.h"
 #include "screen/capture.h"
 #include "screen/match.h"
 #include "sim/backend.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <random>
 
+#include "gfx/geometry.h"
 #include "image_compare.h"
 #include "pixel_util.h"
 #include "reference_match.h"
-#include "screen/geometry.h"
 #include "screen/match.h"
 
 namespace nimbo {

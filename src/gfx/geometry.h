@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo {
 

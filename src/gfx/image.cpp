@@ -1,4 +1,4 @@
-#include "screen/image.h"
+#include "gfx/image.h"
 
 #include <algorithm>
 
