@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "args.h"
-#include "screen/match.h"
+#include "gfx/match.h"
 
 namespace nimbo::tool {
 namespace {

@@ -1,6 +1,6 @@
 #include "screen/detectors.h"
 
-#include "screen/match.h"
+#include "gfx/match.h"
 
 namespace nimbo {
 

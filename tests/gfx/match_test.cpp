@@ -4,10 +4,10 @@
 #include <random>
 
 #include "gfx/geometry.h"
+#include "gfx/match.h"
 #include "image_compare.h"
 #include "pixel_util.h"
 #include "reference_match.h"
-#include "screen/match.h"
 
 namespace nimbo {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/match.h"
+#include "gfx/match.h"
 
 #include <algorithm>
 #include <cstddef>

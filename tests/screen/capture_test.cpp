@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "gfx/bmp.h"
+#include "gfx/match.h"
+#include "gfx/pixel_util.h"
 #include "image_compare.h"
 #include "linux/folder_resources.h"
-#include "pixel_util.h"
 #include "screen/capture.h"
-#include "screen/match.h"
 #include "sim/backend.h"
 
 namespace nimbo {
