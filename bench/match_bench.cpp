@@ -6,9 +6,9 @@
 #include <random>
 
 #include "../tests/gfx/reference_match.h"
-#include "gfx/match.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
+#include "screen/match.h"
 #include "sim/backend.h"
 
 namespace nimbo {

@@ -4,9 +4,10 @@
 
 #include "gfx/geometry.h"
 #include "gfx/hash.h"
+#include "gfx/image.h"
+#include "gfx/line_signature.h"
 #include "practice/draw.h"
 #include "practice/scenes.h"
-#include "screen/capture.h"
 #include "screen/clue_lines.h"
 #include "screen/model.h"
 

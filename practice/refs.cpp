@@ -5,9 +5,9 @@
 #include <string>
 
 #include "gfx/geometry.h"
+#include "gfx/image.h"
 #include "practice/draw.h"
 #include "practice/scenes.h"
-#include "screen/capture.h"
 
 namespace nimbo::practice {
 

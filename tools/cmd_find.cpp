@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "args.h"
-#include "gfx/match.h"
+#include "screen/match.h"
 
 namespace nimbo::tool {
 namespace {

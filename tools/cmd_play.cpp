@@ -23,6 +23,7 @@
 #include "app/startup.h"
 #include "args.h"
 #include "engine/decision.h"
+#include "gfx/geometry.h"
 #include "gfx/match.h"
 #include "input/injection.h"
 #include "linux/curl_downloader.h"

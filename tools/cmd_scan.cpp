@@ -12,9 +12,9 @@
 
 #include "args.h"
 #include "engine/questions_file.h"
+#include "gfx/image.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
-#include "screen/capture.h"
 #include "screen/game_screen.h"
 #include "sim/desktop.h"
 

@@ -89,4 +89,8 @@ class PixelImage {
   std::vector<uint8_t> pixels_;
 };
 
+// Cuts the inclusive rectangle out of `source`. Pixels of the rectangle that lie outside the
+// source read as black (0x000000); a rectangle with right < left or bottom < top is invalid.
+PixelImage CropBitmap(const PixelImage& source, const Rect& rect);
+
 }  // namespace nimbo

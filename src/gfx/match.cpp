@@ -5,8 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "screen/capture.h"
-
 namespace nimbo {
 namespace {
 
@@ -111,25 +109,6 @@ std::optional<Point> Scan(const PixelImage& search, const PixelImage& templ, int
   return std::nullopt;
 }
 
-std::optional<Point> Shifted(std::optional<Point> p, const Rect& rect) {
-  if (p) {
-    p->x += rect.left;
-    p->y += rect.top;
-  }
-  return p;
-}
-
-std::optional<Point> FindIn(Context& ctx, platform::WindowHandle source, int id, const Rect& rect,
-                            std::optional<int32_t> percent) {
-  const auto templ = LoadTemplateBitmap(ctx, id);
-  if (!templ) return std::nullopt;
-  const PixelImage capture = CaptureRect(ctx, source, rect);
-  const int32_t tolerance = ctx.capture.MatchTolerance;
-  return Shifted(percent ? MatchTemplatePercent(capture, *templ, tolerance, *percent)
-                         : MatchTemplate(capture, *templ, tolerance),
-                 rect);
-}
-
 }  // namespace
 
 std::optional<Point> MatchTemplate(const PixelImage& search, const PixelImage& templ, int32_t tolerance) {
@@ -139,21 +118,6 @@ std::optional<Point> MatchTemplate(const PixelImage& search, const PixelImage& t
 std::optional<Point> MatchTemplatePercent(const PixelImage& search, const PixelImage& templ,
                                           int32_t tolerance, int32_t percent) {
   return Scan(search, templ, tolerance, AllowedMisses(percent, templ.width() * templ.height()));
-}
-
-std::optional<Point> FindBitmap(Context& ctx, platform::WindowHandle source, int id, const Rect& rect) {
-  return FindIn(ctx, source, id, rect, std::nullopt);
-}
-
-std::optional<Point> FindBitmapPercent(Context& ctx, platform::WindowHandle source, int id, const Rect& rect,
-                                       int32_t percent) {
-  return FindIn(ctx, source, id, rect, percent);
-}
-
-std::optional<Point> FindBitmapInImage(Context& ctx, const PixelImage& image, int id) {
-  const auto templ = LoadTemplateBitmap(ctx, id);
-  if (!templ) return std::nullopt;
-  return MatchTemplate(image, *templ, ctx.capture.MatchTolerance);
 }
 
 int32_t CountPixels(const PixelImage& image, Color color, int32_t tolerance) {
@@ -166,11 +130,6 @@ int32_t CountPixels(const PixelImage& image, Color color, int32_t tolerance) {
     for (int32_t x = 0; x < image.width(); ++x) count += test.Pixel(row + 3 * x, want) ? 1 : 0;
   }
   return count;
-}
-
-int32_t CountColor(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect,
-                   int32_t tolerance) {
-  return CountPixels(CaptureRect(ctx, source, rect), color, tolerance);
 }
 
 std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t tolerance,
@@ -203,18 +162,6 @@ std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t to
     }
   }
   if (!anchor) return std::nullopt;
-  return box;
-}
-
-std::optional<Rect> FindColorBounds(Context& ctx, platform::WindowHandle source, Color color,
-                                    const Rect& rect, int32_t tolerance, int32_t max_distance) {
-  auto box = ColorBounds(CaptureRect(ctx, source, rect), color, tolerance, max_distance);
-  if (box) {
-    box->left += rect.left;
-    box->right += rect.left;
-    box->top += rect.top;
-    box->bottom += rect.top;
-  }
   return box;
 }
 

@@ -1,10 +1,8 @@
-// Template matching and colour counting over PixelImages and the FrameSnapshot.
+// Template matching and colour counting over PixelImages.
 #pragma once
 
 #include <optional>
 
-#include "app/context.h"
-#include "gfx/geometry.h"
 #include "gfx/image.h"
 
 namespace nimbo {
@@ -17,23 +15,12 @@ std::optional<Point> MatchTemplate(const PixelImage& search, const PixelImage& t
 std::optional<Point> MatchTemplatePercent(const PixelImage& search, const PixelImage& templ,
                                           int32_t tolerance, int32_t percent);
 
-// Searches reference `id` in the inclusive rectangle of the source (see CaptureRect) with
-// ctx.capture.MatchTolerance; the point is in source coordinates.
-std::optional<Point> FindBitmap(Context& ctx, platform::WindowHandle source, int id, const Rect& rect);
-std::optional<Point> FindBitmapPercent(Context& ctx, platform::WindowHandle source, int id, const Rect& rect,
-                                       int32_t percent);
-std::optional<Point> FindBitmapInImage(Context& ctx, const PixelImage& image, int id);
-
 int32_t CountPixels(const PixelImage& image, Color color, int32_t tolerance);
-int32_t CountColor(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect,
-                   int32_t tolerance);
 
 // Bounding box of matching pixels, limited to those within `max_distance` (per axis) of the
 // first match in raster order; 0 means no limit.
 std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t tolerance,
                                 int32_t max_distance);
-std::optional<Rect> FindColorBounds(Context& ctx, platform::WindowHandle source, Color color,
-                                    const Rect& rect, int32_t tolerance, int32_t max_distance);
 
 // Draws a one-pixel pure green outline; parts outside the image are skipped.
 void OutlineRect(PixelImage& image, const Rect& rect);

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/match.h"
 #include "input/injection.h"
 #include "screen/capture.h"
 #include "screen/game_screen.h"
+#include "screen/match.h"
 #include "screen/windows.h"
 
 namespace nimbo {

@@ -1,6 +1,6 @@
 #include "screen/detectors.h"
 
-#include "gfx/match.h"
+#include "screen/match.h"
 
 namespace nimbo {
 

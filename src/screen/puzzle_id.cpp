@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "gfx/hash.h"
-#include "gfx/match.h"
 #include "screen/capture.h"
 #include "screen/clue_lines.h"
+#include "screen/match.h"
 
 namespace nimbo {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "gfx/match.h"
+#include "gfx/line_signature.h"
 #include "input/injection.h"
 #include "screen/capture.h"
-#include "screen/clue_lines.h"
 #include "screen/detectors.h"
+#include "screen/match.h"
 #include "screen/puzzle_id.h"
 
 namespace nimbo {

@@ -7,11 +7,11 @@
 #include <set>
 
 #include "gfx/geometry.h"
-#include "gfx/match.h"
 #include "practice/data.h"
 #include "practice_world.h"
 #include "screen/clue_lines.h"
 #include "screen/detectors.h"
+#include "screen/match.h"
 #include "screen/model.h"
 #include "screen/scan.h"
 

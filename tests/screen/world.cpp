@@ -5,7 +5,7 @@
 
 #include "gfx/geometry.h"
 #include "gfx/hash.h"
-#include "screen/capture.h"
+#include "gfx/image.h"
 #include "screen/scan.h"
 
 namespace nimbo::testing {
