@@ -19,7 +19,7 @@ namespace nimbo {
 namespace {
 
 constexpr Point kOrigin{800, 60};
-constexpr Rect kBrowser{100, 50, 1100, 750};
+constexpr WinRect kBrowser{100, 50, 1100, 750};
 
 struct Files : platform::Files {
   std::string ProgramFolder() override { return "/prog"; }

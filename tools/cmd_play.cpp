@@ -287,7 +287,8 @@ class PlaySession {
   // A user's click on the AutoPlay button, repeated each second until auto-play runs.
   void PressAutoPlay() {
     for (int attempt = 0; attempt < 30 && !ctx_.play.AutoPlayOn; ++attempt) {
-      const Rect r = sim_.desktop.WindowRect(window_.ControlWindow(app::control::kAutoPlay)).value_or(Rect{});
+      const WinRect r =
+          sim_.desktop.WindowRect(window_.ControlWindow(app::control::kAutoPlay)).value_or(WinRect{});
       const Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       sim_.desktop.SendMouse({AbsoluteCoordinate(p.x, sim_.desktop.ScreenWidth()),
                               AbsoluteCoordinate(p.y, sim_.desktop.ScreenHeight()),

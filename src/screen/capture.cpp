@@ -1,5 +1,7 @@
 #include "screen/capture.h"
 
+#include "gfx/geometry.h"
+
 namespace nimbo {
 
 PixelImage CaptureRect(Context& ctx, platform::WindowHandle source, const Rect& rect) {
@@ -11,8 +13,8 @@ void SnapshotWindow(Context& ctx, platform::WindowHandle window) {
   const auto window_rect = ctx.platform.windows->WindowRect(window);
   ctx.capture.FrameSnapshot = PixelImage();
   if (!window_rect) return;
-  // The window rectangle is taken as inclusive: its right and bottom edges are copied too.
-  ctx.capture.FrameSnapshot = ctx.platform.screen->Capture(*window_rect);
+  // Inclusive on purpose: the snapshot keeps the column and row just past the window, as it always has.
+  ctx.capture.FrameSnapshot = ctx.platform.screen->Capture(WindowRectTakenInclusive(*window_rect));
 }
 
 std::optional<PixelImage> LoadTemplateBitmap(Context& ctx, int id) {
