@@ -5,7 +5,7 @@
 #include <chrono>
 #include <random>
 
-#include "../tests/pixel/reference_match.h"
+#include "../tests/gfx/reference_match.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/match.h"

@@ -6,10 +6,10 @@
 #include <map>
 #include <random>
 
+#include "gfx/hash.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/game_screen.h"
-#include "screen/hash.h"
 #include "screen/model.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"
@@ -19,7 +19,7 @@ namespace nimbo {
 namespace {
 
 constexpr Point kOrigin{800, 60};
-constexpr Rect kBrowser{100, 50, 1100, 750};
+constexpr WinRect kBrowser{100, 50, 1100, 750};
 
 struct Files : platform::Files {
   std::string ProgramFolder() override { return "/prog"; }

@@ -23,8 +23,8 @@ constexpr int kMaxZoom = 200;
 BrowserWindow::BrowserWindow(sim::Desktop& desktop, const BrowserSetup& setup)
     : desktop_(desktop),
       game_(setup.game),
-      width_(setup.rect.right - setup.rect.left),
-      height_(setup.rect.bottom - setup.rect.top),
+      width_(setup.rect.width()),
+      height_(setup.rect.height()),
       zoom_percent_(std::clamp(setup.zoom_percent, kMinZoom, kMaxZoom)) {
   sim::WindowSpec frame;
   frame.class_name = kFrameClass;
@@ -45,7 +45,7 @@ BrowserWindow::~BrowserWindow() {
   if (desktop_.Exists(frame_)) desktop_.DestroyWindow(frame_);
 }
 
-Rect BrowserWindow::PageArea() const {
+WinRect BrowserWindow::PageArea() const {
   return {kChromeBorder, kChromeTop, std::max(width_ - kChromeBorder, kChromeBorder),
           std::max(height_ - kChromeBorder, kChromeTop)};
 }
@@ -56,7 +56,7 @@ Point BrowserWindow::ToWindow(Point game_point) const {
 }
 
 std::optional<Point> BrowserWindow::ToGame(Point window_pt) const {
-  const Rect area = PageArea();
+  const WinRect area = PageArea();
   if (window_pt.x < area.left || window_pt.x >= area.right || window_pt.y < area.top ||
       window_pt.y >= area.bottom) {
     return std::nullopt;
@@ -82,9 +82,9 @@ void BrowserWindow::DrawChrome(PixelImage& canvas) const {
 
 void BrowserWindow::Paint(PixelImage& canvas) {
   DrawChrome(canvas);
-  const Rect area = PageArea();
-  const int32_t page_w = area.right - area.left;
-  const int32_t page_h = area.bottom - area.top;
+  const WinRect area = PageArea();
+  const int32_t page_w = area.width();
+  const int32_t page_h = area.height();
   if (page_w <= 0 || page_h <= 0) return;
   PixelImage page(page_w, page_h);
   if (zoom_percent_ == 100) {

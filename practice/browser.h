@@ -24,8 +24,8 @@ constexpr const char* kWindowTitle = "Crossword Cove - Practice";
 
 struct BrowserSetup {
   GameOptions game;
-  Rect rect{40, 30, 40 + kFittedWidth, 30 + kFittedHeight};  // outer rectangle on the screen
-  int zoom_percent = 100;                                    // the page starts zoomed like this until Ctrl+0
+  WinRect rect{40, 30, 40 + kFittedWidth, 30 + kFittedHeight};  // outer rectangle on the screen
+  int zoom_percent = 100;  // the page starts zoomed like this until Ctrl+0
 };
 
 // Owns the game and its two windows; the windows are destroyed with it.
@@ -41,8 +41,8 @@ class BrowserWindow : public sim::WindowClient {
   platform::WindowHandle frame() const { return frame_; }
   platform::WindowHandle page() const { return page_; }
   int zoom_percent() const { return zoom_percent_; }
-  // The page area in window coordinates (Windows style: right - left is the width).
-  Rect PageArea() const;
+  // The page area in window coordinates.
+  WinRect PageArea() const;
   // A game point (page coordinates at 100 %) in window coordinates at the current zoom.
   Point ToWindow(Point game_point) const;
 

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "gfx/geometry.h"
+#include "gfx/hash.h"
+#include "gfx/image.h"
+#include "gfx/line_signature.h"
 #include "practice/draw.h"
 #include "practice/scenes.h"
-#include "screen/capture.h"
 #include "screen/clue_lines.h"
-#include "screen/geometry.h"
-#include "screen/hash.h"
 #include "screen/model.h"
 
 namespace nimbo::practice {

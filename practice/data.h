@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo::practice {
 

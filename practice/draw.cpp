@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "gfx/geometry.h"
 #include "practice/paint.h"
-#include "screen/geometry.h"
 #include "screen/model.h"
 #include "ui/bitmap_font.h"
 

@@ -2,8 +2,8 @@
 // its rectangles expect them.
 #pragma once
 
+#include "gfx/image.h"
 #include "practice/game.h"
-#include "screen/image.h"
 
 namespace nimbo::practice {
 

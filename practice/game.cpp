@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "screen/geometry.h"
+#include "gfx/geometry.h"
 
 namespace nimbo::practice {
 

@@ -1,6 +1,6 @@
 #include "practice/layout.h"
 
-#include "screen/geometry.h"
+#include "gfx/geometry.h"
 #include "screen/model.h"
 #include "screen/scan.h"
 

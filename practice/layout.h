@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/image.h"
 #include "practice/puzzles.h"
-#include "screen/image.h"
 
 namespace nimbo::practice {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "gfx/geometry.h"
+#include "gfx/image.h"
 #include "practice/draw.h"
 #include "practice/scenes.h"
-#include "screen/capture.h"
-#include "screen/geometry.h"
 
 namespace nimbo::practice {
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo::practice {
 

@@ -1,6 +1,6 @@
 #include "practice/scenes.h"
 
-#include "screen/geometry.h"
+#include "gfx/geometry.h"
 
 namespace nimbo::practice {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "gfx/image.h"
 #include "linux/image_file.h"
-#include "screen/image.h"
 
 namespace nimbo::test {
 

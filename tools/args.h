@@ -13,7 +13,7 @@
 
 #include "app/context.h"
 #include "command.h"
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo::tool {
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "args.h"
+#include "gfx/hash.h"
 #include "screen/capture.h"
-#include "screen/hash.h"
 
 namespace nimbo::tool {
 namespace {

@@ -23,6 +23,8 @@
 #include "app/startup.h"
 #include "args.h"
 #include "engine/decision.h"
+#include "gfx/geometry.h"
+#include "gfx/match.h"
 #include "input/injection.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
@@ -33,7 +35,6 @@
 #include "practice/data.h"
 #include "practice/refs.h"
 #include "screen/game_screen.h"
-#include "screen/match.h"
 #include "settings/config.h"
 #include "sim/backend.h"
 #include "sim/image_canvas.h"
@@ -285,7 +286,8 @@ class PlaySession {
   // A user's click on the AutoPlay button, repeated each second until auto-play runs.
   void PressAutoPlay() {
     for (int attempt = 0; attempt < 30 && !ctx_.play.AutoPlayOn; ++attempt) {
-      const Rect r = sim_.desktop.WindowRect(window_.ControlWindow(app::control::kAutoPlay)).value_or(Rect{});
+      const WinRect r =
+          sim_.desktop.WindowRect(window_.ControlWindow(app::control::kAutoPlay)).value_or(WinRect{});
       const Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       sim_.desktop.SendMouse({AbsoluteCoordinate(p.x, sim_.desktop.ScreenWidth()),
                               AbsoluteCoordinate(p.y, sim_.desktop.ScreenHeight()),

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "args.h"
+#include "gfx/bmp.h"
 #include "linux/image_file.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
 #include "practice/scenes.h"
-#include "screen/bmp.h"
 #include "sim/backend.h"
 
 namespace nimbo::tool {

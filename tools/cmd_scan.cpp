@@ -12,9 +12,9 @@
 
 #include "args.h"
 #include "engine/questions_file.h"
+#include "gfx/image.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
-#include "screen/capture.h"
 #include "screen/game_screen.h"
 #include "sim/desktop.h"
 
@@ -46,9 +46,9 @@ class StillScreen : public platform::WindowSystem,
   std::string Title(WindowHandle w, int max_chars) override {
     return w == kBrowser ? std::string("Crossword Cove").substr(0, static_cast<size_t>(max_chars)) : "";
   }
-  std::optional<Rect> WindowRect(WindowHandle w) override {
+  std::optional<WinRect> WindowRect(WindowHandle w) override {
     if (w != kBrowser) return std::nullopt;
-    return Rect{0, 0, image_.width() - 1, image_.height() - 1};
+    return WinRect{0, 0, image_.width() - 1, image_.height() - 1};
   }
   WindowHandle DesktopWindow() override { return kDesktop; }
   WindowHandle Parent(WindowHandle) override { return platform::kNoWindow; }

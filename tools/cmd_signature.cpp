@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "args.h"
-#include "screen/clue_lines.h"
+#include "gfx/line_signature.h"
 
 namespace nimbo::tool {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/image.h"
 #include "platform/platform.h"
-#include "screen/image.h"
 
 namespace nimbo::app {
 
@@ -48,13 +48,12 @@ class Host {
   virtual void ShowControl(int id, bool visible) = 0;
   virtual void SetControlText(int id, const std::string& text) = 0;
   virtual platform::WindowHandle ControlWindow(int id) = 0;
-  // A control's rectangle in client coordinates (Windows style), and moving it there with
-  // repaint.
-  virtual Rect ControlRect(int id) = 0;
-  virtual void MoveControl(int id, const Rect& client_rect) = 0;
+  // A control's rectangle in client coordinates, and moving it there with repaint.
+  virtual WinRect ControlRect(int id) = 0;
+  virtual void MoveControl(int id, const WinRect& client_rect) = 0;
   // The main window's outer rectangle in screen coordinates, and moving it with repaint.
-  virtual Rect WindowRect() = 0;
-  virtual void MoveWindow(const Rect& screen_rect) = 0;
+  virtual WinRect WindowRect() = 0;
+  virtual void MoveWindow(const WinRect& screen_rect) = 0;
   // Makes the main window topmost or not, without moving it.
   virtual void SetTopmost(bool topmost) = 0;
   // LOGPIXELSX + LOGPIXELSY of the screen: 192 at 96 dots per inch.

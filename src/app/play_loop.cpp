@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "screen/geometry.h"
+#include "gfx/geometry.h"
 
 namespace nimbo::app {
 namespace {
@@ -320,8 +320,8 @@ void PlayLoop::ElapsedClockTick() {
 void PlayLoop::OnCollapse() {
   static constexpr int kButtons[] = {control::kAutoPlay, control::kShowHint, control::kPlayHint,
                                      control::kCollapse};
-  const Rect window = host_.WindowRect();
-  Rect buttons[std::size(kButtons)];
+  const WinRect window = host_.WindowRect();
+  WinRect buttons[std::size(kButtons)];
   for (size_t i = 0; i < std::size(kButtons); ++i) buttons[i] = host_.ControlRect(kButtons[i]);
   host_.SetCollapseOffset(kCollapseOffset);
 

@@ -9,9 +9,9 @@ namespace {
 
 constexpr int32_t kButtonWidth = 98;
 constexpr int32_t kButtonHeight = 38;
-constexpr Rect kDisplayPlace{8, 11, 8 + 220, 11 + 180};
+constexpr WinRect kDisplayPlace{8, 11, 8 + 220, 11 + 180};
 
-Rect ButtonAt(int32_t x, int32_t y) {
+WinRect ButtonAt(int32_t x, int32_t y) {
   return {x, y, x + kButtonWidth, y + kButtonHeight};
 }
 
@@ -49,7 +49,7 @@ std::thread InitMainWindow(Context& ctx, Host& host, PlayLoop& loop) {
   if (host.ScreenDensitySum() >= 194) {
     if (auto skin = ctx.platform.resources->Bitmap(kSkinBitmap)) {
       const auto size = DensityWindowSize(host.ScreenDensitySum(), {skin->width(), skin->height()});
-      const Rect r = host.WindowRect();
+      const WinRect r = host.WindowRect();
       host.MoveControl(control::kDisplay, kDisplayPlace);
       host.MoveWindow({r.left, r.top, r.left + size->x, r.top + size->y});
     }

@@ -5,9 +5,9 @@
 #include <limits>
 #include <utility>
 
+#include "gfx/geometry.h"
 #include "input/injection.h"
 #include "screen/clue_lines.h"
-#include "screen/geometry.h"
 
 namespace nimbo {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo {
 

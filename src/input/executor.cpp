@@ -1,9 +1,9 @@
 // The executor: carries out the engine's action list with synthetic input on the game.
 #include <string>
 
+#include "gfx/geometry.h"
 #include "input/injection.h"
 #include "screen/game_screen.h"
-#include "screen/geometry.h"
 
 namespace nimbo {
 

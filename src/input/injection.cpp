@@ -45,7 +45,7 @@ Point WindowToScreen(Context& ctx, platform::WindowHandle window, Point p) {
 bool PointInWindow(Context& ctx, platform::WindowHandle window, int32_t x, int32_t y) {
   const auto rect = ctx.platform.windows->WindowRect(window);
   if (!rect) return false;
-  return x >= 0 && x <= rect->right - rect->left && y >= 0 && y <= rect->bottom - rect->top;
+  return x >= 0 && x <= rect->width() && y >= 0 && y <= rect->height();
 }
 
 int32_t AbsoluteCoordinate(int32_t pixel, int32_t screen_size) {

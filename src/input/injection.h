@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/context.h"
+#include "gfx/image.h"
 #include "platform/platform.h"
-#include "screen/image.h"
 
 namespace nimbo {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "screen/bmp.h"
+#include "gfx/bmp.h"
 
 namespace nimbo::linux_backend {
 

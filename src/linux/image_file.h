@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "screen/bmp.h"
-#include "screen/image.h"
+#include "gfx/bmp.h"
+#include "gfx/image.h"
 
 namespace nimbo::linux_backend {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/bmp.h"
-#include "screen/image.h"
+#include "gfx/bmp.h"
+#include "gfx/image.h"
 
 namespace nimbo::linux_backend {
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo::platform {
 
@@ -36,8 +36,8 @@ class WindowSystem {
   // GetWindowTextA do with a buffer of max_chars + 1.
   virtual std::string ClassName(WindowHandle w, int max_chars) = 0;
   virtual std::string Title(WindowHandle w, int max_chars) = 0;
-  // Outer rectangle in screen coordinates, Windows style (right - left is the width).
-  virtual std::optional<Rect> WindowRect(WindowHandle w) = 0;
+  // Outer rectangle in screen coordinates (GetWindowRect).
+  virtual std::optional<WinRect> WindowRect(WindowHandle w) = 0;
   virtual WindowHandle DesktopWindow() = 0;
   // The parent (GetParent); kNoWindow for a top-level window.
   virtual WindowHandle Parent(WindowHandle w) = 0;

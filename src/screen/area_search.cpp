@@ -43,13 +43,6 @@ bool SearchesRightQuarter(int phase) {
   return phase == 2 || phase == kPhaseAroundAnchor;
 }
 
-int32_t Width(const Rect& r) {
-  return r.right - r.left;
-}
-int32_t Height(const Rect& r) {
-  return r.bottom - r.top;
-}
-
 bool ContainsAny(std::string_view text, std::span<const std::string_view> parts) {
   for (std::string_view part : parts) {
     if (text.find(part) != std::string_view::npos) return true;
@@ -75,16 +68,16 @@ void FitChromePage(Context& ctx, platform::WindowHandle window) {
   const platform::WindowHandle page = FindChildByClass(ctx, window, kChromePageClass);
   if (page == platform::kNoWindow) return;
   ctx.area.ResizedWindow = window;
-  const Rect w = ws.WindowRect(window).value_or(Rect{});
-  const Rect p = ws.WindowRect(page).value_or(Rect{});
-  const int32_t new_width = Width(w) - Width(p) + kPageWidth;
-  const int32_t new_height = Height(w) - Height(p) + kPageHeight;
-  if (Height(p) != kPageHeight) {
+  const WinRect w = ws.WindowRect(window).value_or(WinRect{});
+  const WinRect p = ws.WindowRect(page).value_or(WinRect{});
+  const int32_t new_width = w.width() - p.width() + kPageWidth;
+  const int32_t new_height = w.height() - p.height() + kPageHeight;
+  if (p.height() != kPageHeight) {
     ws.SetWindowSize(window, new_width - 5, new_height);
-  } else if (Width(p) > kPageWidth) {
-    ws.SetWindowSize(window, new_width - 5, Height(w));
-  } else if (Width(p) < kPageWidth) {
-    ws.SetWindowSize(window, new_width, Height(w));
+  } else if (p.width() > kPageWidth) {
+    ws.SetWindowSize(window, new_width - 5, w.height());
+  } else if (p.width() < kPageWidth) {
+    ws.SetWindowSize(window, new_width, w.height());
   }
 }
 
@@ -107,8 +100,8 @@ bool GameScreen::SearchGameArea() {
     return false;
   }
 
-  const Rect rect = ws.WindowRect(window).value_or(Rect{});
-  if (Width(rect) != Width(a.previous_window_rect) || Height(rect) != Height(a.previous_window_rect)) {
+  const WinRect rect = ws.WindowRect(window).value_or(WinRect{});
+  if (rect.width() != a.previous_window_rect.width() || rect.height() != a.previous_window_rect.height()) {
     a.GameLocated = false;
   }
   a.previous_window_rect = rect;
@@ -143,8 +136,8 @@ bool GameScreen::SearchGameArea() {
   a.SearchPhase += 1;
   if (a.SearchPhase >= kPhaseAroundAnchor) a.SearchPhase = 1;
 
-  const int32_t w = Width(rect);
-  const int32_t h = Height(rect);
+  const int32_t w = rect.width();
+  const int32_t h = rect.height();
   Rect search{};
   if (a.GameLocated && scan.ScreenLayout != layout::kHomePage && scan.ScreenLayout != layout::kOverlay) {
     a.SearchPhase = kPhaseAroundAnchor;

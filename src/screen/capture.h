@@ -4,13 +4,9 @@
 #include <optional>
 
 #include "app/context.h"
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo {
-
-// Cuts the inclusive rectangle out of `source`. Pixels of the rectangle that lie outside the
-// source read as black (0x000000); a rectangle with right < left or bottom < top is invalid.
-PixelImage CropBitmap(const PixelImage& source, const Rect& rect);
 
 // The desktop window's handle selects the live screen (screen coordinates); any other handle
 // selects the FrameSnapshot (window coordinates) and never reads the screen.

@@ -1,21 +1,14 @@
-// Template matching and colour counting over PixelImages and the FrameSnapshot.
+// The template searches and colour counts over the FrameSnapshot or the live screen.
 #pragma once
 
 #include <optional>
 
 #include "app/context.h"
-#include "screen/geometry.h"
-#include "screen/image.h"
+#include "gfx/geometry.h"
+#include "gfx/image.h"
+#include "gfx/match.h"
 
 namespace nimbo {
-
-// First position in raster order where every template pixel passes the colour test; the
-// result is the centre (ox + Tw / 2, oy + Th / 2) in search-image coordinates.
-std::optional<Point> MatchTemplate(const PixelImage& search, const PixelImage& templ, int32_t tolerance);
-// As MatchTemplate, but a position passes while at most truncate(percent / 100 * Tw * Th)
-// pixels (single precision) fail.
-std::optional<Point> MatchTemplatePercent(const PixelImage& search, const PixelImage& templ,
-                                          int32_t tolerance, int32_t percent);
 
 // Searches reference `id` in the inclusive rectangle of the source (see CaptureRect) with
 // ctx.capture.MatchTolerance; the point is in source coordinates.
@@ -24,18 +17,10 @@ std::optional<Point> FindBitmapPercent(Context& ctx, platform::WindowHandle sour
                                        int32_t percent);
 std::optional<Point> FindBitmapInImage(Context& ctx, const PixelImage& image, int id);
 
-int32_t CountPixels(const PixelImage& image, Color color, int32_t tolerance);
 int32_t CountColor(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect,
                    int32_t tolerance);
 
-// Bounding box of matching pixels, limited to those within `max_distance` (per axis) of the
-// first match in raster order; 0 means no limit.
-std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t tolerance,
-                                int32_t max_distance);
 std::optional<Rect> FindColorBounds(Context& ctx, platform::WindowHandle source, Color color,
                                     const Rect& rect, int32_t tolerance, int32_t max_distance);
-
-// Draws a one-pixel pure green outline; parts outside the image are skipped.
-void OutlineRect(PixelImage& image, const Rect& rect);
 
 }  // namespace nimbo

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/image.h"
 #include "platform/platform.h"
-#include "screen/image.h"
 
 namespace nimbo {
 
@@ -73,7 +73,7 @@ struct AreaSearchState {
   Point HomeIconPoint{};
   platform::WindowHandle ResizedWindow = platform::kNoWindow;
   bool NewWindowPending = false;
-  Rect previous_window_rect{};
+  WinRect previous_window_rect{};
   platform::WindowHandle previous_window = platform::kNoWindow;
   uint32_t window_change_tick = 0;
   bool window_change_tick_set = false;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "gfx/hash.h"
 #include "screen/capture.h"
 #include "screen/clue_lines.h"
-#include "screen/hash.h"
 #include "screen/match.h"
 
 namespace nimbo {

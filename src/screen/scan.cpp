@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "gfx/line_signature.h"
 #include "input/injection.h"
 #include "screen/capture.h"
-#include "screen/clue_lines.h"
 #include "screen/detectors.h"
 #include "screen/match.h"
 #include "screen/puzzle_id.h"

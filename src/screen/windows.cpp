@@ -72,8 +72,7 @@ bool IsCandidate(platform::WindowSystem& ws, platform::WindowHandle w) {
   if (title.find(q.excluded_title_part) != std::string::npos) return false;
   const auto rect = ws.WindowRect(w);
   if (!rect) return false;
-  return rect->right - rect->left > q.min_width_exclusive &&
-         rect->bottom - rect->top > q.min_height_exclusive;
+  return rect->width() > q.min_width_exclusive && rect->height() > q.min_height_exclusive;
 }
 
 }  // namespace

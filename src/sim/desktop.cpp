@@ -20,17 +20,17 @@ constexpr WindowHandle kHandleStep = 4;
 // instead of an allocation of gigabytes.
 constexpr int64_t kMaxCaptureSide = 1 << 15;
 
-// Half-open pixel area: left <= x < right, top <= y < bottom (the Windows rectangle rule).
-bool Covers(const Rect& r, Point p) {
+// left <= x < right, top <= y < bottom: the Windows rectangle rule.
+bool Covers(const WinRect& r, Point p) {
   return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
+WinRect Intersect(const WinRect& a, const WinRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
           std::min(a.bottom, b.bottom)};
 }
 
-bool IsEmpty(const Rect& r) {
+bool IsEmpty(const WinRect& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
@@ -42,10 +42,10 @@ void FillImage(PixelImage& image, Color color) {
     std::memcpy(image.Row(y), first, 3 * static_cast<size_t>(image.width()));
 }
 
-// Copies `src` to (at.x, at.y) of `dst`, only inside `clip` (half-open, in dst coordinates).
-void Blit(const PixelImage& src, Point at, PixelImage& dst, const Rect& clip) {
-  const Rect area = Intersect(Intersect(clip, {0, 0, dst.width(), dst.height()}),
-                              {at.x, at.y, at.x + src.width(), at.y + src.height()});
+// Copies `src` to (at.x, at.y) of `dst`, only inside `clip` (in dst coordinates).
+void Blit(const PixelImage& src, Point at, PixelImage& dst, const WinRect& clip) {
+  const WinRect area = Intersect(Intersect(clip, {0, 0, dst.width(), dst.height()}),
+                                 {at.x, at.y, at.x + src.width(), at.y + src.height()});
   if (IsEmpty(area)) return;
   const size_t bytes = 3 * static_cast<size_t>(area.right - area.left);
   for (int32_t y = area.top; y < area.bottom; ++y) {
@@ -58,7 +58,7 @@ struct Window {
   WindowHandle handle = kNoWindow;
   std::string class_name;
   std::string title;
-  Rect rect;
+  WinRect rect;
   WindowHandle parent = kNoWindow;
   bool visible = true;
   bool minimized = false;
@@ -169,8 +169,8 @@ struct Desktop::Impl {
   }
 
   void PaintIfNeeded(Window& win) {
-    const int32_t w = win.rect.right - win.rect.left;
-    const int32_t h = win.rect.bottom - win.rect.top;
+    const int32_t w = win.rect.width();
+    const int32_t h = win.rect.height();
     if (!win.needs_paint && win.canvas.width() == w && win.canvas.height() == h) return;
     win.needs_paint = false;
     if (win.canvas.width() != w || win.canvas.height() != h) win.canvas = PixelImage(w, h);
@@ -180,8 +180,8 @@ struct Desktop::Impl {
 
   // Paints `win` (when it paints anything) and its shown children, bottom-up, clipped to the
   // window and its ancestors.
-  void Draw(Window& win, const Rect& clip) {
-    const Rect inside = Intersect(clip, win.rect);
+  void Draw(Window& win, const WinRect& clip) {
+    const WinRect inside = Intersect(clip, win.rect);
     if (IsEmpty(inside)) return;
     if (win.parent == kNoWindow || win.client != nullptr) {
       PaintIfNeeded(win);
@@ -197,7 +197,7 @@ struct Desktop::Impl {
     if (!screen_dirty && screen.valid()) return screen;
     if (!screen.valid()) screen = PixelImage(width, height);
     FillImage(screen, background);
-    const Rect all{0, 0, width, height};
+    const WinRect all{0, 0, width, height};
     for (auto it = top_level.rbegin(); it != top_level.rend(); ++it) {
       Window& win = *Find(*it);
       if (Shown(win)) Draw(win, all);
@@ -317,16 +317,16 @@ void Desktop::SetMinimized(WindowHandle w, bool minimized) {
   if (win != nullptr && !minimized && impl_->Shown(*win)) impl_->Activate(w);
 }
 
-void Desktop::MoveWindow(WindowHandle w, const Rect& screen_rect) {
+void Desktop::MoveWindow(WindowHandle w, const WinRect& screen_rect) {
   Window* win = impl_->Find(w);
   if (win == nullptr) return;
-  const Rect old = win->rect;
+  const WinRect old = win->rect;
   impl_->Offset(*win, screen_rect.left - old.left, screen_rect.top - old.top);
   win->rect = screen_rect;
   impl_->screen_dirty = true;
-  const int32_t width = screen_rect.right - screen_rect.left;
-  const int32_t height = screen_rect.bottom - screen_rect.top;
-  if (width != old.right - old.left || height != old.bottom - old.top) {
+  const int32_t width = screen_rect.width();
+  const int32_t height = screen_rect.height();
+  if (width != old.width() || height != old.height()) {
     impl_->Invalidate(*win);
     if (win->client != nullptr) win->client->OnResize(width, height);
   }
@@ -411,8 +411,8 @@ std::string Desktop::Title(WindowHandle w, int max_chars) {
   return win->title.substr(0, static_cast<size_t>(max_chars));
 }
 
-std::optional<Rect> Desktop::WindowRect(WindowHandle w) {
-  if (w == kDesktopHandle) return Rect{0, 0, impl_->width, impl_->height};
+std::optional<WinRect> Desktop::WindowRect(WindowHandle w) {
+  if (w == kDesktopHandle) return WinRect{0, 0, impl_->width, impl_->height};
   Window* win = impl_->Find(w);
   if (win == nullptr) return std::nullopt;
   return win->rect;
@@ -446,7 +446,7 @@ bool Desktop::SetForegroundWindow(WindowHandle w) {
 bool Desktop::SetWindowSize(WindowHandle w, int32_t width, int32_t height) {
   Window* win = impl_->Find(w);
   if (win == nullptr) return false;
-  const Rect r = win->rect;
+  const WinRect r = win->rect;
   MoveWindow(w, {r.left, r.top, r.left + std::max(width, 0), r.top + std::max(height, 0)});
   return true;
 }

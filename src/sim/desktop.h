@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "gfx/image.h"
 #include "platform/platform.h"
-#include "screen/image.h"
 
 namespace nimbo::sim {
 
@@ -51,7 +51,7 @@ class WindowClient {
 struct WindowSpec {
   std::string class_name;
   std::string title;
-  Rect rect;  // screen coordinates, Windows style (right - left is the width)
+  WinRect rect;  // screen coordinates
   WindowHandle parent = platform::kNoWindow;
   bool visible = true;
   bool minimized = false;
@@ -197,7 +197,7 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
   void DestroyWindow(WindowHandle w);                 // and every descendant
   void ShowWindow(WindowHandle w, bool visible);      // never activates
   void SetMinimized(WindowHandle w, bool minimized);
-  void MoveWindow(WindowHandle w, const Rect& screen_rect);
+  void MoveWindow(WindowHandle w, const WinRect& screen_rect);
   void SetTitle(WindowHandle w, const std::string& title);
   void BringToTop(WindowHandle w);  // Z order among its siblings only, no activation
 
@@ -233,7 +233,7 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
   bool IsMinimized(WindowHandle w) override;
   std::string ClassName(WindowHandle w, int max_chars) override;
   std::string Title(WindowHandle w, int max_chars) override;
-  std::optional<Rect> WindowRect(WindowHandle w) override;
+  std::optional<WinRect> WindowRect(WindowHandle w) override;
   WindowHandle DesktopWindow() override;
   WindowHandle Parent(WindowHandle w) override;
   // The desktop window for a screen point that no window covers, kNoWindow off the screen.

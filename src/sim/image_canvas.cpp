@@ -64,7 +64,7 @@ void ImageCanvas::Copy(const PixelImage& source, Point from, Point at, int32_t w
   }
 }
 
-void ImageCanvas::Fill(const Rect& rect, Color color) {
+void ImageCanvas::Fill(const WinRect& rect, Color color) {
   const int32_t left = std::max(rect.left, 0);
   const int32_t top = std::max(rect.top, 0);
   const int32_t right = std::min(rect.right, target_.width());
@@ -81,7 +81,7 @@ void ImageCanvas::Fill(const Rect& rect, Color color) {
   }
 }
 
-void ImageCanvas::DrawText(std::string_view text, const Rect& rect, const ui::Font& font, Color color,
+void ImageCanvas::DrawText(std::string_view text, const WinRect& rect, const ui::Font& font, Color color,
                            ui::TextPlacement placement) {
   const int32_t scale = std::max(1, (font.height + ui::kFontHeight / 2) / ui::kFontHeight);
   const bool bold = font.weight >= 700;
@@ -89,8 +89,8 @@ void ImageCanvas::DrawText(std::string_view text, const Rect& rect, const ui::Fo
   const int32_t text_height = ui::kFontHeight * scale;
   Point at{rect.left, rect.top};
   if (placement == ui::TextPlacement::kCentered) {
-    at.x = rect.left + (rect.right - rect.left - text_width) / 2;
-    at.y = rect.top + (rect.bottom - rect.top - text_height) / 2;
+    at.x = rect.left + (rect.width() - text_width) / 2;
+    at.y = rect.top + (rect.height() - text_height) / 2;
   }
   ui::DrawText(target_, at.x, at.y, text, color, scale);
   if (bold) ui::DrawText(target_, at.x + 1, at.y, text, color, scale);

@@ -3,7 +3,7 @@
 // requested height in whole steps.
 #pragma once
 
-#include "screen/image.h"
+#include "gfx/image.h"
 #include "ui/canvas.h"
 
 namespace nimbo::sim {
@@ -21,9 +21,9 @@ class ImageCanvas : public ui::Canvas {
   // at the centre of that area is white.
   void StretchTransparent(const PixelImage& picture, Point at, int32_t width, int32_t height) override;
   void Copy(const PixelImage& source, Point from, Point at, int32_t width, int32_t height) override;
-  void Fill(const Rect& rect, Color color) override;
+  void Fill(const WinRect& rect, Color color) override;
   // Bold weights (700 and above) draw every glyph twice, one pixel apart.
-  void DrawText(std::string_view text, const Rect& rect, const ui::Font& font, Color color,
+  void DrawText(std::string_view text, const WinRect& rect, const ui::Font& font, Color color,
                 ui::TextPlacement placement) override;
 
  private:

@@ -19,7 +19,7 @@ bool IsButton(int id) {
 
 // Where the skinned dialog draws status line `line` in a client area of w x h pixels; the
 // rectangles hang from the right and bottom edges so that they follow a collapse.
-Rect StatusLineRect(int line, int32_t w, int32_t h) {
+WinRect StatusLineRect(int line, int32_t w, int32_t h) {
   switch (line) {
     case 0:
       return {9, h - 21, w - 75, h - 4};
@@ -34,11 +34,11 @@ Rect StatusLineRect(int line, int32_t w, int32_t h) {
   }
 }
 
-Rect Offset(const Rect& r, Point by) {
+WinRect Offset(const WinRect& r, Point by) {
   return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
-bool Inside(const Rect& r, Point p) {
+bool Inside(const WinRect& r, Point p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
@@ -54,11 +54,11 @@ ProgramWindow::ProgramWindow(Desktop& desktop, Point top_left) : desktop_(deskto
   window_ = desktop_.CreateWindow(desc);
 
   // The dialog template's places; start-up lays the buttons out again.
-  const std::array<Rect, kControlCount> places = {Rect{117, 226, 117 + kButtonWidth, 226 + kButtonHeight},
-                                                  Rect{7, 226, 7 + kButtonWidth, 226 + kButtonHeight},
-                                                  Rect{7, 264, 7 + kButtonWidth, 264 + kButtonHeight},
-                                                  Rect{117, 264, 117 + kButtonWidth, 264 + kButtonHeight},
-                                                  kDisplayRect};
+  const std::array<WinRect, kControlCount> places = {
+      WinRect{117, 226, 117 + kButtonWidth, 226 + kButtonHeight},
+      WinRect{7, 226, 7 + kButtonWidth, 226 + kButtonHeight},
+      WinRect{7, 264, 7 + kButtonWidth, 264 + kButtonHeight},
+      WinRect{117, 264, 117 + kButtonWidth, 264 + kButtonHeight}, kDisplayRect};
   for (size_t i = 0; i < kControlCount; ++i) {
     WindowSpec child;
     child.class_name = IsButton(kControls[i]) ? "Button" : "Static";
@@ -147,27 +147,27 @@ platform::WindowHandle ProgramWindow::ControlWindow(int id) {
   return i < kControlCount ? controls_[i] : platform::kNoWindow;
 }
 
-Rect ProgramWindow::ControlRect(int id) {
+WinRect ProgramWindow::ControlRect(int id) {
   const size_t i = IndexOf(id);
   if (i == kControlCount) return {};
-  const Rect screen = desktop_.WindowRect(controls_[i]).value_or(Rect{});
-  const Rect main = WindowRect();
+  const WinRect screen = desktop_.WindowRect(controls_[i]).value_or(WinRect{});
+  const WinRect main = WindowRect();
   return Offset(screen, {-main.left, -main.top});
 }
 
-void ProgramWindow::MoveControl(int id, const Rect& client_rect) {
+void ProgramWindow::MoveControl(int id, const WinRect& client_rect) {
   const size_t i = IndexOf(id);
   if (i == kControlCount) return;
-  const Rect main = WindowRect();
+  const WinRect main = WindowRect();
   desktop_.MoveWindow(controls_[i], Offset(client_rect, {main.left, main.top}));
   window_dirty_ = true;
 }
 
-Rect ProgramWindow::WindowRect() {
-  return desktop_.WindowRect(window_).value_or(Rect{});
+WinRect ProgramWindow::WindowRect() {
+  return desktop_.WindowRect(window_).value_or(WinRect{});
 }
 
-void ProgramWindow::MoveWindow(const Rect& screen_rect) {
+void ProgramWindow::MoveWindow(const WinRect& screen_rect) {
   desktop_.MoveWindow(window_, screen_rect);
   window_dirty_ = true;
 }
@@ -180,9 +180,9 @@ void ProgramWindow::Repaint(int id) {
 void ProgramWindow::PaintPending() {
   if (!window_dirty_.exchange(false)) return;
   if (display_dirty_ && display_ != nullptr && IsControlVisible(app::control::kDisplay)) {
-    const Rect r = ControlRect(app::control::kDisplay);
-    if (display_picture_.width() != r.right - r.left || display_picture_.height() != r.bottom - r.top) {
-      display_picture_ = PixelImage(r.right - r.left, r.bottom - r.top);
+    const WinRect r = ControlRect(app::control::kDisplay);
+    if (display_picture_.width() != r.width() || display_picture_.height() != r.height()) {
+      display_picture_ = PixelImage(r.width(), r.height());
     }
     ImageCanvas canvas(display_picture_);
     display_->Paint(canvas);
@@ -193,21 +193,21 @@ void ProgramWindow::PaintPending() {
 }
 
 void ProgramWindow::PaintWindow() {
-  const Rect main = WindowRect();
-  const int32_t w = main.right - main.left;
-  const int32_t h = main.bottom - main.top;
+  const WinRect main = WindowRect();
+  const int32_t w = main.width();
+  const int32_t h = main.height();
   if (picture_.width() != w || picture_.height() != h) picture_ = PixelImage(w, h);
   if (!picture_.valid()) return;
   ImageCanvas canvas(picture_);
   canvas.Fill({0, 0, w, h}, kBackground);
   if (IsControlVisible(app::control::kDisplay) && display_picture_.valid()) {
-    const Rect r = ControlRect(app::control::kDisplay);
-    canvas.Copy(display_picture_, {0, 0}, {r.left, r.top}, r.right - r.left, r.bottom - r.top);
+    const WinRect r = ControlRect(app::control::kDisplay);
+    canvas.Copy(display_picture_, {0, 0}, {r.left, r.top}, r.width(), r.height());
   }
   const ui::Font label_font{"Arial", 13, 700};
   for (int id : kControls) {
     if (!IsButton(id) || !IsControlVisible(id)) continue;
-    const Rect r = ControlRect(id);
+    const WinRect r = ControlRect(id);
     const char* label = id == app::control::kAutoPlay   ? (auto_play_look_ ? "STOP" : "AUTOPLAY")
                         : id == app::control::kShowHint ? "SHOW HINT"
                         : id == app::control::kPlayHint ? "PLAY HINT"

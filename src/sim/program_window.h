@@ -22,7 +22,7 @@ class ProgramWindow : public app::Host, public WindowClient {
   // The skin's size, which the skinned dialog takes at 96 dots per inch.
   static constexpr int32_t kWidth = 227;
   static constexpr int32_t kHeight = 328;
-  static constexpr Rect kDisplayRect{8, 11, 228, 191};
+  static constexpr WinRect kDisplayRect{8, 11, 228, 191};
 
   ProgramWindow(Desktop& desktop, Point top_left);
   ~ProgramWindow() override;
@@ -61,10 +61,10 @@ class ProgramWindow : public app::Host, public WindowClient {
   void ShowControl(int id, bool visible) override;
   void SetControlText(int id, const std::string& text) override;
   platform::WindowHandle ControlWindow(int id) override;
-  Rect ControlRect(int id) override;
-  void MoveControl(int id, const Rect& client_rect) override;
-  Rect WindowRect() override;
-  void MoveWindow(const Rect& screen_rect) override;
+  WinRect ControlRect(int id) override;
+  void MoveControl(int id, const WinRect& client_rect) override;
+  WinRect WindowRect() override;
+  void MoveWindow(const WinRect& screen_rect) override;
   void SetTopmost(bool topmost) override { topmost_ = topmost; }
   int32_t ScreenDensitySum() override { return density_sum_; }
   void Repaint(int id) override;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo::ui {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo::ui {
 
@@ -38,11 +38,10 @@ class Canvas {
   // Copies the width x height area of `source` that starts at `from` to `at`, opaque. Source
   // pixels outside `source` are left out.
   virtual void Copy(const PixelImage& source, Point from, Point at, int32_t width, int32_t height) = 0;
-  // Fills a rectangle, Windows style: right and bottom are not part of it.
-  virtual void Fill(const Rect& rect, Color color) = 0;
-  // Draws one line of text with a transparent background in `rect` (Windows style), without
-  // clipping to it.
-  virtual void DrawText(std::string_view text, const Rect& rect, const Font& font, Color color,
+  // Fills a rectangle as GDI's FillRect does: right and bottom are not part of it.
+  virtual void Fill(const WinRect& rect, Color color) = 0;
+  // Draws one line of text with a transparent background in `rect`, without clipping to it.
+  virtual void DrawText(std::string_view text, const WinRect& rect, const Font& font, Color color,
                         TextPlacement placement) = 0;
 };
 

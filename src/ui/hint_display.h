@@ -27,7 +27,7 @@ class NimboDisplay {
   static constexpr Point kPictureOrigin{1, 6};
   static constexpr int32_t kPictureWidth = 210;
   static constexpr int32_t kPictureHeight = 150;
-  static constexpr Rect kAnswerTextRect{25, 134, 185, 198};
+  static constexpr WinRect kAnswerTextRect{25, 134, 185, 198};
   // Drawn where the skin is missing (the simulated desktop ships none).
   static constexpr Color kPanelColor = MakeColor(0x1E, 0x2C, 0x48);
 

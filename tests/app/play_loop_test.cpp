@@ -263,7 +263,7 @@ TEST_F(PlayLoopTest, HoldingThePrimaryButtonStopsAutoPlay) {
     LoopWorld w;
     w.Press(control::kAutoPlay);
     if (c.on_auto_play_button) {
-      const Rect r = w.sim.desktop.WindowRect(w.window.ControlWindow(control::kAutoPlay)).value();
+      const WinRect r = w.sim.desktop.WindowRect(w.window.ControlWindow(control::kAutoPlay)).value();
       w.sim.desktop.SetCursorPos({r.left + 10, r.top + 10});
     }
     w.sim.desktop.SetPhysicalKey(platform::vk::kLButton, c.hold);
@@ -367,8 +367,8 @@ TEST_F(PlayLoopTest, ElapsedTimeIsShownAsATimeOfDay) {
 
 TEST_F(PlayLoopTest, CollapseAndExpandRestoreTheGeometry) {
   const int buttons[] = {control::kAutoPlay, control::kShowHint, control::kPlayHint, control::kCollapse};
-  const Rect window_before = window.WindowRect();
-  std::vector<Rect> before;
+  const WinRect window_before = window.WindowRect();
+  std::vector<WinRect> before;
   for (int id : buttons) before.push_back(window.ControlRect(id));
 
   Press(control::kCollapse);
@@ -378,11 +378,11 @@ TEST_F(PlayLoopTest, CollapseAndExpandRestoreTheGeometry) {
   EXPECT_EQ(window.ControlText(control::kCollapse), "Expand");
   EXPECT_FALSE(window.IsControlVisible(control::kDisplay));
   EXPECT_FALSE(window.IsEnabled(control::kShowHint));
-  EXPECT_EQ(window.WindowRect(),
-            (Rect{window_before.left, window_before.top, window_before.right, window_before.bottom - 232}));
+  EXPECT_EQ(window.WindowRect(), (WinRect{window_before.left, window_before.top, window_before.right,
+                                          window_before.bottom - 232}));
   for (size_t i = 0; i < std::size(buttons); ++i) {
     EXPECT_EQ(window.ControlRect(buttons[i]),
-              (Rect{before[i].left, before[i].top - 232, before[i].right, before[i].bottom - 232}));
+              (WinRect{before[i].left, before[i].top - 232, before[i].right, before[i].bottom - 232}));
   }
 
   Press(control::kCollapse);

@@ -18,7 +18,7 @@ class ProgramWindowTest : public ::testing::Test {
   }
 
   Point CentreOf(int id) {
-    const Rect r = sim.desktop.WindowRect(window.ControlWindow(id)).value();
+    const WinRect r = sim.desktop.WindowRect(window.ControlWindow(id)).value();
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
   void MoveTo(Point p) {
@@ -82,7 +82,7 @@ TEST_F(ProgramWindowTest, PaintsStatusLinesFromTheBottomEdge) {
   EXPECT_GT(ink({9, 196, 111, 209}), 10);
   // Collapsed to 96 rows, line 0 follows the bottom edge: (9, 75) to (152, 92).
   window.SetStatusText(0, "Playing...", true);
-  const Rect r = window.WindowRect();
+  const WinRect r = window.WindowRect();
   window.MoveWindow({r.left, r.top, r.right, r.bottom - 232});
   window.PaintPending();
   EXPECT_EQ(window.picture().height(), 96);

@@ -138,10 +138,10 @@ TEST(Startup, PreparesTheWindowAndKeepsTheButtonsOffUntilTheUpdateEnds) {
   EXPECT_EQ(w.ctx.main_window, w.window.MainWindow());
   EXPECT_TRUE(w.loop.StepReady);
   EXPECT_FALSE(w.loop.ClockShown);
-  EXPECT_EQ(w.window.ControlRect(control::kShowHint), (Rect{7, 226, 105, 264}));
-  EXPECT_EQ(w.window.ControlRect(control::kPlayHint), (Rect{7, 264, 105, 302}));
-  EXPECT_EQ(w.window.ControlRect(control::kAutoPlay), (Rect{117, 226, 215, 264}));
-  EXPECT_EQ(w.window.ControlRect(control::kCollapse), (Rect{117, 264, 215, 302}));
+  EXPECT_EQ(w.window.ControlRect(control::kShowHint), (WinRect{7, 226, 105, 264}));
+  EXPECT_EQ(w.window.ControlRect(control::kPlayHint), (WinRect{7, 264, 105, 302}));
+  EXPECT_EQ(w.window.ControlRect(control::kAutoPlay), (WinRect{117, 226, 215, 264}));
+  EXPECT_EQ(w.window.ControlRect(control::kCollapse), (WinRect{117, 264, 215, 302}));
   EXPECT_EQ(w.sim.timers.PeriodOf(app::timer::kMonitor), 500u);
   EXPECT_EQ(w.sim.timers.PeriodOf(app::timer::kClockEnable), 60000u);
 
@@ -176,12 +176,12 @@ TEST(Startup, HighDensityScreensGetALargerWindow) {
     StartupWorld w(Saved(true, false, ""));
     w.window.set_density_sum(sum);
     w.Start();
-    const Rect r = w.window.WindowRect();
+    const WinRect r = w.window.WindowRect();
     EXPECT_EQ(r.left, 600);
     EXPECT_EQ(r.top, 50);
     EXPECT_EQ(r.right - r.left, sum == 240 ? 233 : 227);
     EXPECT_EQ(r.bottom - r.top, sum == 240 ? 387 : 328);
-    EXPECT_EQ(w.window.ControlRect(control::kDisplay), (Rect{8, 11, 228, 191}));
+    EXPECT_EQ(w.window.ControlRect(control::kDisplay), (WinRect{8, 11, 228, 191}));
   }
 }
 

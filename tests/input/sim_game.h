@@ -62,7 +62,7 @@ class RecordingGame : public sim::WindowClient {
 // and the user's cursor parked outside it.
 class SimGameTest : public ::testing::Test {
  public:
-  static constexpr Rect kGameRect{50, 20, 1450, 1020};
+  static constexpr WinRect kGameRect{50, 20, 1450, 1020};
   static constexpr Point kUserCursor{1700, 900};
 
   SimGameTest() {

@@ -2,18 +2,11 @@
 // Ctrl+0, and input arriving as the program sends it.
 #include <gtest/gtest.h>
 
+#include "gfx/geometry.h"
 #include "practice_world.h"
-#include "screen/geometry.h"
 
 namespace nimbo::practice::testing {
 namespace {
-
-int32_t Width(const Rect& r) {
-  return r.right - r.left;
-}
-int32_t Height(const Rect& r) {
-  return r.bottom - r.top;
-}
 
 void Click(PracticeWorld& world, Point game_point) {
   world.Hover(game_point);
@@ -35,9 +28,9 @@ TEST(PracticeBrowser, FrameAndPageAreaAsABrowserHasThem) {
   EXPECT_EQ(d.Title(world.browser.frame(), 249), "Crossword Cove - Practice");
   EXPECT_EQ(d.ClassName(world.browser.page(), 99), "Chrome_RenderWidgetHostHWND");
   EXPECT_EQ(d.Parent(world.browser.page()), world.browser.frame());
-  const Rect page = d.WindowRect(world.browser.page()).value();
-  EXPECT_EQ(Width(page), kPageWidth);
-  EXPECT_EQ(Height(page), kPageHeight);
+  const WinRect page = d.WindowRect(world.browser.page()).value();
+  EXPECT_EQ(page.width(), kPageWidth);
+  EXPECT_EQ(page.height(), kPageHeight);
   EXPECT_EQ(d.ForegroundWindow(), world.browser.frame());
 }
 
@@ -47,14 +40,14 @@ TEST(PracticeBrowser, PageAreaFollowsTheWindowAndTheProgramFitsIt) {
   PracticeWorld world(setup);
   world.game().OpenPuzzle(0);
   sim::Desktop& d = world.backend.desktop;
-  Rect page = d.WindowRect(world.browser.page()).value();
-  EXPECT_EQ(Width(page), 1000 - 2 * kChromeBorder);
-  EXPECT_EQ(Height(page), 700 - kChromeTop - kChromeBorder);
+  WinRect page = d.WindowRect(world.browser.page()).value();
+  EXPECT_EQ(page.width(), 1000 - 2 * kChromeBorder);
+  EXPECT_EQ(page.height(), 700 - kChromeTop - kChromeBorder);
   // The game keeps its place in a larger page, so the program finds it and fits the window.
   for (int call = 0; call < 12; ++call) world.screen.SearchGameArea();
   page = d.WindowRect(world.browser.page()).value();
-  EXPECT_EQ(Width(page), kPageWidth);
-  EXPECT_EQ(Height(page), kPageHeight);
+  EXPECT_EQ(page.width(), kPageWidth);
+  EXPECT_EQ(page.height(), kPageHeight);
   ASSERT_TRUE(world.Locate());
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
   EXPECT_EQ(world.screen.origin, world.Window(kPuzzleOrigin));

@@ -9,13 +9,13 @@
 
 #include "engine/decision.h"
 #include "engine/questions_file.h"
+#include "gfx/bmp.h"
+#include "gfx/geometry.h"
+#include "gfx/references.h"
 #include "practice/data.h"
 #include "practice/layout.h"
 #include "practice/refs.h"
 #include "practice_world.h"
-#include "screen/bmp.h"
-#include "screen/geometry.h"
-#include "screen/references.h"
 
 namespace nimbo::practice::testing {
 namespace {

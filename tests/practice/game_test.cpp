@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gfx/geometry.h"
 #include "practice/game.h"
 #include "practice/scenes.h"
-#include "screen/geometry.h"
 
 namespace nimbo::practice {
 namespace {

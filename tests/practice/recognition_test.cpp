@@ -7,12 +7,12 @@
 
 #include "engine/decision.h"
 #include "engine/questions_file.h"
+#include "gfx/geometry.h"
 #include "practice/data.h"
 #include "practice/draw.h"
 #include "practice_world.h"
 #include "screen/capture.h"
 #include "screen/detectors.h"
-#include "screen/geometry.h"
 #include "screen/match.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <set>
 
+#include "gfx/geometry.h"
 #include "practice/data.h"
 #include "practice_world.h"
 #include "screen/clue_lines.h"
 #include "screen/detectors.h"
-#include "screen/geometry.h"
 #include "screen/match.h"
 #include "screen/model.h"
 #include "screen/scan.h"

@@ -43,7 +43,7 @@ struct Scene {
     page = world.backend.desktop.CreateWindow(desc);
   }
   Point WindowSize() {
-    const Rect r = *world.backend.desktop.WindowRect(world.browser);
+    const WinRect r = *world.backend.desktop.WindowRect(world.browser);
     return {r.right - r.left, r.bottom - r.top};
   }
 };

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "gfx/geometry.h"
+#include "gfx/references.h"
 #include "screen/detectors.h"
-#include "screen/geometry.h"
-#include "screen/references.h"
 #include "screen/scan.h"
 #include "world.h"
 

@@ -1,9 +1,9 @@
 // Puzzle identification: picture key lookup, the vote, and the paths that stop the scan.
 #include <gtest/gtest.h>
 
+#include "gfx/geometry.h"
+#include "gfx/hash.h"
 #include "screen/capture.h"
-#include "screen/geometry.h"
-#include "screen/hash.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"
 #include "world.h"

@@ -2,8 +2,8 @@
 // and the state kept from scan to scan.
 #include <gtest/gtest.h>
 
-#include "screen/geometry.h"
-#include "screen/hash.h"
+#include "gfx/geometry.h"
+#include "gfx/hash.h"
 #include "screen/scan.h"
 #include "world.h"
 

@@ -14,7 +14,7 @@ struct FilterCase {
   const char* name;
   std::string class_name;
   std::string title;
-  Rect rect;
+  WinRect rect;
   bool visible;
   bool minimized;
   bool candidate;

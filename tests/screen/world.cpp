@@ -1,11 +1,11 @@
 #include "world.h"
-#include "screen/references.h"
+#include "gfx/references.h"
 
 #include <algorithm>
 
-#include "screen/capture.h"
-#include "screen/geometry.h"
-#include "screen/hash.h"
+#include "gfx/geometry.h"
+#include "gfx/hash.h"
+#include "gfx/image.h"
 #include "screen/scan.h"
 
 namespace nimbo::testing {
@@ -60,7 +60,7 @@ const PixelImage& World::AddReference(int id) {
   return it->second;
 }
 
-platform::WindowHandle World::AddWindow(const std::string& class_name, const Rect& rect,
+platform::WindowHandle World::AddWindow(const std::string& class_name, const WinRect& rect,
                                         PictureClient* client, const std::string& title) {
   sim::WindowSpec desc;
   desc.class_name = class_name;
@@ -80,7 +80,7 @@ void World::Show(const PixelImage& frame) {
 }
 
 PixelImage BlankFrame(const World& world) {
-  const Rect& r = world.browser_rect;
+  const WinRect& r = world.browser_rect;
   return PixelImage(r.right - r.left + 1, r.bottom - r.top + 1, kBackground);
 }
 

@@ -52,7 +52,7 @@ struct World {
   void StampReference(PixelImage& frame, int id, Point centre) { Stamp(frame, AddReference(id), centre); }
 
   // A top-level window showing `client`'s picture.
-  platform::WindowHandle AddWindow(const std::string& class_name, const Rect& rect,
+  platform::WindowHandle AddWindow(const std::string& class_name, const WinRect& rect,
                                    PictureClient* client = nullptr,
                                    const std::string& title = "Crossword Cove");
   // Shows `frame` in the browser window (made on first use at `browser_rect`).
@@ -65,7 +65,7 @@ struct World {
   GameScreen screen;
   PictureClient browser_client;
   platform::WindowHandle browser = platform::kNoWindow;
-  Rect browser_rect{100, 50, 1100, 750};
+  WinRect browser_rect{100, 50, 1100, 750};
   std::string browser_class = "Chrome_WidgetWin_1";
 };
 

@@ -64,7 +64,7 @@ class DesktopTest : public ::testing::Test {
  protected:
   DesktopTest() : desktop(kWidth, kHeight, clock) {}
 
-  WindowHandle Make(const Rect& r, WindowClient* client = nullptr, WindowHandle parent = kNoWindow,
+  WindowHandle Make(const WinRect& r, WindowClient* client = nullptr, WindowHandle parent = kNoWindow,
                     std::string class_name = "Frame", std::string title = "Window") {
     WindowSpec desc;
     desc.class_name = std::move(class_name);
@@ -223,13 +223,13 @@ TEST_F(DesktopTest, MovingAWindowMovesItsChildrenResizingDoesNot) {
   Make({500, 0, 600, 100});  // on top, so Z order can be checked
 
   desktop.MoveWindow(top, {100, 50, 500, 350});
-  EXPECT_EQ(desktop.WindowRect(inner), (Rect{120, 70, 150, 100}));
+  EXPECT_EQ(desktop.WindowRect(inner), (WinRect{120, 70, 150, 100}));
   EXPECT_TRUE(client.resizes.empty()) << "a pure move is no resize";
 
   const auto z = desktop.TopLevelWindows();
   EXPECT_TRUE(desktop.SetWindowSize(top, 200, 100));
-  EXPECT_EQ(desktop.WindowRect(top), (Rect{100, 50, 300, 150}));
-  EXPECT_EQ(desktop.WindowRect(child), (Rect{110, 60, 210, 160}));
+  EXPECT_EQ(desktop.WindowRect(top), (WinRect{100, 50, 300, 150}));
+  EXPECT_EQ(desktop.WindowRect(child), (WinRect{110, 60, 210, 160}));
   EXPECT_EQ(desktop.TopLevelWindows(), z);
   EXPECT_EQ(client.resizes, (std::vector<Point>{{200, 100}}));
   EXPECT_FALSE(desktop.SetWindowSize(0x7777, 10, 10));

@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 
+#include "gfx/bmp.h"
 #include "image_compare.h"
 #include "pixel_util.h"
-#include "screen/bmp.h"
 
 namespace nimbo {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/hash.h"
+#include "gfx/hash.h"
 
 namespace nimbo {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/hash.h"
+#include "gfx/hash.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "screen/bmp.h"
+#include "gfx/bmp.h"
 
 #include <cstring>
 

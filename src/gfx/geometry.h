@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo {
 
@@ -16,11 +16,19 @@ constexpr Point RectCenter(const Rect& r) {
 constexpr Rect ShiftRectY(const Rect& r, int32_t dy) {
   return {r.left, r.top + dy, r.right, r.bottom + dy};
 }
+constexpr WinRect ShiftRectY(const WinRect& r, int32_t dy) {
+  return {r.left, r.top + dy, r.right, r.bottom + dy};
+}
 constexpr Rect RectAroundPoint(int32_t d, Point p) {
   return {p.x - d, p.y - d, p.x + d, p.y + d};
 }
 constexpr bool PointInRect(const Rect& r, Point p) {
   return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
+}
+// The pixels from a window rectangle's top-left corner through its right and bottom edges: one
+// column and one row more than the window. The snapshot of the game window is cut this way.
+constexpr Rect WindowRectTakenInclusive(const WinRect& r) {
+  return {r.left, r.top, r.right, r.bottom};
 }
 inline float PointDistance(Point a, Point b) {
   const float dx = static_cast<float>(b.x - a.x);

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "gfx/bmp.h"
 #include "image_compare.h"
 #include "linux/image_file.h"
 #include "linux/png.h"
 #include "pixel_util.h"
-#include "screen/bmp.h"
 
 namespace nimbo {
 namespace {

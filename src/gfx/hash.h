@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo {
 

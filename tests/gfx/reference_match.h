@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "screen/geometry.h"
-#include "screen/image.h"
+#include "gfx/geometry.h"
+#include "gfx/image.h"
 
 namespace nimbo::test {
 

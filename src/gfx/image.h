@@ -1,8 +1,9 @@
-// The pixel image every recognition routine reads, with the geometry types around it.
+// The pixel image every recognition routine reads, with the point, rectangle and colour types.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace nimbo {
@@ -13,8 +14,8 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Left, top, right, bottom. Pixel rectangles are inclusive on every side; window rectangles
-// from the platform layer follow Windows (right - left is the width).
+// A pixel rectangle: left, top, right, bottom, inclusive on every side, so right - left + 1
+// pixels wide. Every search, cut and detector rectangle is one.
 struct Rect {
   int32_t left = 0;
   int32_t top = 0;
@@ -22,6 +23,21 @@ struct Rect {
   int32_t bottom = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// A window rectangle as Windows gives it (RECT): right and bottom lie just outside, so
+// right - left is the width. Window and control geometry and GDI-style drawing use it. A type
+// of its own so that a window rectangle never passes for a pixel rectangle unconverted.
+struct WinRect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  constexpr int32_t width() const { return right - left; }
+  constexpr int32_t height() const { return bottom - top; }
+  friend bool operator==(const WinRect&, const WinRect&) = default;
+};
+static_assert(!std::is_convertible_v<WinRect, Rect> && !std::is_convertible_v<Rect, WinRect>,
+              "pixel and window rectangles convert only through named functions (gfx/geometry.h)");
 
 // 0x00BBGGRR: red in the lowest byte, as a Windows COLORREF.
 using Color = uint32_t;
@@ -88,5 +104,9 @@ class PixelImage {
   int32_t stride_ = 0;
   std::vector<uint8_t> pixels_;
 };
+
+// Cuts the inclusive rectangle out of `source`. Pixels of the rectangle that lie outside the
+// source read as black (0x000000); a rectangle with right < left or bottom < top is invalid.
+PixelImage CropBitmap(const PixelImage& source, const Rect& rect);
 
 }  // namespace nimbo

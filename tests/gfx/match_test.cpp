@@ -3,11 +3,11 @@
 #include <optional>
 #include <random>
 
+#include "gfx/geometry.h"
+#include "gfx/match.h"
 #include "image_compare.h"
 #include "pixel_util.h"
 #include "reference_match.h"
-#include "screen/geometry.h"
-#include "screen/match.h"
 
 namespace nimbo {
 namespace {
@@ -196,7 +196,7 @@ TEST(RectUtilities, IntegerHalvesTruncateTowardZero) {
   EXPECT_EQ(RectCenter({10, 10, 5, 5}), (Point{8, 8}));
   EXPECT_EQ(GrowRect({5, 6, 7, 8}, 2), (Rect{3, 4, 9, 10}));
   EXPECT_EQ(GrowRect({5, 6, 7, 8}, -1), (Rect{6, 7, 6, 7}));
-  EXPECT_EQ(ShiftRectY({1, 2, 3, 4}, -3), (Rect{1, -1, 3, 1}));
+  EXPECT_EQ(ShiftRectY(Rect{1, 2, 3, 4}, -3), (Rect{1, -1, 3, 1}));
   EXPECT_EQ(RectAroundPoint(2, {10, 7}), (Rect{8, 5, 12, 9}));
   EXPECT_TRUE(PointInRect({1, 1, 3, 3}, {3, 1}));
   EXPECT_FALSE(PointInRect({1, 1, 3, 3}, {4, 1}));

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "screen/image.h"
+#include "gfx/image.h"
 
 namespace nimbo::test {
 
