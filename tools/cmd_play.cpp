@@ -141,10 +141,12 @@ class PlaySession {
         ctx_(sim_.platform(&resources_, &files_, &downloads_, &sound_)),
         browser_(sim_.desktop),
         screen_(ctx_),
-        engine_(ctx_),
+        engine_(ctx_.play, ctx_.scan, ctx_.questions, *ctx_.platform.threads,
+                [this](int32_t count) { return RandomIndex(ctx_, count); }),
         live_(ctx_, screen_, engine_),
         window_(sim_.desktop, kProgramWindowAt),
-        display_(ctx_, [this] { window_.Repaint(app::control::kDisplay); }),
+        display_(resources_, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings,
+                 [this] { window_.Repaint(app::control::kDisplay); }),
         loop_(ctx_, live_, window_, display_) {
     for (auto& [id, picture] : practice::CutReferences()) resources_.Add(id, std::move(picture));
     window_.Attach(&display_, [this](int id) { loop_.OnCommand(id); });
@@ -241,7 +243,7 @@ class PlaySession {
     settings.PlayTime = options_.play_time;
     settings.AlwaysPlayAgain = true;
     settings.AlwaysHint = true;
-    SaveSettings(ctx_, settings);
+    SaveSettings(files_, settings);
     CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
   }
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "engine/questions_file.h"
+#include "input/injection.h"
 #include "settings/config.h"
 #include "update/updater.h"
 
@@ -27,13 +28,13 @@ std::thread InitMainWindow(Context& ctx, Host& host, PlayLoop& loop) {
   ctx.scan.BlankState = MakeBlankState();
   // The input code's jitter draws from this generator.
   ctx.random.Seed(static_cast<uint32_t>(ctx.platform.clock->UnixSeconds()));
-  LoadSettings(ctx);
+  LoadSettings(*ctx.platform.files, ctx.settings);
 
   const Settings& settings = ctx.settings;
   if (settings.AlwaysOnTop) ctx.platform.windows->SetForegroundWindow(host.MainWindow());
   host.SetTopmost(settings.AlwaysOnTop);
   if (settings.PlaySoundOnStart && !settings.SoundFile.empty()) {
-    ctx.platform.sound->PlayAsync(ResolveFilePath(GetProgramFolder(ctx), settings.SoundFile));
+    ctx.platform.sound->PlayAsync(ResolveFilePath(GetProgramFolder(*ctx.platform.files), settings.SoundFile));
   }
 
   loop.ClockShown = false;
@@ -61,8 +62,12 @@ std::thread InitMainWindow(Context& ctx, Host& host, PlayLoop& loop) {
       host.EnableControl(id, enabled);
     }
   };
-  hooks.load_questions = [&ctx] { return LoadQuestions(ctx); };
-  std::thread updater = StartUpdateCheck(ctx, std::move(hooks));
+  hooks.load_questions = [&ctx] {
+    return LoadQuestions(*ctx.platform.files, ctx.questions, ctx.questionsLoaded,
+                         [&ctx](uint32_t ms) { PumpWait(ctx, ms); });
+  };
+  const platform::Platform& p = ctx.platform;
+  std::thread updater = StartUpdateCheck(*p.files, *p.downloader, *p.threads, std::move(hooks));
 
   loop.ArmTimers();
   return updater;

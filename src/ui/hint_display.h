@@ -10,9 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/context.h"
 #include "engine/play_state.h"
+#include "platform/platform.h"
 #include "screen/model.h"
+#include "settings/settings.h"
 #include "ui/canvas.h"
 
 namespace nimbo::ui {
@@ -31,9 +32,12 @@ class NimboDisplay {
   // Drawn where the skin is missing (the simulated desktop ships none).
   static constexpr Color kPanelColor = MakeColor(0x1E, 0x2C, 0x48);
 
-  // Loads the skin and the marker from the resources. `repaint` asks the window system to
-  // repaint the whole display; Paint is expected to follow.
-  NimboDisplay(Context& ctx, std::function<void()> repaint);
+  // Loads the skin and the marker from the resources. The display shows the answer of `play`,
+  // the pictures of `scan` and `capture`, and blinks its marker with AlwaysHint of `settings`,
+  // all read when it paints. `repaint` asks the window system to repaint the whole display;
+  // Paint is expected to follow.
+  NimboDisplay(platform::Resources& resources, const PlayState& play, const ScanResults& scan,
+               const CaptureState& capture, const Settings& settings, std::function<void()> repaint);
 
   void SetState(const StateString& state);
   // Looks at the first code only: places the marker or raises the answer text.
@@ -56,7 +60,10 @@ class NimboDisplay {
   bool show_text() const { return show_text_; }
 
  private:
-  Context& ctx_;
+  const PlayState& play_;
+  const ScanResults& scan_;
+  const CaptureState& capture_;
+  const Settings& settings_;
   std::function<void()> repaint_;
   std::optional<PixelImage> skin_;
   PixelImage marker_icon_;

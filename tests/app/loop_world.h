@@ -119,7 +119,8 @@ struct LoopWorld {
   Context ctx{sim.platform(&resources, nullptr, nullptr, nullptr)};
   ScriptedGame game{ctx};
   sim::ProgramWindow window{sim.desktop, {1000, 100}};
-  ui::NimboDisplay display{ctx, [this] { window.Repaint(app::control::kDisplay); }};
+  ui::NimboDisplay display{resources,   ctx.play,     ctx.scan,
+                           ctx.capture, ctx.settings, [this] { window.Repaint(app::control::kDisplay); }};
   app::PlayLoop loop{ctx, game, window, display};
 };
 

@@ -64,7 +64,7 @@ class GatedFiles : public linux_backend::RealFiles {
 
 struct StartupWorld {
   explicit StartupWorld(const Settings& saved) {
-    SaveSettings(ctx, saved);
+    SaveSettings(files, saved);
     folder.Write("questions.txt", "1234:abc\nWORD\n");
     window.Attach(&display, [this](int id) { loop.OnCommand(id); });
   }
@@ -100,7 +100,8 @@ struct StartupWorld {
   Context ctx{sim.platform(&resources, &files, &downloads, &sound)};
   ScriptedGame game{ctx};
   sim::ProgramWindow window{sim.desktop, {600, 50}};
-  ui::NimboDisplay display{ctx, [this] { window.Repaint(control::kDisplay); }};
+  ui::NimboDisplay display{resources,   ctx.play,     ctx.scan,
+                           ctx.capture, ctx.settings, [this] { window.Repaint(control::kDisplay); }};
   app::PlayLoop loop{ctx, game, window, display};
 };
 
