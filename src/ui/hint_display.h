@@ -15,15 +15,15 @@
 #include "screen/model.h"
 #include "settings/settings.h"
 #include "ui/canvas.h"
+#include "ui/main_window.h"
 
 namespace nimbo::ui {
 
 class NimboDisplay {
  public:
-  static constexpr int kSkinBitmap = 156;
   static constexpr int kMarkerBitmap = 158;
-  // Where the skin's DISPLAY panel starts, and so the skin area behind the display.
-  static constexpr Point kSkinOrigin{8, 11};
+  // The display sits on the skin's DISPLAY panel, so the skin behind it starts at its place.
+  static constexpr Point kSkinOrigin{kDisplayPlace.left, kDisplayPlace.top};
   // The board picture and the cursor preview are drawn from here, the board at most this big.
   static constexpr Point kPictureOrigin{1, 6};
   static constexpr int32_t kPictureWidth = 210;

@@ -47,7 +47,7 @@ class HintDisplayTest : public ::testing::Test {
   // The skin and a marker: a solid square with a white corner, so transparency shows.
   static MapResources SkinAndMarker() {
     MapResources r;
-    r.bitmaps[NimboDisplay::kSkinBitmap] = NumberedSkin();
+    r.bitmaps[kSkinBitmap] = NumberedSkin();
     PixelImage marker(23, 23, kMarkerColor);
     marker.Set(0, 0, kTransparentWhite);
     r.bitmaps[NimboDisplay::kMarkerBitmap] = marker;
