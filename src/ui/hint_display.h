@@ -34,8 +34,8 @@ class NimboDisplay {
 
   // Loads the skin and the marker from the resources. The display shows the answer of `play`,
   // the pictures of `scan` and `capture`, and blinks its marker with AlwaysHint of `settings`,
-  // all read when it paints. `repaint` asks the window system to repaint the whole display;
-  // Paint is expected to follow.
+  // each read when a hint is shown or the display paints. `repaint` asks the window system to
+  // repaint the whole display; Paint is expected to follow.
   NimboDisplay(platform::Resources& resources, const PlayState& play, const ScanResults& scan,
                const CaptureState& capture, const Settings& settings, std::function<void()> repaint);
 
