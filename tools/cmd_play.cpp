@@ -41,6 +41,7 @@
 #include "sim/program_window.h"
 #include "ui/bitmap_font.h"
 #include "ui/hint_display.h"
+#include "ui/main_window.h"
 #include "update/updater.h"
 
 namespace nimbo::tool {
@@ -141,13 +142,16 @@ class PlaySession {
         ctx_(sim_.platform(&resources_, &files_, &downloads_, &sound_)),
         browser_(sim_.desktop),
         screen_(ctx_),
-        engine_(ctx_),
+        engine_(ctx_.play, ctx_.scan, ctx_.questions, *ctx_.platform.threads,
+                [this](int32_t count) { return RandomIndex(ctx_, count); }),
         live_(ctx_, screen_, engine_),
         window_(sim_.desktop, kProgramWindowAt),
-        display_(ctx_, [this] { window_.Repaint(app::control::kDisplay); }),
-        loop_(ctx_, live_, window_, display_) {
+        main_window_(window_),
+        display_(resources_, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings,
+                 [this] { window_.Repaint(ui::control::kDisplay); }),
+        loop_(ctx_, live_, main_window_, display_) {
     for (auto& [id, picture] : practice::CutReferences()) resources_.Add(id, std::move(picture));
-    window_.Attach(&display_, [this](int id) { loop_.OnCommand(id); });
+    window_.Attach(&main_window_, &display_, [this](int id) { loop_.OnCommand(id); });
     sim_.timers.on_timer = [this](int id) { Dispatch(id); };
     ServeData();
   }
@@ -156,7 +160,7 @@ class PlaySession {
   // were solved.
   bool Run() {
     started_ = Clock::now();
-    std::thread updater = app::InitMainWindow(ctx_, window_, loop_);
+    std::thread updater = app::InitMainWindow(ctx_, main_window_, loop_);
     const bool updated = WaitForUpdate();
     if (updater.joinable()) updater.join();
     if (!updated) {
@@ -199,8 +203,8 @@ class PlaySession {
     constexpr int32_t kCaption = 22;
     const int32_t seen_w = moments_.front().seen.width();
     const int32_t seen_h = moments_.front().seen.height();
-    const int32_t tile_w = seen_w + kGap + sim::ProgramWindow::kWidth;
-    const int32_t tile_h = kCaption + std::max(seen_h, sim::ProgramWindow::kHeight);
+    const int32_t tile_w = seen_w + kGap + ui::kSkinSize.x;
+    const int32_t tile_h = kCaption + std::max(seen_h, ui::kSkinSize.y);
     const int32_t columns = 2;
     const int32_t rows = static_cast<int32_t>((moments_.size() + 1) / 2);
     PixelImage sheet(kGap + columns * (tile_w + kGap), kGap + rows * (tile_h + kGap),
@@ -241,7 +245,7 @@ class PlaySession {
     settings.PlayTime = options_.play_time;
     settings.AlwaysPlayAgain = true;
     settings.AlwaysHint = true;
-    SaveSettings(ctx_, settings);
+    SaveSettings(files_, settings);
     CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
   }
 
@@ -277,7 +281,7 @@ class PlaySession {
 
   bool WaitForUpdate() {
     while (Clock::now() - started_ < kUpdateTimeLimit) {
-      if (ctx_.questionsLoaded && window_.IsEnabled(app::control::kAutoPlay)) return true;
+      if (ctx_.questionsLoaded && window_.IsEnabled(ui::control::kAutoPlay)) return true;
       if (!sim_.timers.RunNext()) break;
     }
     return false;
@@ -287,7 +291,7 @@ class PlaySession {
   void PressAutoPlay() {
     for (int attempt = 0; attempt < 30 && !ctx_.play.AutoPlayOn; ++attempt) {
       const WinRect r =
-          sim_.desktop.WindowRect(window_.ControlWindow(app::control::kAutoPlay)).value_or(WinRect{});
+          sim_.desktop.WindowRect(window_.ControlWindow(ui::control::kAutoPlay)).value_or(WinRect{});
       const Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       sim_.desktop.SendMouse({AbsoluteCoordinate(p.x, sim_.desktop.ScreenWidth()),
                               AbsoluteCoordinate(p.y, sim_.desktop.ScreenHeight()),
@@ -415,6 +419,7 @@ class PlaySession {
   Engine engine_;
   app::LiveGame live_;
   sim::ProgramWindow window_;
+  ui::MainWindow main_window_;
   ui::NimboDisplay display_;
   app::PlayLoop loop_;
 

@@ -13,6 +13,7 @@
 #include "args.h"
 #include "engine/questions_file.h"
 #include "gfx/image.h"
+#include "input/injection.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
 #include "screen/game_screen.h"
@@ -176,7 +177,9 @@ int RunScan(const Args& words) {
   p.files = files.get();
   Context ctx(p);
   GameScreen screen(ctx);
-  if (args.Has("data")) LoadQuestions(ctx);
+  if (args.Has("data")) {
+    LoadQuestions(*files, ctx.questions, ctx.questionsLoaded, [&ctx](uint32_t ms) { PumpWait(ctx, ms); });
+  }
 
   StateString state;
   for (int32_t i = 0; i < scans; ++i) state = screen.Scan();

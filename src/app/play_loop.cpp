@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 
 #include "gfx/geometry.h"
 
@@ -20,8 +19,6 @@ constexpr uint32_t kMouseHoldStopMs = 3000;
 constexpr float kMouseHoldSlack = 15.0f;
 constexpr int32_t kPointerLift = 25;
 constexpr int32_t kNeverStop = 6;
-constexpr int kElapsedStatusLine = 1;
-constexpr int kMainStatusLine = 0;
 
 bool IsValidAnswer(Point p) {
   return p.x > -1 && p.y > -1;
@@ -45,8 +42,8 @@ std::string FormatElapsed(double days) {
   return text;
 }
 
-PlayLoop::PlayLoop(Context& ctx, GamePort& game, Host& host, ui::NimboDisplay& display)
-    : ctx_(ctx), game_(game), host_(host), display_(display), statistics_(game, host) {}
+PlayLoop::PlayLoop(Context& ctx, GamePort& game, ui::MainWindow& window, ui::NimboDisplay& display)
+    : ctx_(ctx), game_(game), window_(window), display_(display), statistics_(game, window) {}
 
 void PlayLoop::ArmTimers() {
   ctx_.platform.timers->SetTimer(timer::kMonitor, kMonitorPeriodMs);
@@ -90,16 +87,16 @@ void PlayLoop::OnTimer(int id) {
 
 void PlayLoop::OnCommand(int id) {
   switch (id) {
-    case control::kAutoPlay:
+    case ui::control::kAutoPlay:
       OnAutoPlay();
       break;
-    case control::kShowHint:
+    case ui::control::kShowHint:
       OnShowHint();
       break;
-    case control::kPlayHint:
+    case ui::control::kPlayHint:
       OnPlayHint();
       break;
-    case control::kCollapse:
+    case ui::control::kCollapse:
       OnCollapse();
       break;
     default:
@@ -117,11 +114,11 @@ void PlayLoop::MonitorTick() {
     if (game_.IsGameFound() || game_.SearchGameArea()) {
       MonitorStep();
     } else if (!game_.IsGameWindowFound()) {
-      host_.SetStatusText(kMainStatusLine, "Game Not Found", true);
+      window_.SetStatusText(ui::status_line::kMain, "Game Not Found", true);
     } else if (!game_.IsGameFound()) {
-      host_.SetStatusText(kMainStatusLine,
-                          ctx_.area.NewWindowPending ? "searching for game area" : "Searching for game area",
-                          true);
+      window_.SetStatusText(
+          ui::status_line::kMain,
+          ctx_.area.NewWindowPending ? "searching for game area" : "Searching for game area", true);
     }
   }
   timers.SetTimer(timer::kMonitor, kMonitorPeriodMs);
@@ -136,7 +133,7 @@ void PlayLoop::MonitorStep() {
     if (ctx_.settings.AlwaysHint) display_.ShowHint(game_.Decide(state));
   }
   const char* text = play.SolverBusy ? "Thinking..." : play.AutoPlayOn ? "Playing..." : "Monitoring game...";
-  host_.SetStatusText(kMainStatusLine, text, true);
+  window_.SetStatusText(ui::status_line::kMain, text, true);
 }
 
 void PlayLoop::OnAutoPlay() {
@@ -179,7 +176,7 @@ void PlayLoop::OnAutoPlay() {
   } else {
     timers.KillTimer(timer::kKeepGameInFront);
   }
-  host_.SetAutoPlayLook(on);
+  window_.SetAutoPlayLook(on);
 }
 
 void PlayLoop::StartPlayTimeLimit() {
@@ -221,8 +218,8 @@ void PlayLoop::MouseHoldRule() {
     HoldPoint = cursor;
     HoldTick = Now();
   }
-  if (Now() - HoldTick >= kMouseHoldStopMs &&
-      ctx_.platform.windows->WindowFromPoint(input.CursorPos()) != host_.ControlWindow(control::kAutoPlay)) {
+  if (Now() - HoldTick >= kMouseHoldStopMs && ctx_.platform.windows->WindowFromPoint(input.CursorPos()) !=
+                                                  window_.shell().ControlWindow(ui::control::kAutoPlay)) {
     OnAutoPlay();
   }
 }
@@ -314,27 +311,11 @@ void PlayLoop::KeepGameInFront() {
 void PlayLoop::ElapsedClockTick() {
   if (!ClockShown) return;
   const double elapsed = ctx_.platform.clock->LocalTimeDays() - AutoPlayStartTime;
-  host_.SetStatusText(kElapsedStatusLine, FormatElapsed(elapsed), true);
+  window_.SetStatusText(ui::status_line::kElapsed, FormatElapsed(elapsed), true);
 }
 
 void PlayLoop::OnCollapse() {
-  static constexpr int kButtons[] = {control::kAutoPlay, control::kShowHint, control::kPlayHint,
-                                     control::kCollapse};
-  const WinRect window = host_.WindowRect();
-  WinRect buttons[std::size(kButtons)];
-  for (size_t i = 0; i < std::size(kButtons); ++i) buttons[i] = host_.ControlRect(kButtons[i]);
-  host_.SetCollapseOffset(kCollapseOffset);
-
-  const bool collapse = host_.Expanded();
-  const int32_t shift = collapse ? -kCollapseOffset : kCollapseOffset;
-  host_.ShowControl(control::kDisplay, !collapse);
-  for (size_t i = 0; i < std::size(kButtons); ++i)
-    host_.MoveControl(kButtons[i], ShiftRectY(buttons[i], shift));
-  host_.MoveWindow({window.left, window.top, window.right, window.bottom + shift});
-  host_.EnableControl(control::kShowHint, !collapse && !ctx_.play.AutoPlayOn);
-  host_.SetControlText(control::kCollapse, collapse ? "Expand" : "Collapse");
-  host_.SetExpanded(!collapse);
-  host_.SetExpandedLook(!collapse);
+  window_.ToggleCollapse(ctx_.play.AutoPlayOn);
 }
 
 }  // namespace nimbo::app

@@ -11,9 +11,9 @@
 
 #include "app/context.h"
 #include "app/game_port.h"
-#include "app/host.h"
 #include "app/statistics.h"
 #include "ui/hint_display.h"
+#include "ui/main_window.h"
 
 namespace nimbo::app {
 
@@ -30,7 +30,6 @@ constexpr int kAutoPlayWait = 112;
 
 constexpr uint32_t kMonitorPeriodMs = 500;
 constexpr uint32_t kClockEnableMs = 60000;
-constexpr int32_t kCollapseOffset = 232;
 
 // The play-time limit of a PlayTime index: 0 for "Never Stop" (6), -1 for an index without a
 // meaning, else the period of timer 106 in milliseconds.
@@ -40,7 +39,7 @@ std::string FormatElapsed(double days);
 
 class PlayLoop {
  public:
-  PlayLoop(Context& ctx, GamePort& game, Host& host, ui::NimboDisplay& display);
+  PlayLoop(Context& ctx, GamePort& game, ui::MainWindow& window, ui::NimboDisplay& display);
   PlayLoop(const PlayLoop&) = delete;
   PlayLoop& operator=(const PlayLoop&) = delete;
 
@@ -85,7 +84,7 @@ class PlayLoop {
 
   Context& ctx_;
   GamePort& game_;
-  Host& host_;
+  ui::MainWindow& window_;
   ui::NimboDisplay& display_;
   GameStatistics statistics_;
   bool hold_tick_set_ = false;

@@ -14,7 +14,7 @@ void GameStatistics::UpdateStatistics(const StateString& state) {
   if (!armed_) return;
   armed_ = false;
   ++games_;
-  host_.SetStatusText(kGamesStatusLine, GamesText(games_), true);
+  window_.SetStatusText(ui::status_line::kGames, GamesText(games_), true);
 }
 
 }  // namespace nimbo::app

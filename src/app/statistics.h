@@ -5,19 +5,17 @@
 #include <string>
 
 #include "app/game_port.h"
-#include "app/host.h"
 #include "screen/model.h"
+#include "ui/main_window.h"
 
 namespace nimbo::app {
-
-constexpr int kGamesStatusLine = 2;
 
 // "Games: %d".
 std::string GamesText(int32_t games);
 
 class GameStatistics {
  public:
-  GameStatistics(GamePort& game, Host& host) : game_(game), host_(host) {}
+  GameStatistics(GamePort& game, ui::MainWindow& window) : game_(game), window_(window) {}
 
   // Counts a game end (the play-again button, position 46) once; the next one counts only
   // after a scan without a game end while the game was located and in front.
@@ -28,7 +26,7 @@ class GameStatistics {
 
  private:
   GamePort& game_;
-  Host& host_;
+  ui::MainWindow& window_;
   int32_t games_ = 0;
   bool armed_ = true;
 };

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "gfx/geometry.h"
-#include "input/injection.h"
 #include "screen/clue_lines.h"
 
 namespace nimbo {
@@ -64,13 +63,10 @@ Point ParsePosition(std::string_view line) {
   return {x, y};
 }
 
-Engine::Engine(Context& ctx, SolverStarter starter) : ctx_(ctx), starter_(std::move(starter)) {
-  if (!starter_) {
-    starter_ = [threads = ctx.platform.threads](std::function<void()> body) {
-      return threads->Start(std::move(body));
-    };
-  }
-  ctx_.play.ClearAnswer();
+Engine::Engine(PlayState& play, const ScanResults& scan, const QuestionDb& questions,
+               platform::Threads& threads, IndexPicker pick_index)
+    : play_(play), scan_(scan), questions_(questions), threads_(threads), pick_index_(std::move(pick_index)) {
+  play_.ClearAnswer();
 }
 
 Engine::~Engine() {
@@ -82,23 +78,23 @@ void Engine::WaitForSolver() {
 }
 
 bool Engine::ChangeCheck() {
-  const ScanResults& scan = ctx_.scan;
-  PlayState& play = ctx_.play;
+  const ScanResults& scan = scan_;
+  PlayState& play = play_;
   // Every condition is evaluated, so that SettingsChanged is lowered on every call.
   const bool key_changed = scan.PuzzleKey != start_.PuzzleKey;
   const bool state_changed = start_state_ != current_state_;
   const bool settings_changed = play.SettingsChanged.exchange(false);
   const bool answer_requested = play.AnswerRequested && scan.ScreenLayout == layout::kPuzzle;
   const size_t start_records = start_.records ? start_.records->size() : 0;
-  const bool records_changed = start_records != ctx_.questions.size();
+  const bool records_changed = start_records != questions_.size();
   const bool lines_changed = current_clue_lines_ != start_.ClueLines;
   return key_changed || state_changed || settings_changed || answer_requested || records_changed ||
          lines_changed;
 }
 
 std::vector<ActionCode> Engine::Decide(const StateString& state) {
-  PlayState& play = ctx_.play;
-  const ScanResults& scan = ctx_.scan;
+  PlayState& play = play_;
+  const ScanResults& scan = scan_;
 
   if (!play.SolverBusy.load(std::memory_order_acquire)) {
     current_state_ = state;
@@ -124,7 +120,7 @@ std::vector<ActionCode> Engine::Decide(const StateString& state) {
   }
   if (!scan.PickPoints.empty()) {
     const size_t count = std::min<size_t>(scan.PickPoints.size(), std::numeric_limits<int32_t>::max());
-    const int32_t k = RandomIndex(ctx_, static_cast<int32_t>(count));
+    const int32_t k = pick_index_(static_cast<int32_t>(count));
     play.SetAnswerPoint(scan.PickPoints[static_cast<size_t>(k)]);
     return {kClickAnswerPoint};
   }
@@ -138,14 +134,14 @@ std::vector<ActionCode> Engine::Decide(const StateString& state) {
 }
 
 void Engine::StartSolverRun() {
-  const ScanResults& scan = ctx_.scan;
-  PlayState& play = ctx_.play;
+  const ScanResults& scan = scan_;
+  PlayState& play = play_;
 
   start_.PuzzleKey = scan.PuzzleKey;
   start_state_ = current_state_;
   start_.ClueLines = current_clue_lines_;
   start_.ClueLineSelected = current_clue_selected_;
-  start_.records = ctx_.questions.Snapshot();
+  start_.records = questions_.Snapshot();
   start_.ScreenLayout = scan.ScreenLayout;
   start_.BoardRect = scan.BoardRect;
   start_.BoardOrigin = scan.BoardOrigin;
@@ -154,7 +150,7 @@ void Engine::StartSolverRun() {
   // The previous run has lowered SolverBusy; its thread is ending or has ended.
   WaitForSolver();
   play.SolverBusy.store(true, std::memory_order_relaxed);
-  auto started = starter_([&play, snapshot = start_] { SolverThreadProc(play, snapshot); });
+  auto started = threads_.Start([&play, snapshot = start_] { SolverThreadProc(play, snapshot); });
   if (!started) {
     // The start copies now equal the current ones; forget the state's so that the next call
     // still sees a change and tries again.

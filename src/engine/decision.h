@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/context.h"
 #include "engine/play_state.h"
 #include "engine/questions.h"
+#include "platform/platform.h"
 #include "screen/model.h"
 
 namespace nimbo {
@@ -40,16 +40,16 @@ struct SolverResult {
 // line that does not start with '(' gives (-1, -1).
 Point ParsePosition(std::string_view line);
 
-// Starts `body` on a worker thread, as platform::Threads::Start does: nullopt when no thread
-// could be created; a thread that is not joinable means the starter runs or keeps the body
-// itself (the simulated desktop, tests).
-using SolverStarter = std::function<std::optional<std::thread>(std::function<void()> body)>;
+// Picks one of `count` selection items: the program's RandomIndex.
+using IndexPicker = std::function<int32_t(int32_t count)>;
 
 class Engine {
  public:
-  // Runs ClearAnswer. Without a starter, solver runs start through the platform's threads.
-  explicit Engine(Context& ctx, SolverStarter starter = {});
-  // Waits for a running solver, so that it never outlives the Context it publishes into.
+  // Runs ClearAnswer on `play`. The engine reads the scan's results and the question database,
+  // and publishes into `play`; solver runs start on `threads`.
+  Engine(PlayState& play, const ScanResults& scan, const QuestionDb& questions, platform::Threads& threads,
+         IndexPicker pick_index);
+  // Waits for a running solver, so that it never outlives the play state it publishes into.
   virtual ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -77,8 +77,11 @@ class Engine {
  private:
   void StartSolverRun();
 
-  Context& ctx_;
-  SolverStarter starter_;
+  PlayState& play_;
+  const ScanResults& scan_;
+  const QuestionDb& questions_;
+  platform::Threads& threads_;
+  IndexPicker pick_index_;
   std::thread worker_;
 
   // Current copies, refreshed while no run is busy.

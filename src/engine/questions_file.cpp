@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "input/injection.h"
-
 namespace nimbo {
 
 namespace {
@@ -42,23 +40,23 @@ bool ReadQuestionFile(std::string_view bytes, QuestionList& list) {
   return !list.empty();
 }
 
-bool ReadQuestionFile(Context& ctx, const std::string& path, QuestionList& list) {
-  const auto bytes = ctx.platform.files->Read(path);
+bool ReadQuestionFile(platform::Files& files, const std::string& path, QuestionList& list) {
+  const auto bytes = files.Read(path);
   if (!bytes) return false;
   return ReadQuestionFile(*bytes, list);
 }
 
-bool LoadQuestions(Context& ctx) {
-  platform::Files& files = *ctx.platform.files;
+bool LoadQuestions(platform::Files& files, QuestionDb& questions, std::atomic<bool>& questionsLoaded,
+                   const PumpWaitFn& pump_wait) {
   const std::string path = files.Join(files.ProgramFolder(), "questions.txt");
-  ctx.questionsLoaded = false;
-  PumpWait(ctx, 200);
+  questionsLoaded = false;
+  pump_wait(200);
   auto fresh = std::make_shared<QuestionList>();
   const auto bytes = files.Read(path);
   if (!bytes) return false;
   const bool loaded = ReadQuestionFile(*bytes, *fresh);
-  ctx.questions.Publish(std::move(fresh));
-  ctx.questionsLoaded = loaded;
+  questions.Publish(std::move(fresh));
+  questionsLoaded = loaded;
   return loaded;
 }
 

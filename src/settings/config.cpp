@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "app/context.h"
 #include "settings/ini.h"
 
 namespace nimbo {
@@ -115,10 +114,9 @@ void CConfig::WriteString(const std::string& section, const std::string& key, co
   files_.Write(path_, ini::WriteString(text, section, key, value));
 }
 
-void LoadSettings(Context& ctx) {
+void LoadSettings(platform::Files& files, Settings& s) {
   const Settings defaults;
-  CConfig config(*ctx.platform.files);
-  Settings& s = ctx.settings;
+  CConfig config(files);
   s.PlaySpeed = GetInt(config, kPlaySpeed, defaults.PlaySpeed);
   s.AlwaysHint = GetBool(config, kAlwaysHint, defaults.AlwaysHint);
   s.MinimizeToTray = GetBool(config, kMinimizeToTray, defaults.MinimizeToTray);
@@ -132,8 +130,8 @@ void LoadSettings(Context& ctx) {
   if (s.PlayTime < kNeverStop && !s.AlwaysPlayAgain) s.AlwaysPlayAgain = true;
 }
 
-void SaveSettings(Context& ctx, const Settings& values) {
-  CConfig config(*ctx.platform.files);
+void SaveSettings(platform::Files& files, const Settings& values) {
+  CConfig config(files);
   WriteInt(config, kPlaySpeed, values.PlaySpeed);
   WriteInt(config, kAlwaysHint, values.AlwaysHint);
   WriteInt(config, kMinimizeToTray, values.MinimizeToTray);
@@ -144,12 +142,8 @@ void SaveSettings(Context& ctx, const Settings& values) {
   config.WriteString(kSoundFile.section, kSoundFile.name, values.SoundFile);
 }
 
-void SaveSettings(Context& ctx) {
-  SaveSettings(ctx, ctx.settings);
-}
-
-std::string GetProgramFolder(Context& ctx) {
-  return ctx.platform.files->ProgramFolder();
+std::string GetProgramFolder(platform::Files& files) {
+  return files.ProgramFolder();
 }
 
 std::string ResolveFilePath(const std::string& folder, const std::string& file) {

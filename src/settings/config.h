@@ -9,8 +9,6 @@
 
 namespace nimbo {
 
-struct Context;
-
 // The one way to the settings file. Made for one load or one save and dropped after it; every
 // call reads or rewrites the file, as the platform's profile calls do.
 class CConfig {
@@ -34,18 +32,16 @@ class CConfig {
   std::string path_;
 };
 
-// Reads the whole file into ctx.settings, repairing a PlaySpeed outside 1..10 to 3 and turning
+// Reads the whole file into `settings`, repairing a PlaySpeed outside 1..10 to 3 and turning
 // AlwaysPlayAgain on while a play-time limit (PlayTime below 6) is chosen.
-void LoadSettings(Context& ctx);
+void LoadSettings(platform::Files& files, Settings& settings);
 
 // Writes the eight settings of `values` to the file, integers and booleans as decimal text. The
 // settings in memory do not change; the caller loads them again.
-void SaveSettings(Context& ctx, const Settings& values);
-// Writes ctx.settings.
-void SaveSettings(Context& ctx);
+void SaveSettings(platform::Files& files, const Settings& values);
 
 // The folder of the running program, without a trailing separator.
-std::string GetProgramFolder(Context& ctx);
+std::string GetProgramFolder(platform::Files& files);
 
 // The Windows path at which a file named in the settings is opened: a name with a drive stands
 // as it is; any other name is taken relative to `folder`, whose "/" become "\" and whose doubled

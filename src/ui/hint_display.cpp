@@ -35,10 +35,12 @@ int32_t RectHeight(const Rect& r) {
 
 }  // namespace
 
-NimboDisplay::NimboDisplay(Context& ctx, std::function<void()> repaint)
-    : ctx_(ctx), repaint_(std::move(repaint)) {
-  skin_ = ctx_.platform.resources->Bitmap(kSkinBitmap);
-  auto marker = ctx_.platform.resources->Bitmap(kMarkerBitmap);
+NimboDisplay::NimboDisplay(platform::Resources& resources, const PlayState& play, const ScanResults& scan,
+                           const CaptureState& capture, const Settings& settings,
+                           std::function<void()> repaint)
+    : play_(play), scan_(scan), capture_(capture), settings_(settings), repaint_(std::move(repaint)) {
+  skin_ = resources.Bitmap(kSkinBitmap);
+  auto marker = resources.Bitmap(kMarkerBitmap);
   marker_icon_ = marker ? std::move(*marker) : DrawnMarker();
 }
 
@@ -71,8 +73,8 @@ void NimboDisplay::ShowHint(const std::vector<ActionCode>& actions) {
   if (!actions.empty()) {
     const ActionCode code = actions.front();
     if (code == kClickAnswerPoint) {
-      const Point answer = ctx_.play.AnswerPoint();
-      if (answer != kNoAnswer) marker_ = MapToBoardPicture(answer, ctx_.scan.BoardPictureRect);
+      const Point answer = play_.AnswerPoint();
+      if (answer != kNoAnswer) marker_ = MapToBoardPicture(answer, scan_.BoardPictureRect);
     } else if (code == kTypeAnswer) {
       show_text_ = true;
     } else {
@@ -93,7 +95,7 @@ void NimboDisplay::Paint(Canvas& canvas) {
   }
   if (state_.empty()) return;
 
-  const ScanResults& scan = ctx_.scan;
+  const ScanResults& scan = scan_;
   const auto end = state_.begin() + std::min<size_t>(state_.size(), kLastElementPosition + 1);
   const auto found = std::find(state_.begin(), end, 'X');
   if (found != end) {
@@ -105,12 +107,12 @@ void NimboDisplay::Paint(Canvas& canvas) {
       const Point size = BoardPictureSize(scan.BoardPictureRect);
       canvas.StretchTransparent(*scan.BoardPicture, kPictureOrigin, size.x, size.y);
     }
-    if (scan.CursorPreviewShown && ctx_.capture.CursorPreview) {
-      canvas.StretchTransparent(*ctx_.capture.CursorPreview, kPictureOrigin, kPictureWidth, kPictureHeight);
+    if (scan.CursorPreviewShown && capture_.CursorPreview) {
+      canvas.StretchTransparent(*capture_.CursorPreview, kPictureOrigin, kPictureWidth, kPictureHeight);
     }
   }
 
-  const bool always_hint = ctx_.settings.AlwaysHint;
+  const bool always_hint = settings_.AlwaysHint;
   if (marker_.x > -1 && marker_.y > -1) {
     const bool hidden = scan.CursorPreviewShown || (blink_ && always_hint);
     if (!hidden)
@@ -121,7 +123,7 @@ void NimboDisplay::Paint(Canvas& canvas) {
   blink_ = !blink_;
 
   if (show_text_) {
-    canvas.DrawText(ctx_.play.AnswerText(), kAnswerTextRect, Font{"Arial", 20, 700}, kAnswerRed,
+    canvas.DrawText(play_.AnswerText(), kAnswerTextRect, Font{"Arial", 20, 700}, kAnswerRed,
                     TextPlacement::kCentered);
   }
   show_text_ = false;

@@ -10,19 +10,20 @@
 #include <optional>
 #include <vector>
 
-#include "app/context.h"
 #include "engine/play_state.h"
+#include "platform/platform.h"
 #include "screen/model.h"
+#include "settings/settings.h"
 #include "ui/canvas.h"
+#include "ui/main_window.h"
 
 namespace nimbo::ui {
 
 class NimboDisplay {
  public:
-  static constexpr int kSkinBitmap = 156;
   static constexpr int kMarkerBitmap = 158;
-  // Where the skin's DISPLAY panel starts, and so the skin area behind the display.
-  static constexpr Point kSkinOrigin{8, 11};
+  // The display sits on the skin's DISPLAY panel, so the skin behind it starts at its place.
+  static constexpr Point kSkinOrigin{kDisplayPlace.left, kDisplayPlace.top};
   // The board picture and the cursor preview are drawn from here, the board at most this big.
   static constexpr Point kPictureOrigin{1, 6};
   static constexpr int32_t kPictureWidth = 210;
@@ -31,9 +32,12 @@ class NimboDisplay {
   // Drawn where the skin is missing (the simulated desktop ships none).
   static constexpr Color kPanelColor = MakeColor(0x1E, 0x2C, 0x48);
 
-  // Loads the skin and the marker from the resources. `repaint` asks the window system to
+  // Loads the skin and the marker from the resources. The display shows the answer of `play`,
+  // the pictures of `scan` and `capture`, and blinks its marker with AlwaysHint of `settings`,
+  // each read when a hint is shown or the display paints. `repaint` asks the window system to
   // repaint the whole display; Paint is expected to follow.
-  NimboDisplay(Context& ctx, std::function<void()> repaint);
+  NimboDisplay(platform::Resources& resources, const PlayState& play, const ScanResults& scan,
+               const CaptureState& capture, const Settings& settings, std::function<void()> repaint);
 
   void SetState(const StateString& state);
   // Looks at the first code only: places the marker or raises the answer text.
@@ -56,7 +60,10 @@ class NimboDisplay {
   bool show_text() const { return show_text_; }
 
  private:
-  Context& ctx_;
+  const PlayState& play_;
+  const ScanResults& scan_;
+  const CaptureState& capture_;
+  const Settings& settings_;
   std::function<void()> repaint_;
   std::optional<PixelImage> skin_;
   PixelImage marker_icon_;

@@ -2,10 +2,9 @@
 #include "update/updater.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
-#include "app/context.h"
-#include "engine/questions_file.h"
 #include "settings/config.h"
 
 namespace nimbo {
@@ -38,9 +37,8 @@ int32_t VersionOf(platform::Files& files, const std::string& path) {
 // Fetches `url` into `path` through a temporary file beside it, so that `path` changes only when
 // the whole file has arrived. Returns the downloader's result; a finished file that cannot take
 // its place counts as a failed download.
-uint32_t FetchWhole(Context& ctx, const std::string& url, const std::string& path) {
-  platform::Files& files = *ctx.platform.files;
-  platform::Downloader& net = *ctx.platform.downloader;
+uint32_t FetchWhole(platform::Files& files, platform::Downloader& net, const std::string& url,
+                    const std::string& path) {
   const std::string part = path + ".part";
   net.DropCache(url);
   const uint32_t result = net.DownloadToFile(url, part);
@@ -49,13 +47,12 @@ uint32_t FetchWhole(Context& ctx, const std::string& url, const std::string& pat
   return result == 0 ? platform::kDownloadFailure : result;
 }
 
-void RefreshDataFiles(Context& ctx, const UpdatePlan& plan) {
-  platform::Files& files = *ctx.platform.files;
+void RefreshDataFiles(platform::Files& files, platform::Downloader& net, const UpdatePlan& plan) {
   if (!files.Exists(plan.current_version_path) && files.Write(plan.current_version_path, kFirstMarker))
     return;
   if (plan.server_base.empty()) return;
 
-  const uint32_t version_result = FetchWhole(ctx, plan.version_url, plan.new_version_path);
+  const uint32_t version_result = FetchWhole(files, net, plan.version_url, plan.new_version_path);
   if (IsDownloadFailure(version_result)) return;
   // Other errors count as an answer, but not what they brought: with no marker the server's
   // version reads as 0, which differs from any real one and so fetches the data again.
@@ -65,8 +62,8 @@ void RefreshDataFiles(Context& ctx, const UpdatePlan& plan) {
     return;
   }
 
-  const uint32_t questions_result = FetchWhole(ctx, plan.questions_url, plan.questions_path);
-  FetchWhole(ctx, plan.puzzle_url, plan.puzzle_path);
+  const uint32_t questions_result = FetchWhole(files, net, plan.questions_url, plan.questions_path);
+  FetchWhole(files, net, plan.puzzle_url, plan.puzzle_path);
   // The new marker takes over only together with its questions; otherwise both markers stay and
   // the next run compares and fetches again.
   if (questions_result == 0 && files.Exists(plan.new_version_path)) {
@@ -97,8 +94,7 @@ std::string AcceptedServerBase(std::string_view address) {
   return std::string(address);
 }
 
-UpdatePlan MakeUpdatePlan(Context& ctx) {
-  platform::Files& files = *ctx.platform.files;
+UpdatePlan MakeUpdatePlan(platform::Files& files) {
   CConfig config(files);
   UpdatePlan plan;
   plan.server_base =
@@ -127,20 +123,23 @@ int32_t MarkerVersion(std::string_view marker) {
   return static_cast<int32_t>(version);
 }
 
-int UpdaterThread(Context& ctx, const UpdatePlan& plan, const UpdateHooks& hooks) {
-  RefreshDataFiles(ctx, plan);
+int UpdaterThread(platform::Files& files, platform::Downloader& downloader, const UpdatePlan& plan,
+                  const UpdateHooks& hooks) {
+  assert(hooks.load_questions && "UpdateHooks::load_questions loads the question database");
+  RefreshDataFiles(files, downloader, plan);
   if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
-  const bool loaded = hooks.load_questions ? hooks.load_questions() : LoadQuestions(ctx);
-  return loaded ? 1 : 0;
+  return hooks.load_questions() ? 1 : 0;
 }
 
-std::thread StartUpdateCheck(Context& ctx, UpdateHooks hooks) {
-  UpdatePlan plan = MakeUpdatePlan(ctx);
+std::thread StartUpdateCheck(platform::Files& files, platform::Downloader& downloader,
+                             platform::Threads& threads, UpdateHooks hooks) {
+  UpdatePlan plan = MakeUpdatePlan(files);
   // Disabled before the thread starts: a quick run could otherwise enable them before this
   // thread disables them, leaving them off for good.
   if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(false);
-  auto started =
-      ctx.platform.threads->Start([&ctx, plan = std::move(plan), hooks] { UpdaterThread(ctx, plan, hooks); });
+  auto started = threads.Start([&files, &downloader, plan = std::move(plan), hooks] {
+    UpdaterThread(files, downloader, plan, hooks);
+  });
   if (!started) {
     if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
     return std::thread();

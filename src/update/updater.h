@@ -8,9 +8,9 @@
 #include <string_view>
 #include <thread>
 
-namespace nimbo {
+#include "platform/platform.h"
 
-struct Context;
+namespace nimbo {
 
 // Where the data comes from unless the settings file names another server.
 constexpr const char* kDefaultServerBase = "https://updates.crosswordnimbo.example";
@@ -33,7 +33,7 @@ struct UpdatePlan {
 std::string AcceptedServerBase(std::string_view address);
 
 // The addresses and file paths, with the server taken from the settings file.
-UpdatePlan MakeUpdatePlan(Context& ctx);
+UpdatePlan MakeUpdatePlan(platform::Files& files);
 
 // The number formed by every digit of the marker in order (the first 31), all other bytes
 // ignored; 0 without digits; at most INT32_MAX.
@@ -43,18 +43,22 @@ struct UpdateHooks {
   // Enables or disables the AutoPlay, Show Hint, Play Hint and Collapse buttons; the updater
   // calls it on its own thread.
   std::function<void(bool enabled)> set_buttons_enabled;
-  // Loads the question database; LoadQuestions when empty. Its result is the updater's.
+  // Loads the question database (the program's LoadQuestions); required. Its result is the
+  // updater's.
   std::function<bool()> load_questions;
 };
 
-// One update attempt, then the question load. Returns 1 when the questions were loaded, else 0.
-// A data file or marker is replaced only by a download that arrived whole.
-int UpdaterThread(Context& ctx, const UpdatePlan& plan, const UpdateHooks& hooks);
+// One update attempt through `files` and `downloader`, then the question load. Returns 1 when
+// the questions were loaded, else 0. A data file or marker is replaced only by a download that
+// arrived whole.
+int UpdaterThread(platform::Files& files, platform::Downloader& downloader, const UpdatePlan& plan,
+                  const UpdateHooks& hooks);
 
-// Disables the buttons and runs UpdaterThread on a new thread of the platform's, without waiting
-// for it. The caller keeps the thread and joins or detaches it; `ctx` must outlive it. When no
-// thread can be made the buttons stay enabled and the returned thread is not joinable (as it is
-// when the backend runs the work itself).
-std::thread StartUpdateCheck(Context& ctx, UpdateHooks hooks);
+// Disables the buttons and runs UpdaterThread on a new thread of `threads`, without waiting for
+// it. The caller keeps the thread and joins or detaches it; the services and what the hooks use
+// must outlive it. When no thread can be made the buttons stay enabled and the returned thread
+// is not joinable (as it is when the backend runs the work itself).
+std::thread StartUpdateCheck(platform::Files& files, platform::Downloader& downloader,
+                             platform::Threads& threads, UpdateHooks hooks);
 
 }  // namespace nimbo

@@ -13,6 +13,7 @@
 #include "sim/backend.h"
 #include "sim/program_window.h"
 #include "ui/hint_display.h"
+#include "ui/main_window.h"
 
 namespace nimbo::test {
 
@@ -83,7 +84,7 @@ struct LoopWorld {
       loop.OnTimer(id);
       window.PaintPending();
     };
-    window.Attach(&display, [this](int id) { loop.OnCommand(id); });
+    window.Attach(&model, &display, [this](int id) { loop.OnCommand(id); });
     sim.desktop.SetCursorPos({300, 300});
   }
 
@@ -119,8 +120,10 @@ struct LoopWorld {
   Context ctx{sim.platform(&resources, nullptr, nullptr, nullptr)};
   ScriptedGame game{ctx};
   sim::ProgramWindow window{sim.desktop, {1000, 100}};
-  ui::NimboDisplay display{ctx, [this] { window.Repaint(app::control::kDisplay); }};
-  app::PlayLoop loop{ctx, game, window, display};
+  ui::MainWindow model{window};
+  ui::NimboDisplay display{resources,   ctx.play,     ctx.scan,
+                           ctx.capture, ctx.settings, [this] { window.Repaint(ui::control::kDisplay); }};
+  app::PlayLoop loop{ctx, game, model, display};
 };
 
 }  // namespace nimbo::test

@@ -8,7 +8,7 @@
 namespace nimbo::test {
 namespace {
 
-namespace control = app::control;
+namespace control = ui::control;
 namespace timer = app::timer;
 using Actions = std::vector<ActionCode>;
 
@@ -37,7 +37,7 @@ TEST_F(PlayLoopTest, AutoPlayDoesNothingWhenTheGameAreaIsNotFound) {
   game.search_finds = false;
   Press(control::kAutoPlay);
   EXPECT_FALSE(AutoPlayOn());
-  EXPECT_FALSE(window.auto_play_look());
+  EXPECT_FALSE(model.auto_play_look());
   for (int id :
        {timer::kAutoPlayStep, timer::kPlayTimeLimit, timer::kElapsedClock, timer::kKeepGameInFront}) {
     EXPECT_FALSE(sim.timers.IsRunning(id)) << id;
@@ -58,7 +58,7 @@ TEST_F(PlayLoopTest, AutoPlayStartsAndStopsItsTimersLookAndPointer) {
   EXPECT_EQ(Period(timer::kKeepGameInFront), 500u);
   EXPECT_TRUE(ctx.settings.AlwaysPlayAgain);
   EXPECT_EQ(game.brought_to_front, 1);
-  EXPECT_TRUE(window.auto_play_look());
+  EXPECT_TRUE(model.auto_play_look());
   EXPECT_FALSE(window.IsEnabled(control::kShowHint));
   EXPECT_FALSE(window.IsEnabled(control::kPlayHint));
 
@@ -73,7 +73,7 @@ TEST_F(PlayLoopTest, AutoPlayStartsAndStopsItsTimersLookAndPointer) {
        {timer::kAutoPlayStep, timer::kPlayTimeLimit, timer::kElapsedClock, timer::kKeepGameInFront}) {
     EXPECT_FALSE(sim.timers.IsRunning(id)) << id;
   }
-  EXPECT_FALSE(window.auto_play_look());
+  EXPECT_FALSE(model.auto_play_look());
   EXPECT_TRUE(window.IsEnabled(control::kShowHint));
   EXPECT_TRUE(window.IsEnabled(control::kPlayHint));
   EXPECT_EQ(Cursor(), (Point{300, 275}));
@@ -113,7 +113,7 @@ TEST_F(PlayLoopTest, PlayHintCarriesOutOneActionThenStops) {
   EXPECT_EQ(game.executed, (std::vector<Actions>{{5}}));
   EXPECT_FALSE(AutoPlayOn());
   EXPECT_FALSE(ctx.play.PlayHintMode);
-  EXPECT_FALSE(window.auto_play_look());
+  EXPECT_FALSE(model.auto_play_look());
   RunFor(5000);
   EXPECT_EQ(game.scans, 1);
 }
@@ -339,15 +339,15 @@ TEST_F(PlayLoopTest, ElapsedClockStaysEmptyForTheFirstMinute) {
   loop.ArmTimers();
   Press(control::kAutoPlay);
   RunFor(59999);
-  EXPECT_EQ(window.StatusText(1), "");
+  EXPECT_EQ(model.StatusText(1), "");
   RunFor(2000);
-  EXPECT_EQ(window.StatusText(1), "00:01:01");
+  EXPECT_EQ(model.StatusText(1), "00:01:01");
   Press(control::kAutoPlay);
   RunFor(5000);
-  EXPECT_EQ(window.StatusText(1), "00:01:01");  // kept after the stop
+  EXPECT_EQ(model.StatusText(1), "00:01:01");  // kept after the stop
   Press(control::kAutoPlay);
   RunFor(1000);
-  EXPECT_EQ(window.StatusText(1), "00:00:01");
+  EXPECT_EQ(model.StatusText(1), "00:00:01");
 }
 
 TEST_F(PlayLoopTest, ElapsedTimeIsShownAsATimeOfDay) {
@@ -363,36 +363,6 @@ TEST_F(PlayLoopTest, ElapsedTimeIsShownAsATimeOfDay) {
                {0.4999 / 86400, "00:00:00"},
                {0.5001 / 86400, "00:00:01"}};
   for (const auto& c : cases) EXPECT_EQ(app::FormatElapsed(c.days), c.text) << c.days;
-}
-
-TEST_F(PlayLoopTest, CollapseAndExpandRestoreTheGeometry) {
-  const int buttons[] = {control::kAutoPlay, control::kShowHint, control::kPlayHint, control::kCollapse};
-  const WinRect window_before = window.WindowRect();
-  std::vector<WinRect> before;
-  for (int id : buttons) before.push_back(window.ControlRect(id));
-
-  Press(control::kCollapse);
-  EXPECT_FALSE(window.Expanded());
-  EXPECT_FALSE(window.expanded_look());
-  EXPECT_EQ(window.collapse_offset(), 232);
-  EXPECT_EQ(window.ControlText(control::kCollapse), "Expand");
-  EXPECT_FALSE(window.IsControlVisible(control::kDisplay));
-  EXPECT_FALSE(window.IsEnabled(control::kShowHint));
-  EXPECT_EQ(window.WindowRect(), (WinRect{window_before.left, window_before.top, window_before.right,
-                                          window_before.bottom - 232}));
-  for (size_t i = 0; i < std::size(buttons); ++i) {
-    EXPECT_EQ(window.ControlRect(buttons[i]),
-              (WinRect{before[i].left, before[i].top - 232, before[i].right, before[i].bottom - 232}));
-  }
-
-  Press(control::kCollapse);
-  EXPECT_TRUE(window.Expanded());
-  EXPECT_TRUE(window.expanded_look());
-  EXPECT_EQ(window.ControlText(control::kCollapse), "Collapse");
-  EXPECT_TRUE(window.IsControlVisible(control::kDisplay));
-  EXPECT_TRUE(window.IsEnabled(control::kShowHint));
-  EXPECT_EQ(window.WindowRect(), window_before);
-  for (size_t i = 0; i < std::size(buttons); ++i) EXPECT_EQ(window.ControlRect(buttons[i]), before[i]);
 }
 
 TEST_F(PlayLoopTest, ShowHintStaysOffWhileCollapsedOrPlaying) {
@@ -434,7 +404,7 @@ TEST_F(PlayLoopTest, MonitorTickReportsWhatItFinds) {
     w.ctx.play.SolverBusy = c.solver_busy;
     w.loop.ArmTimers();
     w.RunFor(500);
-    EXPECT_EQ(w.window.StatusText(0), c.status);
+    EXPECT_EQ(w.model.StatusText(0), c.status);
     EXPECT_EQ(w.game.scans, c.scans);
     EXPECT_EQ(w.Period(timer::kMonitor), 500u);
   }
@@ -446,17 +416,17 @@ TEST_F(PlayLoopTest, MonitorLeavesTheGameAloneDuringABugReport) {
   report.title = "Send Bug Report";
   report.rect = {10, 10, 300, 200};
   const auto handle = sim.desktop.CreateWindow(report);
-  window.SetStatusText(0, "Monitoring game...", true);
+  model.SetStatusText(0, "Monitoring game...", true);
   game.game_found = false;
   game.window_found = false;
   game.search_finds = false;
   loop.ArmTimers();
   RunFor(2000);
   EXPECT_EQ(game.scans + game.searches, 0);
-  EXPECT_EQ(window.StatusText(0), "Monitoring game...");
+  EXPECT_EQ(model.StatusText(0), "Monitoring game...");
   sim.desktop.DestroyWindow(handle);
   RunFor(500);
-  EXPECT_EQ(window.StatusText(0), "Game Not Found");
+  EXPECT_EQ(model.StatusText(0), "Game Not Found");
 }
 
 TEST_F(PlayLoopTest, MonitorShowsTheDecisionOnlyWithAlwaysHint) {
@@ -501,7 +471,7 @@ TEST_F(PlayLoopTest, AStepThatPumpsWhileActingIsNotEnteredAgain) {
   EXPECT_EQ(nested_scans, 0);
   EXPECT_EQ(game.executed.size(), 1u);
   EXPECT_TRUE(loop.StepReady);
-  EXPECT_EQ(window.StatusText(0), "Playing...");  // monitor ticks ran inside the action
+  EXPECT_EQ(model.StatusText(0), "Playing...");  // monitor ticks ran inside the action
 }
 
 }  // namespace

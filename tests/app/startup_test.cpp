@@ -14,12 +14,12 @@
 namespace nimbo::test {
 namespace {
 
-namespace control = app::control;
+namespace control = ui::control;
 
 class SkinResources : public platform::Resources {
  public:
   std::optional<PixelImage> Bitmap(int id) override {
-    if (id == app::kSkinBitmap) return PixelImage(227, 328, MakeColor(1, 2, 3));
+    if (id == ui::kSkinBitmap) return PixelImage(227, 328, MakeColor(1, 2, 3));
     return std::nullopt;
   }
 };
@@ -64,9 +64,9 @@ class GatedFiles : public linux_backend::RealFiles {
 
 struct StartupWorld {
   explicit StartupWorld(const Settings& saved) {
-    SaveSettings(ctx, saved);
+    SaveSettings(files, saved);
     folder.Write("questions.txt", "1234:abc\nWORD\n");
-    window.Attach(&display, [this](int id) { loop.OnCommand(id); });
+    window.Attach(&model, &display, [this](int id) { loop.OnCommand(id); });
   }
   ~StartupWorld() { files.Open(); }
 
@@ -79,7 +79,7 @@ struct StartupWorld {
   }
 
   void Start() {
-    std::thread updater = app::InitMainWindow(ctx, window, loop);
+    std::thread updater = app::InitMainWindow(ctx, model, loop);
     FinishUpdate(updater);
   }
 
@@ -100,8 +100,10 @@ struct StartupWorld {
   Context ctx{sim.platform(&resources, &files, &downloads, &sound)};
   ScriptedGame game{ctx};
   sim::ProgramWindow window{sim.desktop, {600, 50}};
-  ui::NimboDisplay display{ctx, [this] { window.Repaint(control::kDisplay); }};
-  app::PlayLoop loop{ctx, game, window, display};
+  ui::MainWindow model{window};
+  ui::NimboDisplay display{resources,   ctx.play,     ctx.scan,
+                           ctx.capture, ctx.settings, [this] { window.Repaint(control::kDisplay); }};
+  app::PlayLoop loop{ctx, game, model, display};
 };
 
 Settings Saved(bool on_top, bool sound, std::string sound_file) {
@@ -113,28 +115,18 @@ Settings Saved(bool on_top, bool sound, std::string sound_file) {
   return s;
 }
 
-TEST(Startup, WindowSizeFollowsTheScreenDensity) {
-  const struct {
-    int32_t sum;
-    std::optional<Point> size;
-  } cases[] = {{192, std::nullopt},    {193, std::nullopt},    {194, Point{233, 387}},
-               {240, Point{233, 387}}, {242, Point{233, 396}}, {288, Point{233, 396}},
-               {290, Point{233, 455}}, {384, Point{233, 455}}};
-  for (const auto& c : cases) EXPECT_EQ(app::DensityWindowSize(c.sum, {227, 328}), c.size) << c.sum;
-}
-
 TEST(Startup, PreparesTheWindowAndKeepsTheButtonsOffUntilTheUpdateEnds) {
   StartupWorld w(Saved(true, true, "ding.wav"));
   w.OtherWindowInFront();
   w.ctx.scan.BlankState.clear();
 
-  std::thread updater = app::InitMainWindow(w.ctx, w.window, w.loop);
+  std::thread updater = app::InitMainWindow(w.ctx, w.model, w.loop);
   EXPECT_EQ(w.ctx.scan.BlankState, MakeBlankState());
   EXPECT_EQ(w.ctx.settings.PlaySpeed, 7);
   EXPECT_TRUE(w.window.topmost());
   EXPECT_EQ(w.sim.desktop.ForegroundWindow(), w.window.MainWindow());
   EXPECT_EQ(w.sound.played, std::vector<std::string>{ResolveFilePath(w.folder.path(), "ding.wav")});
-  EXPECT_EQ(w.window.StatusText(2), "Games: 0");
+  EXPECT_EQ(w.model.StatusText(2), "Games: 0");
   EXPECT_EQ(w.ctx.main_window, w.window.MainWindow());
   EXPECT_TRUE(w.loop.StepReady);
   EXPECT_FALSE(w.loop.ClockShown);

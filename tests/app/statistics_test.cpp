@@ -31,14 +31,14 @@ TEST(Statistics, CountsEachGameEndOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     LoopWorld w;
-    app::GameStatistics stats(w.game, w.window);
+    app::GameStatistics stats(w.game, w.model);
     for (const Scan& s : c.scans) {
       w.game.in_front = s.game_in_front;
       w.game.game_found = s.game_in_front;
       stats.UpdateStatistics(s.game_end ? StateWith({46}) : MakeBlankState());
     }
     EXPECT_EQ(stats.games(), c.games);
-    EXPECT_EQ(w.window.StatusText(app::kGamesStatusLine),
+    EXPECT_EQ(w.model.StatusText(ui::status_line::kGames),
               c.games == 0 ? std::string() : "Games: " + std::to_string(c.games));
   }
 }
@@ -46,9 +46,9 @@ TEST(Statistics, CountsEachGameEndOnce) {
 TEST(Statistics, ShowHintAndThePlayStepShareTheCount) {
   LoopWorld w;
   w.game.state = StateWith({46});
-  w.Press(app::control::kShowHint);
+  w.Press(ui::control::kShowHint);
   EXPECT_EQ(w.loop.statistics().games(), 1);
-  w.Press(app::control::kAutoPlay);
+  w.Press(ui::control::kAutoPlay);
   w.RunFor(500);  // the same end screen, seen by the play step
   EXPECT_EQ(w.loop.statistics().games(), 1);
   w.game.state = MakeBlankState();
@@ -56,7 +56,7 @@ TEST(Statistics, ShowHintAndThePlayStepShareTheCount) {
   w.game.state = StateWith({46});
   w.RunFor(903);
   EXPECT_EQ(w.loop.statistics().games(), 2);
-  EXPECT_EQ(w.window.StatusText(2), "Games: 2");
+  EXPECT_EQ(w.model.StatusText(2), "Games: 2");
 }
 
 }  // namespace

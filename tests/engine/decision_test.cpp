@@ -10,6 +10,7 @@
 #include "app/context.h"
 #include "engine/decision.h"
 #include "engine/signature_rows.h"
+#include "input/injection.h"
 #include "sim/backend.h"
 
 namespace nimbo {
@@ -23,6 +24,30 @@ StateString StateWith(std::initializer_list<int> found) {
   StateString s = MakeBlankState();
   for (int n : found) s[static_cast<size_t>(n)] = 'X';
   return s;
+}
+
+// Solver runs that wait until the test runs them, or that cannot start at all.
+class HeldThreads : public platform::Threads {
+ public:
+  std::optional<std::thread> Start(std::function<void()> body) override {
+    ++start_attempts;
+    if (fail_start) return std::nullopt;
+    held.push_back(std::move(body));
+    return std::thread();
+  }
+  void RunHeld() {
+    auto bodies = std::move(held);
+    held.clear();
+    for (auto& body : bodies) body();
+  }
+  int start_attempts = 0;
+  bool fail_start = false;
+  std::vector<std::function<void()>> held;
+};
+
+// The engine as the program makes it, with the program's RandomIndex.
+IndexPicker RandomIndexOf(Context& ctx) {
+  return [&ctx](int32_t count) { return RandomIndex(ctx, count); };
 }
 
 void PublishRecords(Context& ctx, std::vector<std::pair<std::string, std::string>> pairs) {
@@ -56,20 +81,7 @@ class DecideTest : public testing::Test {
     state = MakeBlankState();
   }
 
-  SolverStarter HeldStarter() {
-    return [this](std::function<void()> body) -> std::optional<std::thread> {
-      ++start_attempts;
-      if (fail_start) return std::nullopt;
-      held.push_back(std::move(body));
-      return std::thread();
-    };
-  }
-
-  void RunHeld() {
-    auto bodies = std::move(held);
-    held.clear();
-    for (auto& body : bodies) body();
-  }
+  void RunHeld() { threads.RunHeld(); }
 
   // Decides once, lets the run finish, and checks the answer is the typed one: afterwards
   // nothing has changed since the run's start.
@@ -77,22 +89,20 @@ class DecideTest : public testing::Test {
     EXPECT_EQ(engine.Decide(state), Actions{});
     RunHeld();
     ASSERT_EQ(engine.Decide(state), Actions{kTypeAnswer});
-    start_attempts = 0;
+    threads.start_attempts = 0;
   }
 
   sim::SimBackend sim;
   Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
-  int start_attempts = 0;
-  bool fail_start = false;
-  std::vector<std::function<void()>> held;
-  Engine engine{ctx, HeldStarter()};
+  HeldThreads threads;
+  Engine engine{ctx.play, ctx.scan, ctx.questions, threads, RandomIndexOf(ctx)};
   StateString state = MakeBlankState();
 };
 
 TEST_F(DecideTest, CreatingTheEngineClearsTheAnswer) {
   ctx.play.PublishAnswer({4, 4}, "OLD");
   ctx.play.AnswerRequested = true;
-  Engine another(ctx, HeldStarter());
+  Engine another(ctx.play, ctx.scan, ctx.questions, threads, RandomIndexOf(ctx));
   EXPECT_EQ(ctx.play.AnswerPoint(), kNoAnswer);
   EXPECT_EQ(ctx.play.AnswerText(), "");
   EXPECT_FALSE(ctx.play.AnswerRequested);
@@ -113,19 +123,19 @@ TEST_F(DecideTest, LowestVisibleButtonIsPressed) {
     EXPECT_EQ(engine.Decide(StateWith(c.found)), c.expected);
     EXPECT_EQ(ctx.play.AnswerPoint(), kNoAnswer) << "a pressed button forgets the answer";
   }
-  EXPECT_EQ(start_attempts, 0) << "no run starts while a button shows";
+  EXPECT_EQ(threads.start_attempts, 0) << "no run starts while a button shows";
 }
 
 TEST_F(DecideTest, PositionsAbove46AreNeverPressed) {
   EXPECT_EQ(engine.Decide(StateWith({47, 51, 58})), Actions{});
-  EXPECT_EQ(start_attempts, 1);
+  EXPECT_EQ(threads.start_attempts, 1);
 }
 
 TEST_F(DecideTest, PressingAButtonMakesTheNextCallSeeAChange) {
   SettleOnAnswer();
   EXPECT_EQ(engine.Decide(StateWith({46})), Actions{46});
   EXPECT_EQ(engine.Decide(state), Actions{});
-  EXPECT_EQ(start_attempts, 1);
+  EXPECT_EQ(threads.start_attempts, 1);
 }
 
 TEST_F(DecideTest, BlankCellIsClickedOnlyWithoutHighlight) {
@@ -133,7 +143,7 @@ TEST_F(DecideTest, BlankCellIsClickedOnlyWithoutHighlight) {
   ctx.play.ClueUnanswered = true;
   EXPECT_EQ(engine.Decide(state), Actions{});  // the highlight hides it
   EXPECT_EQ(ctx.play.AnswerPoint(), kNoAnswer);
-  EXPECT_EQ(start_attempts, 1);
+  EXPECT_EQ(threads.start_attempts, 1);
   RunHeld();
 
   ctx.scan.HighlightCenters.clear();
@@ -141,7 +151,7 @@ TEST_F(DecideTest, BlankCellIsClickedOnlyWithoutHighlight) {
   EXPECT_EQ(engine.Decide(state), Actions{kClickAnswerPoint});
   EXPECT_EQ(ctx.play.AnswerPoint(), (Point{40, 50}));
   EXPECT_FALSE(ctx.play.ClueUnanswered.load());
-  EXPECT_EQ(start_attempts, 1);
+  EXPECT_EQ(threads.start_attempts, 1);
 }
 
 TEST_F(DecideTest, SelectionItemsMirrorWithinOneSecond) {
@@ -161,7 +171,7 @@ TEST_F(DecideTest, SelectionItemsMirrorWithinOneSecond) {
   const int first = picked();
   const int second = picked();
   EXPECT_EQ(second, 2 - first);
-  EXPECT_EQ(start_attempts, 0);
+  EXPECT_EQ(threads.start_attempts, 0);
 }
 
 TEST_F(DecideTest, BusySolverIsNotStartedTwice) {
@@ -172,7 +182,7 @@ TEST_F(DecideTest, BusySolverIsNotStartedTwice) {
   EXPECT_EQ(engine.Decide(state), Actions{});
   ctx.scan.PuzzleKey = "P2";  // a change, but the run is still busy
   EXPECT_EQ(engine.Decide(state), Actions{});
-  EXPECT_EQ(start_attempts, 1);
+  EXPECT_EQ(threads.start_attempts, 1);
 
   RunHeld();
   EXPECT_FALSE(ctx.play.SolverBusy.load());
@@ -183,7 +193,7 @@ TEST_F(DecideTest, FinishedRunIsPlayedUntilSomethingClearsIt) {
   SettleOnAnswer();
   EXPECT_EQ(engine.Decide(state), Actions{kTypeAnswer});
   EXPECT_EQ(ctx.play.AnswerText(), "WORD");
-  EXPECT_EQ(start_attempts, 0);
+  EXPECT_EQ(threads.start_attempts, 0);
 }
 
 TEST_F(DecideTest, AnswerPointMeaning) {
@@ -203,7 +213,7 @@ TEST_F(DecideTest, AnswerPointMeaning) {
     ctx.play.SetAnswerPoint(c.answer);
     EXPECT_EQ(engine.Decide(state), c.expected) << c.answer.x << "," << c.answer.y;
   }
-  EXPECT_EQ(start_attempts, 0);
+  EXPECT_EQ(threads.start_attempts, 0);
 }
 
 TEST_F(DecideTest, ChangesThatStartANewRun) {
@@ -250,11 +260,11 @@ TEST_F(DecideTest, ChangesThatStartANewRun) {
     engine.Decide(state);
     RunHeld();
     engine.Decide(state);
-    start_attempts = 0;
+    threads.start_attempts = 0;
 
     c.change(t);
     engine.Decide(state);
-    EXPECT_EQ(start_attempts, c.starts ? 1 : 0);
+    EXPECT_EQ(threads.start_attempts, c.starts ? 1 : 0);
     EXPECT_FALSE(ctx.play.SettingsChanged.load());
     RunHeld();
   }
@@ -268,22 +278,22 @@ TEST_F(DecideTest, SettingsChangedIsLoweredEvenWhenNoRunStarts) {
   ctx.play.SettingsChanged = true;
   EXPECT_EQ(engine.Decide(StateWith({5})), Actions{5});
   EXPECT_FALSE(ctx.play.SettingsChanged.load());
-  EXPECT_EQ(start_attempts, 1);
+  EXPECT_EQ(threads.start_attempts, 1);
 }
 
 TEST_F(DecideTest, FailedThreadStartIsRetriedByTheNextCall) {
-  fail_start = true;
+  threads.fail_start = true;
   EXPECT_EQ(engine.Decide(state), Actions{});
   EXPECT_FALSE(ctx.play.SolverBusy.load());
   EXPECT_EQ(engine.Decide(state), Actions{});
-  EXPECT_EQ(start_attempts, 2);
+  EXPECT_EQ(threads.start_attempts, 2);
 
-  fail_start = false;
+  threads.fail_start = false;
   EXPECT_EQ(engine.Decide(state), Actions{});
   EXPECT_TRUE(ctx.play.SolverBusy.load());
   RunHeld();
   EXPECT_EQ(engine.Decide(state), Actions{kTypeAnswer});
-  EXPECT_EQ(start_attempts, 3);
+  EXPECT_EQ(threads.start_attempts, 3);
 }
 
 TEST_F(DecideTest, RunWorksFromItsStartCopies) {
@@ -313,7 +323,7 @@ TEST_F(DecideTest, UnansweredClueIsRaisedByTheRun) {
   RunHeld();
   EXPECT_TRUE(ctx.play.ClueUnanswered.load());
   EXPECT_EQ(engine.Decide(state), Actions{});
-  EXPECT_EQ(start_attempts, 1);
+  EXPECT_EQ(threads.start_attempts, 1);
 }
 
 // Real worker threads: the main thread polls SolverBusy as the play loop does.
@@ -334,19 +344,15 @@ class DecideThreadTest : public testing::Test {
     }
     return true;
   }
-  static platform::Platform WithThreads(platform::Platform p, platform::Threads* threads) {
-    p.threads = threads;
-    return p;
-  }
   sim::SimBackend sim;
+  Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
   // Real worker threads, as on Windows: the solver runs beside the test.
   platform::StdThreads threads;
-  Context ctx{WithThreads(sim.platform(nullptr, nullptr, nullptr, nullptr), &threads)};
   const StateString state = MakeBlankState();
 };
 
 TEST_F(DecideThreadTest, AnswerIsReadAfterTheWorkerLowersBusy) {
-  Engine engine(ctx);
+  Engine engine(ctx.play, ctx.scan, ctx.questions, threads, RandomIndexOf(ctx));
   for (int run = 0; run < 20; ++run) {
     const std::string answer = "WORD" + std::string(static_cast<size_t>(run % 3), 'S');
     PublishRecords(ctx, std::vector<std::pair<std::string, std::string>>(static_cast<size_t>(run) + 1,
@@ -365,7 +371,7 @@ TEST_F(DecideThreadTest, EngineWaitsForItsSolverWhenDestroyed) {
   std::vector<std::pair<std::string, std::string>> records(20000, {"P1:" + Row(40, 90), "NO"});
   PublishRecords(ctx, records);
   {
-    Engine engine(ctx);
+    Engine engine(ctx.play, ctx.scan, ctx.questions, threads, RandomIndexOf(ctx));
     EXPECT_EQ(engine.Decide(state), Actions{});
   }
   EXPECT_FALSE(ctx.play.SolverBusy.load(std::memory_order_acquire));

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/context.h"
 #include "linux/files.h"
 #include "settings/temp_folder.h"
 
@@ -33,7 +32,7 @@ class SettingsFile : public ::testing::Test {
  protected:
   test::TempFolder folder;
   linux_backend::RealFiles files{folder.path()};
-  Context ctx{platform::Platform{.files = &files}};
+  Settings settings;
 
   std::optional<std::string> Ini() const { return folder.Read("Vorlix.ini"); }
 };
@@ -88,19 +87,19 @@ TEST_F(SettingsFile, LoadsWithDefaultsAndRepairs) {
     } else {
       files.Delete(folder / "Vorlix.ini");
     }
-    ctx.settings = With([](Settings& s) { s = {9, false, true, false, false, 0, true, "stale"}; });
-    LoadSettings(ctx);
-    EXPECT_EQ(Describe(ctx.settings), Describe(c.expected)) << c.name;
+    settings = With([](Settings& s) { s = {9, false, true, false, false, 0, true, "stale"}; });
+    LoadSettings(files, settings);
+    EXPECT_EQ(Describe(settings), Describe(c.expected)) << c.name;
   }
 }
 
 TEST_F(SettingsFile, LoadingDoesNotCreateTheFile) {
-  LoadSettings(ctx);
+  LoadSettings(files, settings);
   EXPECT_FALSE(Ini().has_value());
 }
 
 TEST_F(SettingsFile, SavesTheEightKeysInOrder) {
-  SaveSettings(ctx, Settings{});
+  SaveSettings(files, Settings{});
   EXPECT_EQ(Ini(),
             "[SPEED]\r\nPlaySpeed:=3\r\n[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=0\r\nAlwaysOnTop:=1\r\n"
             "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n[SOUND]\r\nPlaySoundOnStart2:=0\r\n"
@@ -109,18 +108,18 @@ TEST_F(SettingsFile, SavesTheEightKeysInOrder) {
 
 TEST_F(SettingsFile, SaveThenLoadGivesTheSameSettings) {
   const Settings chosen{10, false, true, false, true, -1, true, "D:\\x y\\z.wav"};
-  SaveSettings(ctx, chosen);
-  EXPECT_EQ(Describe(ctx.settings), Describe(Settings{})) << "saving leaves memory alone";
-  LoadSettings(ctx);
-  EXPECT_EQ(Describe(ctx.settings), Describe(chosen));
+  SaveSettings(files, chosen);
+  EXPECT_EQ(Describe(settings), Describe(Settings{})) << "saving leaves memory alone";
+  LoadSettings(files, settings);
+  EXPECT_EQ(Describe(settings), Describe(chosen));
 }
 
 TEST_F(SettingsFile, SaveKeepsEverythingElseInTheFile) {
   folder.Write("Vorlix.ini",
                "; written by hand\n[UPDATE]\nServerBase:=https://mirror.example\n\n[SPEED]\nPlaySpeed:=99\n\n"
                "[SOUND]\nSoundFile:=old.wav\nVolume=4\n");
-  ctx.settings.PlaySpeed = 4;
-  SaveSettings(ctx);
+  settings.PlaySpeed = 4;
+  SaveSettings(files, settings);
   EXPECT_EQ(Ini(),
             "; written by hand\n[UPDATE]\nServerBase:=https://mirror.example\n\n[SPEED]\nPlaySpeed:=4\n\n"
             "[SOUND]\nSoundFile:=Vorlix.wav\nVolume=4\nPlaySoundOnStart2:=0\n[GENERAL]\nAlwaysHint:=1\n"
@@ -129,10 +128,10 @@ TEST_F(SettingsFile, SaveKeepsEverythingElseInTheFile) {
 
 TEST(SettingsWrites, FailuresAreQuiet) {
   linux_backend::RealFiles files{"/nonexistent/nimbo-folder"};
-  Context ctx{platform::Platform{.files = &files}};
-  SaveSettings(ctx);
-  LoadSettings(ctx);
-  EXPECT_EQ(Describe(ctx.settings), Describe(Settings{}));
+  Settings settings;
+  SaveSettings(files, settings);
+  LoadSettings(files, settings);
+  EXPECT_EQ(Describe(settings), Describe(Settings{}));
   EXPECT_FALSE(files.Exists("/nonexistent/nimbo-folder/Vorlix.ini"));
 }
 
@@ -156,8 +155,7 @@ TEST(SettingsWrites, AnUnreadableFileIsNotOverwritten) {
 TEST(SettingsPaths, ConfigLivesBesideTheProgram) {
   test::TempFolder folder;
   linux_backend::RealFiles files{folder.path()};
-  Context ctx{platform::Platform{.files = &files}};
-  EXPECT_EQ(GetProgramFolder(ctx), folder.path());
+  EXPECT_EQ(GetProgramFolder(files), folder.path());
   EXPECT_EQ(CConfig(files).path(), folder / "Vorlix.ini");
 }
 

@@ -4,8 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/context.h"
-#include "sim/backend.h"
 #include "sim/image_canvas.h"
 #include "ui/hint_display.h"
 
@@ -49,7 +47,7 @@ class HintDisplayTest : public ::testing::Test {
   // The skin and a marker: a solid square with a white corner, so transparency shows.
   static MapResources SkinAndMarker() {
     MapResources r;
-    r.bitmaps[NimboDisplay::kSkinBitmap] = NumberedSkin();
+    r.bitmaps[kSkinBitmap] = NumberedSkin();
     PixelImage marker(23, 23, kMarkerColor);
     marker.Set(0, 0, kTransparentWhite);
     r.bitmaps[NimboDisplay::kMarkerBitmap] = marker;
@@ -68,10 +66,12 @@ class HintDisplayTest : public ::testing::Test {
   bool MarkerAt(Point p) const { return picture.At(p.x, p.y) == kMarkerColor; }
 
   MapResources resources = SkinAndMarker();
-  sim::SimBackend sim;
-  Context ctx{sim.platform(&resources, nullptr, nullptr, nullptr)};
+  PlayState play;
+  ScanResults scan;
+  CaptureState capture;
+  Settings settings;
   int repaints = 0;
-  NimboDisplay display{ctx, [this] { ++repaints; }};
+  NimboDisplay display{resources, play, scan, capture, settings, [this] { ++repaints; }};
   PixelImage picture{220, 180};
 };
 
@@ -90,8 +90,8 @@ TEST_F(HintDisplayTest, RequestsARepaintOnEveryStateAndHint) {
 }
 
 TEST_F(HintDisplayTest, DrawsTheLowestFoundElement) {
-  ctx.scan.ElementImages[5] = PixelImage(4, 4, kRed);
-  ctx.scan.ElementImages[46] = PixelImage(4, 4, kBlue);
+  scan.ElementImages[5] = PixelImage(4, 4, kRed);
+  scan.ElementImages[46] = PixelImage(4, 4, kBlue);
   display.SetState(StateWith({5, 46}));
   Paint();
   EXPECT_EQ(picture.At(60, 80), kRed);
@@ -105,8 +105,8 @@ TEST_F(HintDisplayTest, DrawsTheLowestFoundElement) {
 }
 
 TEST_F(HintDisplayTest, ElementPositionsBeyondTheButtonsAreNotElements) {
-  ctx.scan.BoardPicture = PixelImage(10, 10, kGreen);
-  ctx.scan.BoardPictureRect = {0, 0, 9, 9};
+  scan.BoardPicture = PixelImage(10, 10, kGreen);
+  scan.BoardPictureRect = {0, 0, 9, 9};
   display.SetState(StateWith({47, 58}));
   Paint();
   EXPECT_EQ(picture.At(1, 6), kGreen);
@@ -123,8 +123,8 @@ TEST_F(HintDisplayTest, BoardPictureIsReducedSideBySide) {
   };
   for (const auto& c : cases) {
     const Point size{c.rect.right - c.rect.left + 1, c.rect.bottom - c.rect.top + 1};
-    ctx.scan.BoardPicture = PixelImage(size.x, size.y, kGreen);
-    ctx.scan.BoardPictureRect = c.rect;
+    scan.BoardPicture = PixelImage(size.x, size.y, kGreen);
+    scan.BoardPictureRect = c.rect;
     display.SetState(MakeBlankState());
     Paint();
     EXPECT_EQ(NimboDisplay::BoardPictureSize(c.rect), c.drawn);
@@ -149,8 +149,8 @@ TEST_F(HintDisplayTest, AnswerPointIsMappedOntoTheBoardPicture) {
 }
 
 TEST_F(HintDisplayTest, MarkerHangsFromItsHotSpot) {
-  ctx.scan.BoardPictureRect = {300, 100, 699, 399};
-  ctx.play.SetAnswerPoint({300, 100});
+  scan.BoardPictureRect = {300, 100, 699, 399};
+  play.SetAnswerPoint({300, 100});
   display.SetState(MakeBlankState());
   display.ShowHint({kClickAnswerPoint});
   EXPECT_EQ(display.marker(), (Point{1, 6}));
@@ -163,8 +163,8 @@ TEST_F(HintDisplayTest, MarkerHangsFromItsHotSpot) {
 }
 
 TEST_F(HintDisplayTest, HintCodesPlaceTheMarker) {
-  ctx.scan.BoardPictureRect = {0, 0, 99, 99};
-  ctx.play.SetAnswerPoint({10, 20});
+  scan.BoardPictureRect = {0, 0, 99, 99};
+  play.SetAnswerPoint({10, 20});
   const struct {
     std::vector<ActionCode> actions;
     Point marker;
@@ -180,13 +180,13 @@ TEST_F(HintDisplayTest, HintCodesPlaceTheMarker) {
     display.SetState(MakeBlankState());
     Paint();  // drops the text again
   }
-  ctx.play.SetAnswerPoint(kNoAnswer);
+  play.SetAnswerPoint(kNoAnswer);
   display.ShowHint({kClickAnswerPoint});
   EXPECT_EQ(display.marker(), kNoAnswer);
 }
 
 TEST_F(HintDisplayTest, AnswerTextShowsInTheNextPaintOnly) {
-  ctx.play.SetAnswerText("HELLO");
+  play.SetAnswerText("HELLO");
   display.SetState(MakeBlankState());
   auto red_pixels = [this] {
     int n = 0;
@@ -203,7 +203,7 @@ TEST_F(HintDisplayTest, AnswerTextShowsInTheNextPaintOnly) {
 }
 
 TEST_F(HintDisplayTest, WithoutAlwaysHintTheMarkerShowsOnce) {
-  ctx.settings.AlwaysHint = false;
+  settings.AlwaysHint = false;
   display.SetState(MakeBlankState());
   display.ShowHint({5});
   Paint();
@@ -214,7 +214,7 @@ TEST_F(HintDisplayTest, WithoutAlwaysHintTheMarkerShowsOnce) {
 }
 
 TEST_F(HintDisplayTest, WithAlwaysHintTheMarkerBlinksForSevenPaints) {
-  ctx.settings.AlwaysHint = true;
+  settings.AlwaysHint = true;
   display.SetState(MakeBlankState());
   display.ShowHint({5});
   std::vector<bool> shown;
@@ -226,7 +226,7 @@ TEST_F(HintDisplayTest, WithAlwaysHintTheMarkerBlinksForSevenPaints) {
 }
 
 TEST_F(HintDisplayTest, PlacingTheSameMarkerAgainKeepsTheBlinkPhase) {
-  ctx.settings.AlwaysHint = true;
+  settings.AlwaysHint = true;
   display.SetState(MakeBlankState());
   display.ShowHint({5});
   Paint();
@@ -241,10 +241,10 @@ TEST_F(HintDisplayTest, PlacingTheSameMarkerAgainKeepsTheBlinkPhase) {
 }
 
 TEST_F(HintDisplayTest, HeldCtrlShowsTheCursorPreviewAndHidesTheMarker) {
-  ctx.scan.BoardPicture = PixelImage(100, 100, kGreen);
-  ctx.scan.BoardPictureRect = {0, 0, 99, 99};
-  ctx.capture.CursorPreview = PixelImage(76, 64, kMagenta);
-  ctx.scan.CursorPreviewShown = true;
+  scan.BoardPicture = PixelImage(100, 100, kGreen);
+  scan.BoardPictureRect = {0, 0, 99, 99};
+  capture.CursorPreview = PixelImage(76, 64, kMagenta);
+  scan.CursorPreviewShown = true;
   display.SetState(MakeBlankState());
   display.ShowHint({5});
   Paint();
@@ -253,7 +253,7 @@ TEST_F(HintDisplayTest, HeldCtrlShowsTheCursorPreviewAndHidesTheMarker) {
   EXPECT_EQ(picture.At(211, 155), Background(211, 155));
   EXPECT_FALSE(MarkerAt({60, 80}));
 
-  ctx.scan.CursorPreviewShown = false;
+  scan.CursorPreviewShown = false;
   display.ShowHint({46});
   Paint();
   EXPECT_EQ(picture.At(1, 6), kGreen);
@@ -263,7 +263,7 @@ TEST_F(HintDisplayTest, HeldCtrlShowsTheCursorPreviewAndHidesTheMarker) {
 
 TEST_F(HintDisplayTest, WithoutSkinOrMarkerResourcesItStillDraws) {
   resources.bitmaps.clear();
-  NimboDisplay bare(ctx, [] {});
+  NimboDisplay bare(resources, play, scan, capture, settings, [] {});
   bare.SetState(MakeBlankState());
   bare.ShowHint({5});
   sim::ImageCanvas canvas(picture);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "engine/questions_file.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
 #include "linux/http_server.h"
@@ -32,23 +32,6 @@ const std::string kOldQuestions = "K:S\r\nOLD\r\n";
 const std::string kNewQuestions = "K:S\r\nNEW\r\n";
 const std::string kOldPuzzles = "12345:Old puzzle\r\n";
 const std::string kNewPuzzles = "12345:New puzzle\r\n";
-
-// Time for the question load's short wait: every Sleep moves it on.
-class SteppingClock : public platform::Clock {
- public:
-  uint32_t TickCount() override { return now_; }
-  void Sleep(uint32_t ms) override { now_ += ms; }
-  double LocalTimeDays() override { return 0; }
-  int64_t UnixSeconds() override { return 0; }
-
- private:
-  std::atomic<uint32_t> now_{0};
-};
-
-class NoMessages : public platform::MessagePump {
- public:
-  void PumpMessages() override {}
-};
 
 // A program folder with its settings file pointing at `server_base`, the loopback server and the
 // real file and download backends.
@@ -73,11 +56,20 @@ class Install {
     server.Set(kPuzzlesPath, std::move(puzzles));
   }
 
-  int Run() { return UpdaterThread(ctx, MakeUpdatePlan(ctx), {}); }
+  // The program's hooks without buttons: the question load, its wait taking no time.
+  UpdateHooks Hooks() {
+    UpdateHooks hooks;
+    hooks.load_questions = [this] {
+      return LoadQuestions(files, questions, questionsLoaded, [](uint32_t) {});
+    };
+    return hooks;
+  }
+  int Run(const UpdatePlan& plan) { return UpdaterThread(files, *net, plan, Hooks()); }
+  int Run() { return Run(MakeUpdatePlan(files)); }
 
   std::optional<std::string> File(const std::string& name) const { return folder.Read(name); }
   std::string LoadedAnswer() const {
-    const auto list = ctx.questions.Snapshot();
+    const auto list = questions.Snapshot();
     return list->empty() ? "" : list->front().answer;
   }
   bool LeftTemporaries() const {
@@ -91,11 +83,11 @@ class Install {
   LoopbackServer server;
   linux_backend::RealFiles files{folder.path()};
   linux_backend::CurlDownloader downloader{{.connect_seconds = 5, .stall_seconds = 2, .total_seconds = 20}};
-  SteppingClock clock;
-  NoMessages pump;
+  // The downloader the runs use; a test may put a scripted one in its place.
+  platform::Downloader* net = &downloader;
   platform::StdThreads threads;
-  Context ctx{platform::Platform{
-      .clock = &clock, .pump = &pump, .files = &files, .downloader = &downloader, .threads = &threads}};
+  QuestionDb questions;
+  std::atomic<bool> questionsLoaded{false};
 };
 
 struct UpdateCase {
@@ -166,7 +158,7 @@ TEST(Updater, ReplacesDataOnlyWhenWholeAndMarkersDiffer) {
     EXPECT_FALSE(install.LeftTemporaries()) << c.name;
     // The load comes after the update: it sees the file the update left.
     EXPECT_EQ(install.LoadedAnswer(), c.questions_replaced ? "NEW" : "OLD") << c.name;
-    EXPECT_TRUE(install.ctx.questionsLoaded) << c.name;
+    EXPECT_TRUE(install.questionsLoaded) << c.name;
   }
 }
 
@@ -204,17 +196,17 @@ TEST(Updater, NoQuestionFileMeansNothingLoaded) {
   install.Have("1.0", std::nullopt);
   install.Serve(Ok("1.0"));
   EXPECT_EQ(install.Run(), 0);
-  EXPECT_FALSE(install.ctx.questionsLoaded);
+  EXPECT_FALSE(install.questionsLoaded);
 }
 
 TEST(Updater, RefusedServerIsNeverAsked) {
   Install install;
   install.Have("1.0");
   install.Serve(Ok("1.1"));
-  UpdatePlan plan = MakeUpdatePlan(install.ctx);
+  UpdatePlan plan = MakeUpdatePlan(install.files);
   ASSERT_FALSE(plan.version_url.empty());
   plan.server_base.clear();
-  EXPECT_EQ(UpdaterThread(install.ctx, plan, {}), 1);
+  EXPECT_EQ(install.Run(plan), 1);
   EXPECT_EQ(install.server.total_requests(), 0);
   EXPECT_EQ(install.File("questions.txt"), kOldQuestions);
 }
@@ -222,9 +214,8 @@ TEST(Updater, RefusedServerIsNeverAsked) {
 TEST(UpdatePlanning, AddressesAndPathsComeFromTheSettingsAndTheProgramFolder) {
   TempFolder folder;
   linux_backend::RealFiles files{folder.path()};
-  Context ctx{platform::Platform{.files = &files}};
 
-  UpdatePlan plan = MakeUpdatePlan(ctx);
+  UpdatePlan plan = MakeUpdatePlan(files);
   EXPECT_EQ(plan.server_base, kDefaultServerBase);
   EXPECT_EQ(plan.version_url, std::string(kDefaultServerBase) + "/appdata/crosswordcove_hd.version.dat");
   EXPECT_EQ(plan.questions_url, std::string(kDefaultServerBase) + "/appdata/crosswordcove_hd.questions.txt");
@@ -235,11 +226,11 @@ TEST(UpdatePlanning, AddressesAndPathsComeFromTheSettingsAndTheProgramFolder) {
   EXPECT_EQ(plan.puzzle_path, folder / "mps.txt");
 
   folder.Write("Vorlix.ini", "[update]\nserverbase:=https://mirror.example/nimbo/\n");
-  plan = MakeUpdatePlan(ctx);
+  plan = MakeUpdatePlan(files);
   EXPECT_EQ(plan.version_url, "https://mirror.example/nimbo/appdata/crosswordcove_hd.version.dat");
 
   folder.Write("Vorlix.ini", "[UPDATE]\nServerBase:=http://updates.example\n");
-  plan = MakeUpdatePlan(ctx);
+  plan = MakeUpdatePlan(files);
   EXPECT_EQ(plan.server_base, "");
   EXPECT_EQ(plan.version_url, "");
 }
@@ -323,13 +314,13 @@ class ScriptedUpdate : public ::testing::Test {
  protected:
   void SetUp() override {
     install.Have("1.0");
-    install.ctx.platform.downloader = &scripted;
+    install.net = &scripted;
   }
-  int Run() { return UpdaterThread(install.ctx, plan, {}); }
+  int Run() { return install.Run(plan); }
 
   Install install;
   ScriptedDownloader scripted;
-  const UpdatePlan plan = MakeUpdatePlan(install.ctx);
+  const UpdatePlan plan = MakeUpdatePlan(install.files);
 };
 
 TEST_F(ScriptedUpdate, OtherErrorCodesCountAsAnAnswerWithVersionZero) {
@@ -383,12 +374,12 @@ TEST(Updater, StartUpdateCheckDisablesButtonsUntilTheWorkIsDone) {
     std::lock_guard lock(mutex);
     events.push_back(e);
   };
-  std::thread worker =
-      StartUpdateCheck(install.ctx, {[&](bool on) { note(on ? "enable" : "disable"); },
-                                     [&] {
-                                       note("load " + install.File("questions.txt").value_or(""));
-                                       return true;
-                                     }});
+  std::thread worker = StartUpdateCheck(install.files, install.downloader, install.threads,
+                                        {[&](bool on) { note(on ? "enable" : "disable"); },
+                                         [&] {
+                                           note("load " + install.File("questions.txt").value_or(""));
+                                           return true;
+                                         }});
   ASSERT_TRUE(worker.joinable());
   worker.join();
   EXPECT_EQ(events, (std::vector<std::string>{"disable", "enable", "load " + kNewQuestions}));

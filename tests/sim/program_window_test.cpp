@@ -1,20 +1,26 @@
+// The simulated main window: clicks become commands, and it shows the model as the shared
+// painting draws it.
+#include "sim/program_window.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "input/injection.h"
-#include "loop_world.h"
+#include "sim/backend.h"
+#include "sim/image_canvas.h"
+#include "ui/skin.h"
 
 namespace nimbo::test {
 namespace {
 
-namespace control = app::control;
+namespace control = ui::control;
 namespace mf = platform::mouse_flags;
 
 class ProgramWindowTest : public ::testing::Test {
  protected:
   ProgramWindowTest() {
-    window.Attach(nullptr, [this](int id) { commands.push_back(id); });
+    window.Attach(&model, nullptr, [this](int id) { commands.push_back(id); });
   }
 
   Point CentreOf(int id) {
@@ -27,17 +33,26 @@ class ProgramWindowTest : public ::testing::Test {
   }
   void Button(uint32_t flag) { sim.desktop.SendMouse({0, 0, flag}); }
 
+  // The first pixel of the button's area in the window's picture that differs from what the
+  // shared painting draws for `face`, or nullopt when they agree.
+  std::optional<Point> FaceDiffers(int id, ui::FaceState state) {
+    const WinRect r = window.ControlRect(id);
+    PixelImage expected = window.picture();
+    sim::ImageCanvas canvas(expected);
+    ui::PaintButtonFace(canvas, r, {model.LookOf(id), state}, nullptr);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) {
+        if (window.picture().At(x, y) != expected.At(x, y)) return Point{x, y};
+      }
+    }
+    return std::nullopt;
+  }
+
   sim::SimBackend sim;
   sim::ProgramWindow window{sim.desktop, {100, 100}};
+  ui::MainWindow model{window};
   std::vector<int> commands;
 };
-
-TEST_F(ProgramWindowTest, StatusLinesAreZeroToFour) {
-  EXPECT_TRUE(window.SetStatusText(4, "four", true));
-  EXPECT_FALSE(window.SetStatusText(5, "five", true));
-  EXPECT_FALSE(window.SetStatusText(-1, "minus one", true));
-  EXPECT_EQ(window.StatusText(4), "four");
-}
 
 TEST_F(ProgramWindowTest, AClickOnAnEnabledButtonIsItsCommand) {
   MoveTo(CentreOf(control::kAutoPlay));
@@ -58,18 +73,23 @@ TEST_F(ProgramWindowTest, AClickOnAnEnabledButtonIsItsCommand) {
   EXPECT_EQ(commands.size(), 1u);
 }
 
-TEST_F(ProgramWindowTest, AutoPlayLookSetsTheHintButtons) {
-  window.SetAutoPlayLook(true);
-  EXPECT_FALSE(window.IsEnabled(control::kShowHint));
-  EXPECT_FALSE(window.IsEnabled(control::kPlayHint));
-  window.SetExpanded(false);
-  window.SetAutoPlayLook(false);
-  EXPECT_FALSE(window.IsEnabled(control::kShowHint));  // only while expanded
-  EXPECT_TRUE(window.IsEnabled(control::kPlayHint));
+TEST_F(ProgramWindowTest, ButtonsShowTheFacesTheModelChooses) {
+  model.SetAutoPlayLook(true);
+  window.PaintPending();
+  EXPECT_EQ(FaceDiffers(control::kAutoPlay, ui::FaceState::kNormal), std::nullopt) << "STOP";
+  EXPECT_EQ(FaceDiffers(control::kShowHint, ui::FaceState::kDisabled), std::nullopt);
+
+  MoveTo(CentreOf(control::kCollapse));
+  Button(mf::kLeftDown);
+  window.PaintPending();
+  EXPECT_EQ(FaceDiffers(control::kCollapse, ui::FaceState::kPressed), std::nullopt);
+  Button(mf::kLeftUp);
+  window.PaintPending();
+  EXPECT_EQ(FaceDiffers(control::kCollapse, ui::FaceState::kNormal), std::nullopt);
 }
 
 TEST_F(ProgramWindowTest, PaintsStatusLinesFromTheBottomEdge) {
-  window.SetStatusText(2, "Games: 3", true);
+  model.SetStatusText(2, "Games: 3", true);
   window.PaintPending();
   // Line 2 of a 227 x 328 window: (9, 196) to (111, 209).
   auto ink = [this](Rect r) {
@@ -81,7 +101,7 @@ TEST_F(ProgramWindowTest, PaintsStatusLinesFromTheBottomEdge) {
   };
   EXPECT_GT(ink({9, 196, 111, 209}), 10);
   // Collapsed to 96 rows, line 0 follows the bottom edge: (9, 75) to (152, 92).
-  window.SetStatusText(0, "Playing...", true);
+  model.SetStatusText(0, "Playing...", true);
   const WinRect r = window.WindowRect();
   window.MoveWindow({r.left, r.top, r.right, r.bottom - 232});
   window.PaintPending();

@@ -1,16 +1,31 @@
 // The question file's byte rules and the load that publishes the list.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "engine/questions_file.h"
-#include "world.h"
+#include "memory_files.h"
 
 namespace nimbo::testing {
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The program folder in memory, the database and its flag, and the waits the load asks for.
+struct QuestionWorld {
+  bool Load() {
+    return LoadQuestions(files, questions, questionsLoaded, [this](uint32_t ms) {
+      waits.push_back(ms);
+      EXPECT_FALSE(questionsLoaded) << "the flag is down before the wait";
+    });
+  }
+  MemoryFiles files;
+  QuestionDb questions;
+  std::atomic<bool> questionsLoaded{false};
+  std::vector<uint32_t> waits;
+};
 
 Pairs PairsOf(const QuestionList& list) {
   Pairs out;
@@ -55,38 +70,37 @@ TEST(ReadQuestionFile, NoCompletePairEmptiesTheList) {
 }
 
 TEST(ReadQuestionFile, UnreadableFileLeavesTheListAsItWas) {
-  World world;
+  MemoryFiles files;
   QuestionList list(3);
-  EXPECT_FALSE(ReadQuestionFile(world.ctx, "/prog/missing.txt", list));
+  EXPECT_FALSE(ReadQuestionFile(files, "/prog/missing.txt", list));
   EXPECT_EQ(list.size(), 3u);
 }
 
 TEST(LoadQuestions, PublishesTheNewListWholeAndSetsTheFlag) {
-  World world;
+  QuestionWorld world;
   world.files.Put("questions.txt", "Beach:01-,\nSAND\nBeach:02-,\nSEA\n");
-  const auto before = world.ctx.questions.Snapshot();
-  const uint32_t start = world.backend.clock.TickCount();
-  EXPECT_TRUE(LoadQuestions(world.ctx));
-  EXPECT_GE(world.backend.clock.TickCount() - start, 200u);
-  EXPECT_TRUE(world.ctx.questionsLoaded);
-  EXPECT_EQ(world.ctx.questions.size(), 2u);
+  const auto before = world.questions.Snapshot();
+  EXPECT_TRUE(world.Load());
+  EXPECT_EQ(world.waits, std::vector<uint32_t>{200});
+  EXPECT_TRUE(world.questionsLoaded);
+  EXPECT_EQ(world.questions.size(), 2u);
   // A reader that took the list before the load keeps the old list whole.
   EXPECT_TRUE(before->empty());
 
   // A file without a pair empties the list and lowers the flag.
   world.files.Put("questions.txt", "lonely question\n");
-  const auto loaded = world.ctx.questions.Snapshot();
-  EXPECT_FALSE(LoadQuestions(world.ctx));
-  EXPECT_FALSE(world.ctx.questionsLoaded);
-  EXPECT_EQ(world.ctx.questions.size(), 0u);
+  const auto loaded = world.questions.Snapshot();
+  EXPECT_FALSE(world.Load());
+  EXPECT_FALSE(world.questionsLoaded);
+  EXPECT_EQ(world.questions.size(), 0u);
   EXPECT_EQ(loaded->size(), 2u);
 }
 
 TEST(LoadQuestions, MissingFileLeavesTheFlagDown) {
-  World world;
-  world.ctx.questionsLoaded = true;
-  EXPECT_FALSE(LoadQuestions(world.ctx));
-  EXPECT_FALSE(world.ctx.questionsLoaded);
+  QuestionWorld world;
+  world.questionsLoaded = true;
+  EXPECT_FALSE(world.Load());
+  EXPECT_FALSE(world.questionsLoaded);
 }
 
 }  // namespace
