@@ -139,7 +139,7 @@ struct SnapshotWorld::Backend {
 };
 
 SnapshotWorld::SnapshotWorld(PixelImage snapshot) : backend_(std::make_unique<Backend>()) {
-  ctx_ = std::make_unique<Context>(backend_->sim.platform(&backend_->references, nullptr, nullptr, nullptr));
+  ctx_ = std::make_unique<Context>(sim::CreatePlatform(backend_->sim, {.resources = &backend_->references}));
   window_ = backend_->sim.desktop.CreateWindow({.class_name = "NimboSnapshot",
                                                 .title = "snapshot",
                                                 .rect = {0, 0, snapshot.width(), snapshot.height()}});
