@@ -1,6 +1,7 @@
 #include "args.h"
 
 #include <charconv>
+#include <fstream>
 
 #include "linux/folder_resources.h"
 #include "linux/image_file.h"
@@ -125,6 +126,20 @@ Rect ParseRect(std::string_view text) {
 int32_t IntOption(const ParsedArgs& args, std::string_view name, int32_t fallback, int64_t min, int64_t max) {
   const auto text = args.Get(name);
   return text ? ParseInt(*text, "--" + std::string(name), min, max) : fallback;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw UsageError{"cannot write " + path.string()};
+}
+
+std::filesystem::path MakeFolder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir)) throw UsageError{"cannot make the folder " + dir};
+  return dir;
 }
 
 PixelImage LoadImageArg(const std::string& path) {
