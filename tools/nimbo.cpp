@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "command.h"
 
@@ -24,6 +25,29 @@ const std::vector<Command>& Commands() {
 }  // namespace nimbo::tool
 
 namespace {
+
+// A message stays one line whatever it echoes: control bytes become \n, \r, \t or \xHH.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (u < 0x20 || u == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 void PrintHelp(std::FILE* out) {
   std::fputs("usage: nimbo <subcommand> [arguments]\n", out);
@@ -50,10 +74,10 @@ int main(int argc, char** argv) {
     try {
       return c.run(nimbo::tool::Args(argv + 2, argv + argc));
     } catch (const nimbo::tool::UsageError& e) {
-      std::fprintf(stderr, "nimbo %s: %s\n", c.name, e.message.c_str());
+      std::fprintf(stderr, "nimbo %s: %s\n", c.name, OneLine(e.message).c_str());
       return 2;
     }
   }
-  std::fprintf(stderr, "nimbo: unknown subcommand '%s'\n", name.c_str());
+  std::fprintf(stderr, "nimbo: unknown subcommand '%s'\n", OneLine(name).c_str());
   return 2;
 }

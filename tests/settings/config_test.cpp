@@ -140,6 +140,7 @@ class UnreadableIni : public linux_backend::RealFiles {
  public:
   using RealFiles::RealFiles;
   std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> ReadAtMost(const std::string&, size_t) override { return std::nullopt; }
 };
 
 TEST(SettingsWrites, AnUnreadableFileIsNotOverwritten) {
@@ -149,6 +150,19 @@ TEST(SettingsWrites, AnUnreadableFileIsNotOverwritten) {
   UnreadableIni files{folder.path()};
   CConfig config(files);
   config.WriteInt("SPEED", "PlaySpeed:", 7);
+  EXPECT_EQ(folder.Read("Vorlix.ini"), text);
+}
+
+TEST(SettingsWrites, AnOversizedFileReadsAsDefaultsAndIsKept) {
+  test::TempFolder folder;
+  const std::string text = "[SPEED]\nPlaySpeed:=5\n" + std::string(kMaxSettingsFileBytes, ';') + "\n";
+  folder.Write("Vorlix.ini", text);
+  linux_backend::RealFiles files{folder.path()};
+  Settings settings;
+  settings.PlaySpeed = 9;
+  LoadSettings(files, settings);
+  EXPECT_EQ(Describe(settings), Describe(Settings{}));
+  SaveSettings(files, settings);
   EXPECT_EQ(folder.Read("Vorlix.ini"), text);
 }
 
