@@ -2,52 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "command.h"
 
-namespace nimbo::tool {
-
-static std::vector<Command>& Registry() {
-  static std::vector<Command> commands;
-  return commands;
-}
-
-bool Register(Command command) {
-  Registry().push_back(std::move(command));
-  return true;
-}
-
-const std::vector<Command>& Commands() {
-  return Registry();
-}
-
-}  // namespace nimbo::tool
-
 namespace {
-
-// A message stays one line whatever it echoes: control bytes become \n, \r, \t or \xHH.
-std::string OneLine(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (u < 0x20 || u == 0x7F) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 void PrintHelp(std::FILE* out) {
   std::fputs("usage: nimbo <subcommand> [arguments]\n", out);
@@ -69,15 +27,8 @@ int main(int argc, char** argv) {
     PrintHelp(stdout);
     return 0;
   }
-  for (const auto& c : nimbo::tool::Commands()) {
-    if (name != c.name) continue;
-    try {
-      return c.run(nimbo::tool::Args(argv + 2, argv + argc));
-    } catch (const nimbo::tool::UsageError& e) {
-      std::fprintf(stderr, "nimbo %s: %s\n", c.name, OneLine(e.message).c_str());
-      return 2;
-    }
-  }
-  std::fprintf(stderr, "nimbo: unknown subcommand '%s'\n", OneLine(name).c_str());
-  return 2;
+  std::string error;
+  const int status = nimbo::tool::RunCommand(name, nimbo::tool::Args(argv + 2, argv + argc), &error);
+  if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+  return status;
 }
