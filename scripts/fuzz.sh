@@ -39,10 +39,14 @@ for name in "${harnesses[@]}"; do
   corpus=build-fuzz/corpus/$name
   findings=build-fuzz/findings/$name
   mkdir -p "$corpus" "$findings"
+  # libFuzzer reads folders only: single seed files join the working corpus.
+  folders=()
+  for seed in $seeds; do
+    if [ -d "$seed" ]; then folders+=("$seed"); else cp "$seed" "$corpus/"; fi
+  done
   echo "== $name: $seconds s"
   # The first folder is where libFuzzer adds what it finds new; the seeds are only read.
-  # shellcheck disable=SC2086
-  if ! build-fuzz/fuzz/fuzz_"$name" "$corpus" $seeds -max_total_time="$seconds" \
+  if ! build-fuzz/fuzz/fuzz_"$name" "$corpus" "${folders[@]}" -max_total_time="$seconds" \
       -rss_limit_mb="$kRssLimitMb" -timeout="$kInputTimeoutSeconds" -artifact_prefix="$findings/" \
       -print_final_stats=1 >"build-fuzz/$name.log" 2>&1; then
     tail -40 "build-fuzz/$name.log"
