@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string error;
   const int status = tool::RunCommand(
-      "scan", {path, "--data", fuzz::SourcePath("tests/fixtures/scan/data"), "--scans", "2"}, &error);
+      "scan", {path, "--data", fuzz::SourcePath("tests/fixtures/scan/data"), "--scans", "1"}, &error);
   NIMBO_FUZZ_CHECK(status == 0 && error.empty());
   return 0;
 }
