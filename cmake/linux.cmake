@@ -19,11 +19,16 @@ target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})
 nimbo_folder_library(nimbo_art art)
 target_include_directories(nimbo_art PUBLIC ${CMAKE_SOURCE_DIR})
 
+# The subcommands as objects (each registers itself when linked), so that the fuzz harnesses
+# run the same commands as the tool.
 file(GLOB NIMBO_TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
-add_executable(nimbo ${NIMBO_TOOL_SOURCES})
-target_link_libraries(nimbo PRIVATE nimbo_art nimbo_practice nimbo_sim nimbo_linux)
+list(FILTER NIMBO_TOOL_SOURCES EXCLUDE REGEX "/nimbo\\.cpp$")
+add_library(nimbo_tool_objects OBJECT ${NIMBO_TOOL_SOURCES})
+target_link_libraries(nimbo_tool_objects PUBLIC nimbo_art nimbo_practice nimbo_sim nimbo_linux)
+target_compile_definitions(nimbo_tool_objects PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_executable(nimbo tools/nimbo.cpp)
+target_link_libraries(nimbo PRIVATE nimbo_tool_objects)
 set_target_properties(nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_compile_definitions(nimbo PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 if(NIMBO_TESTS)
   enable_testing()
@@ -37,6 +42,8 @@ if(NIMBO_TESTS)
     NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NIMBO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # One test program per folder of tests/, so each area builds and runs on its own.
   file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
+  # tests/fuzz holds fuzz harnesses, one program each (cmake/fuzz.cmake).
+  list(FILTER test_dirs EXCLUDE REGEX "/tests/fuzz$")
   foreach(dir ${test_dirs})
     if(IS_DIRECTORY ${dir})
       get_filename_component(area ${dir} NAME)
@@ -58,6 +65,8 @@ if(NIMBO_TESTS)
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   endforeach()
 endif()
+
+include(${CMAKE_SOURCE_DIR}/cmake/fuzz.cmake)
 
 if(NIMBO_BENCH)
   find_package(benchmark REQUIRED)

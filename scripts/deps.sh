@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and tests need (only the missing ones).
 set -euo pipefail
 pkgs=(build-essential cmake googletest libgtest-dev libbenchmark-dev libpng-dev
-      libcurl4-openssl-dev clang-format g++-mingw-w64-x86-64-posix python3 ${NIMBO_EXTRA_PKGS:-})
+      libcurl4-openssl-dev clang-format clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix python3
+      ${NIMBO_EXTRA_PKGS:-})
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

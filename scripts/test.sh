@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test run from a fresh clone: dependencies, native build and tests, sanitizer
-# runs, the Windows cross build. Ends with ctest's summary of the native run.
+# runs, a short fuzz run, the Windows cross build. Ends with ctest's summary of the native run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -12,6 +12,9 @@ cmake --build --preset win64 -j "$jobs"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs" --timeout 900 --output-on-failure
+
+# Every fuzz harness for a few seconds from its seeds, so that a regression fails here.
+bash scripts/fuzz.sh --seconds 5
 
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"

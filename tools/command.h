@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nimbo::tool {
@@ -24,6 +25,13 @@ struct Command {
 // Registers at static-initialisation time; returns true so it can initialise a constant.
 bool Register(Command command);
 const std::vector<Command>& Commands();
+
+// A message stays one line whatever it echoes: control bytes become \n, \r, \t or \xHH.
+std::string OneLine(std::string_view text);
+
+// Runs the subcommand `name` and returns its exit status. For a UsageError or an unknown name
+// the status is 2 and `error` holds the one-line message for stderr.
+int RunCommand(const std::string& name, const Args& args, std::string* error);
 
 }  // namespace nimbo::tool
 

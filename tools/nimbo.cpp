@@ -5,24 +5,6 @@
 
 #include "command.h"
 
-namespace nimbo::tool {
-
-static std::vector<Command>& Registry() {
-  static std::vector<Command> commands;
-  return commands;
-}
-
-bool Register(Command command) {
-  Registry().push_back(std::move(command));
-  return true;
-}
-
-const std::vector<Command>& Commands() {
-  return Registry();
-}
-
-}  // namespace nimbo::tool
-
 namespace {
 
 void PrintHelp(std::FILE* out) {
@@ -45,15 +27,8 @@ int main(int argc, char** argv) {
     PrintHelp(stdout);
     return 0;
   }
-  for (const auto& c : nimbo::tool::Commands()) {
-    if (name != c.name) continue;
-    try {
-      return c.run(nimbo::tool::Args(argv + 2, argv + argc));
-    } catch (const nimbo::tool::UsageError& e) {
-      std::fprintf(stderr, "nimbo %s: %s\n", c.name, e.message.c_str());
-      return 2;
-    }
-  }
-  std::fprintf(stderr, "nimbo: unknown subcommand '%s'\n", name.c_str());
-  return 2;
+  std::string error;
+  const int status = nimbo::tool::RunCommand(name, nimbo::tool::Args(argv + 2, argv + argc), &error);
+  if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+  return status;
 }

@@ -168,10 +168,10 @@ SolverResult Engine::Solve(const SolverSnapshot& snapshot, std::atomic<bool>& cl
 
   // The records of this puzzle, in database order. With none, nothing matches below, but a
   // selected line still counts as unanswered.
-  std::vector<const qna*> puzzle;
+  std::vector<qna> puzzle;
   if (!snapshot.PuzzleKey.empty()) {
-    for (const qna& r : *snapshot.records) {
-      if (KeyPart(r.question) == snapshot.PuzzleKey) puzzle.push_back(&r);
+    for (const qna r : *snapshot.records) {
+      if (KeyPart(r.question) == snapshot.PuzzleKey) puzzle.push_back(r);
     }
   }
 
@@ -181,10 +181,10 @@ SolverResult Engine::Solve(const SolverSnapshot& snapshot, std::atomic<bool>& cl
   const auto& selected = snapshot.ClueLineSelected;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i >= selected.size() || !selected[i]) continue;
-    for (const qna* r : puzzle) {
-      if (SignatureSimilar(ValuePart(r->question), lines[i], kAnswerThreshold)) {
+    for (const qna& r : puzzle) {
+      if (SignatureSimilar(ValuePart(r.question), lines[i], kAnswerThreshold)) {
         result.point = kTypedAnswer;
-        result.text = r->answer;
+        result.text = std::string(r.answer);
         return result;
       }
     }
@@ -195,10 +195,10 @@ SolverResult Engine::Solve(const SolverSnapshot& snapshot, std::atomic<bool>& cl
   // multipleobj, each only when its point lies on the board.
   std::optional<Point> first_tiki;
   std::optional<Point> first_multiple;
-  for (const qna* r : puzzle) {
-    const PositionKind kind = KindOf(ValuePart(r->question));
+  for (const qna& r : puzzle) {
+    const PositionKind kind = KindOf(ValuePart(r.question));
     if (kind == PositionKind::kNone) continue;
-    const Point position = ParsePosition(r->answer);
+    const Point position = ParsePosition(r.answer);
     if (position == kNoAnswer) continue;
     const auto w = OnBoard(position, snapshot.BoardOrigin, snapshot.BoardRect);
     if (!w) continue;

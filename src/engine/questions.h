@@ -2,21 +2,74 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nimbo {
 
 // One record: the question line (puzzle key, ':', clue-line signature) and its answer line.
+// Views into the list that holds them, valid while that list lives.
 struct qna {
-  virtual ~qna() = default;
-  std::string answer;
-  std::string question;
+  std::string_view answer;
+  std::string_view question;
 };
 
-using QuestionList = std::vector<qna>;
+// The records in one buffer, held compactly so that a large file costs little more than its own
+// size: every question and answer line ends with a NUL (the last answer excepted), and one
+// offset a record marks where its question starts.
+class QuestionList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = qna;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = qna;
+    Iterator() = default;
+    Iterator(const QuestionList* list, size_t index) : list_(list), index_(index) {}
+    qna operator*() const { return (*list_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
+
+   private:
+    const QuestionList* list_ = nullptr;
+    size_t index_ = 0;
+  };
+
+  size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  qna operator[](size_t i) const;
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+  // Appends a record; neither line may hold a CR, LF or NUL (they end lines in the file).
+  void Add(std::string_view question, std::string_view answer);
+  void clear();
+  // The bytes the list holds on the heap.
+  size_t MemoryBytes() const { return text_.capacity() + starts_.capacity() * sizeof(uint32_t); }
+
+  // The file format's reader fills the buffer in place (engine/questions_file.cpp).
+  friend bool ReadQuestionFile(std::string bytes, QuestionList& list);
+
+ private:
+  std::string text_;
+  std::vector<uint32_t> starts_;
+};
 
 // Published whole: a loader builds a new list aside and swaps it in, so a reader on another
 // thread sees either the old list or the new one, never a half-built one.

@@ -1,5 +1,8 @@
 #include "engine/questions_file.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstring>
 #include <memory>
 
 namespace nimbo {
@@ -10,14 +13,11 @@ bool EndsLine(char c) {
   return c == '\r' || c == '\n' || c == '\0';
 }
 
-}  // namespace
-
-bool ReadQuestionFile(std::string_view bytes, QuestionList& list) {
-  list.clear();
-  std::string question;
-  size_t lines = 0;
+// Calls `line(begin, end)` for every non-empty line, the last one too when no line end follows
+// it; stops early when `line` returns false.
+template <typename Visit>
+void ForEachLine(std::string_view bytes, Visit line) {
   size_t pos = 0;
-  // Every line is read, the last one too when no line end follows it.
   while (pos < bytes.size()) {
     size_t end = pos;
     while (end < bytes.size() && !EndsLine(bytes[end])) ++end;
@@ -25,25 +25,82 @@ bool ReadQuestionFile(std::string_view bytes, QuestionList& list) {
       ++pos;
       continue;
     }
-    std::string line(bytes.substr(pos, end - pos));
-    if (lines % 2 == 0) {
-      question = std::move(line);
-    } else {
-      qna record;
-      record.question = std::move(question);
-      record.answer = std::move(line);
-      list.push_back(std::move(record));
-    }
-    ++lines;
+    if (!line(pos, end)) return;
     pos = end;
   }
-  return !list.empty();
+}
+
+}  // namespace
+
+qna QuestionList::operator[](size_t i) const {
+  const size_t start = starts_[i];
+  const char* text = text_.data();
+  const auto* nul = static_cast<const char*>(std::memchr(text + start, '\0', text_.size() - start));
+  const size_t question_end = nul ? static_cast<size_t>(nul - text) : text_.size();
+  const size_t answer_start = std::min(question_end + 1, text_.size());
+  const size_t answer_end = i + 1 < starts_.size() ? starts_[i + 1] - 1 : text_.size();
+  return {std::string_view(text_).substr(answer_start, answer_end - answer_start),
+          std::string_view(text_).substr(start, question_end - start)};
+}
+
+void QuestionList::Add(std::string_view question, std::string_view answer) {
+  assert(question.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+         answer.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+         "a record's lines hold no line end");
+  if (!starts_.empty()) text_.push_back('\0');
+  starts_.push_back(static_cast<uint32_t>(text_.size()));
+  text_.append(question).append(1, '\0').append(answer);
+}
+
+void QuestionList::clear() {
+  text_.clear();
+  starts_.clear();
+}
+
+bool ReadQuestionFile(std::string bytes, QuestionList& list) {
+  list.text_ = {};
+  list.starts_ = {};
+  if (bytes.size() > kMaxQuestionFileBytes) return false;
+  size_t lines = 0;
+  ForEachLine(bytes, [&](size_t, size_t) {
+    ++lines;
+    return true;
+  });
+  const size_t records = lines / 2;
+  if (records == 0) return false;
+  // Exactly as many offsets as records, and the lines moved down inside the file's own buffer:
+  // the list never needs more than the file plus four bytes a record.
+  list.starts_.reserve(records);
+  char* data = bytes.data();
+  size_t write = 0;
+  size_t answer_end = 0;
+  size_t line_number = 0;
+  ForEachLine(bytes, [&](size_t begin, size_t end) {
+    if (line_number++ / 2 == records) return false;  // the final question without an answer
+    const size_t length = end - begin;
+    std::memmove(data + write, data + begin, length);
+    if (line_number % 2 == 1) list.starts_.push_back(static_cast<uint32_t>(write));
+    write += length;
+    answer_end = write;
+    // Every line but the last ended in a byte of its own, so its NUL fits where that byte was.
+    if (end < bytes.size()) data[write++] = '\0';
+    return true;
+  });
+  bytes.resize(answer_end);
+  list.text_ = std::move(bytes);
+  return true;
 }
 
 bool ReadQuestionFile(platform::Files& files, const std::string& path, QuestionList& list) {
-  const auto bytes = files.Read(path);
+  auto bytes = files.ReadAtMost(path, kMaxQuestionFileBytes);
   if (!bytes) return false;
-  return ReadQuestionFile(*bytes, list);
+  return ReadQuestionFile(std::move(*bytes), list);
+}
+
+bool HoldsQuestionRecord(std::string_view bytes) {
+  size_t lines = 0;
+  ForEachLine(bytes, [&](size_t, size_t) { return ++lines < 2; });
+  return lines >= 2;
 }
 
 bool LoadQuestions(platform::Files& files, QuestionDb& questions, std::atomic<bool>& questionsLoaded,
@@ -52,9 +109,9 @@ bool LoadQuestions(platform::Files& files, QuestionDb& questions, std::atomic<bo
   questionsLoaded = false;
   pump_wait(200);
   auto fresh = std::make_shared<QuestionList>();
-  const auto bytes = files.Read(path);
+  auto bytes = files.ReadAtMost(path, kMaxQuestionFileBytes);
   if (!bytes) return false;
-  const bool loaded = ReadQuestionFile(*bytes, *fresh);
+  const bool loaded = ReadQuestionFile(std::move(*bytes), *fresh);
   questions.Publish(std::move(fresh));
   questionsLoaded = loaded;
   return loaded;

@@ -1,10 +1,12 @@
 // Downloads with libcurl for the platform seam on Linux.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
+#include "update/updater.h"
 
 namespace nimbo::linux_backend {
 
@@ -15,18 +17,21 @@ struct DownloadTimeouts {
   long total_seconds = 600;
 };
 
-// Follows redirects (an https address only to https). A server that cannot be reached, an HTTP
-// status of 400 or more, a body shorter than its Content-Length and a timeout all give
+// Follows redirects (an https address only to https). Only a final status of 200 with a body
+// counts: a server that cannot be reached, any other status (204 and 304 included), an empty
+// body, a Content-Length that is not a number or not the body's length, a body over `max_bytes`
+// (stopped as soon as it passes, or refused up front when announced) and a timeout all give
 // kDownloadFailure and leave `path` untouched: the file is written only once the body is whole.
 class CurlDownloader : public platform::Downloader {
  public:
-  explicit CurlDownloader(DownloadTimeouts timeouts = {});
+  explicit CurlDownloader(DownloadTimeouts timeouts = {}, size_t max_bytes = kMaxDownloadBytes);
   uint32_t DownloadToFile(const std::string& url, const std::string& path) override;
   // libcurl keeps no copies between transfers, so there is nothing to drop.
   void DropCache(const std::string& url) override;
 
  private:
   DownloadTimeouts timeouts_;
+  size_t max_bytes_;
 };
 
 }  // namespace nimbo::linux_backend

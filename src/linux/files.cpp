@@ -1,9 +1,11 @@
 // Real files for Linux tools and tests.
 #include "linux/files.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "linux/read_file.h"
 
 namespace nimbo::linux_backend {
 
@@ -20,11 +22,11 @@ bool RealFiles::Exists(const std::string& path) {
 }
 
 std::optional<std::string> RealFiles::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return ReadFileAtMost(path, SIZE_MAX).bytes;
+}
+
+std::optional<std::string> RealFiles::ReadAtMost(const std::string& path, size_t max_bytes) {
+  return ReadFileAtMost(path, max_bytes).bytes;
 }
 
 bool RealFiles::Write(const std::string& path, const std::string& bytes) {

@@ -14,6 +14,7 @@ class RealFiles : public platform::Files {
   std::string Join(const std::string& folder, const std::string& name) override;
   bool Exists(const std::string& path) override;
   std::optional<std::string> Read(const std::string& path) override;
+  std::optional<std::string> ReadAtMost(const std::string& path, size_t max_bytes) override;
   bool Write(const std::string& path, const std::string& bytes) override;
   bool Delete(const std::string& path) override;
   bool Move(const std::string& from, const std::string& to, bool replace) override;

@@ -1,20 +1,18 @@
 #include "linux/folder_resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "gfx/bmp.h"
+#include "linux/image_file.h"
+#include "linux/read_file.h"
 
 namespace nimbo::linux_backend {
 
 std::optional<PixelImage> FolderResources::Bitmap(int id) {
   const auto path = std::filesystem::path(folder_) / (std::to_string(id) + ".bmp");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  DecodedImage decoded = DecodeBmp(bytes.str());
+  const FileBytes file = ReadFileAtMost(path.string(), kMaxImageFileBytes);
+  if (!file.bytes) return std::nullopt;
+  DecodedImage decoded = DecodeBmp(*file.bytes);
   if (!decoded.ok()) return std::nullopt;
   return std::move(decoded.image);
 }

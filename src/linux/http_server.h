@@ -31,6 +31,8 @@ struct Reply {
   bool stall = false;
   // A Location header, for redirects.
   std::string location;
+  // Sent as the Content-Length header in place of the body's size; "" leaves the header out.
+  std::optional<std::string> content_length;
 };
 
 inline Reply Ok(std::string body) {
@@ -56,6 +58,11 @@ inline Reply Stalled(std::string body, size_t sent) {
 inline Reply ClosedEarly() {
   Reply r;
   r.close_early = true;
+  return r;
+}
+inline Reply Announcing(std::string body, std::string content_length) {
+  Reply r = Ok(std::move(body));
+  r.content_length = std::move(content_length);
   return r;
 }
 inline Reply Redirect(int status, std::string location) {
@@ -155,9 +162,10 @@ class LoopbackServer {
       }
     }
     if (reply.close_early) return;
-    std::string out = "HTTP/1.1 " + std::to_string(reply.status) +
-                      " Status\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                      "\r\nConnection: close\r\n";
+    const std::string length = reply.content_length.value_or(std::to_string(reply.body.size()));
+    std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n";
+    if (!length.empty()) out += "Content-Length: " + length + "\r\n";
+    out += "Connection: close\r\n";
     if (!reply.location.empty()) out += "Location: " + reply.location + "\r\n";
     out += "\r\n";
     out += reply.body.substr(0, reply.truncate_after.value_or(reply.body.size()));

@@ -2,25 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "linux/png.h"
+#include "linux/read_file.h"
 
 namespace nimbo::linux_backend {
 
 DecodedImage LoadImageFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return {PixelImage(), "is a directory"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {PixelImage(), std::string("cannot open: ") + std::strerror(errno)};
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return {PixelImage(), "cannot read the file"};
-  const std::string data = std::move(bytes).str();
+  FileBytes file = ReadFileAtMost(path, kMaxImageFileBytes);
+  if (!file.bytes) return {PixelImage(), std::move(file.error)};
+  const std::string& data = *file.bytes;
   if (data.starts_with("BM")) return DecodeBmp(data);
   if (data.starts_with("\x89PNG")) return DecodePng(data);
   return {PixelImage(), data.empty() ? "empty file" : "not a BMP or PNG image"};

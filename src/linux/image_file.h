@@ -1,12 +1,17 @@
 // Picture files on disk for tools and tests: BMP and PNG.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "gfx/bmp.h"
 #include "gfx/image.h"
 
 namespace nimbo::linux_backend {
+
+// The largest picture file read: a 32-bit BMP of the largest PNG we decode (kMaxPngPixels)
+// with room to spare. Screenshots of a browser window are a few megabytes.
+constexpr size_t kMaxImageFileBytes = size_t{1} << 28;
 
 // Reads a BMP or a PNG, told apart by the file's first bytes rather than its name.
 DecodedImage LoadImageFile(const std::string& path);

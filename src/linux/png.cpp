@@ -35,10 +35,12 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
 
 // Sets up the conversions to 8-bit blue, green, red and reads the size. The only function
 // with a setjmp: it holds no C++ object, and the caller owns the image.
-bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+// `stored_bits` is the bits of one pixel as stored, before the conversions.
+bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height, int* stored_bits) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, PixelImage::kMaxSide, PixelImage::kMaxSide);
   png_read_info(png, info);
+  *stored_bits = png_get_channels(png, info) * png_get_bit_depth(png, info);
   const int colour_type = png_get_color_type(png, info);
   const int bit_depth = png_get_bit_depth(png, info);
   if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -57,6 +59,40 @@ bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
     png_error(png, "unexpected PNG layout after conversion");
   }
   return true;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+         static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+// The bytes of all IDAT chunks, walked from the chunk headers; a broken chain ends the count
+// (libpng reports it later).
+uint64_t CompressedBytes(std::string_view bytes) {
+  uint64_t total = 0;
+  size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    const auto* chunk = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+    const uint32_t length = BigEndian32(chunk);
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) total += length;
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0 || length > bytes.size() - at - 12) break;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return total;
+}
+
+// Why a header's size cannot be believed, or nothing. Checked before the image is allocated.
+std::string ImplausibleSize(uint64_t width, uint64_t height, int stored_bits, std::string_view bytes) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width * height > static_cast<uint64_t>(kMaxPngPixels)) {
+    return "PNG of " + size + " is over the limit of " + std::to_string(kMaxPngPixels) + " pixels";
+  }
+  // The filtered rows before compression: at least every pixel's bits.
+  const uint64_t raw_bytes = (width * height * static_cast<uint64_t>(stored_bits) + 7) / 8;
+  if (CompressedBytes(bytes) < raw_bytes / kMaxDeflateRatio) {
+    return "PNG data too short for its size of " + size;
+  }
+  return {};
 }
 
 bool ReadRows(png_structp png, png_bytepp rows) {
@@ -83,14 +119,18 @@ DecodedImage DecodePng(std::string_view bytes) {
 
   DecodedImage result;
   png_uint_32 width = 0, height = 0;
-  if (ReadHeader(png, info, &width, &height)) {
+  int stored_bits = 0;
+  if (ReadHeader(png, info, &width, &height, &stored_bits)) {
+    result.error = ImplausibleSize(width, height, stored_bits, bytes);
+  }
+  if (result.error.empty() && width > 0) {
     result.image = PixelImage(static_cast<int32_t>(width), static_cast<int32_t>(height));
     // Row pointers top to bottom: the image's bottom-up buffer takes the rows where they belong.
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = result.image.Row(static_cast<int32_t>(y));
     if (!ReadRows(png, rows.data())) result.image = PixelImage();
   }
-  if (!result.image.valid()) result.error = std::string("bad PNG: ") + state.error;
+  if (!result.image.valid() && result.error.empty()) result.error = std::string("bad PNG: ") + state.error;
   png_destroy_read_struct(&png, &info, nullptr);
   return result;
 }

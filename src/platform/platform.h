@@ -5,6 +5,7 @@
 // Semantics follow Windows, so the Win32 backend maps each call onto one API call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -157,8 +158,16 @@ class Files {
   // Joins a folder and a file name with the backend's separator.
   virtual std::string Join(const std::string& folder, const std::string& name) = 0;
   virtual bool Exists(const std::string& path) = 0;
-  // The whole file, or nullopt when it cannot be opened.
+  // The whole file, or nullopt when it cannot be opened or read.
   virtual std::optional<std::string> Read(const std::string& path) = 0;
+  // As Read, but nullopt too when the file holds more than `max_bytes` bytes. Every data file
+  // is read through this with its own limit. This fallback reads first and checks after; a
+  // backend overrides it to check the size before it spends the memory.
+  virtual std::optional<std::string> ReadAtMost(const std::string& path, size_t max_bytes) {
+    auto bytes = Read(path);
+    if (bytes && bytes->size() > max_bytes) return std::nullopt;
+    return bytes;
+  }
   // Creates or replaces the file; false on failure.
   virtual bool Write(const std::string& path, const std::string& bytes) = 0;
   virtual bool Delete(const std::string& path) = 0;

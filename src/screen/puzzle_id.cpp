@@ -6,6 +6,7 @@
 #include "screen/capture.h"
 #include "screen/clue_lines.h"
 #include "screen/match.h"
+#include "screen/puzzle_file.h"
 
 namespace nimbo {
 
@@ -15,12 +16,6 @@ constexpr std::string_view kUnknown = "unknown";
 constexpr Color kCluePanelColor = 0x5B6DFB;
 constexpr int32_t kCluePanelMinPixels = 1000;
 constexpr int32_t kVoteThreshold = 75;
-constexpr size_t kVoteLineMinLength = 6;
-
-bool HasColon(std::string_view s) {
-  return s.find(':') != std::string_view::npos;
-}
-
 bool VoteIsDue(GameScreen& screen) {
   Context& ctx = screen.context();
   const ScanResults& s = ctx.scan;
@@ -35,37 +30,9 @@ bool VoteIsDue(GameScreen& screen) {
 
 }  // namespace
 
-std::vector<std::string> ReadPuzzleFileLines(Context& ctx) {
+std::optional<std::string> ReadPuzzleFile(Context& ctx) {
   platform::Files& files = *ctx.platform.files;
-  const auto bytes = files.Read(files.Join(files.ProgramFolder(), "mps.txt"));
-  std::vector<std::string> lines;
-  if (!bytes) return lines;
-  std::string_view rest = *bytes;
-  while (!rest.empty()) {
-    const size_t lf = rest.find('\n');
-    std::string_view line = rest.substr(0, lf);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (lf == std::string_view::npos) break;
-    rest.remove_prefix(lf + 1);
-  }
-  return lines;
-}
-
-std::vector<std::string> VoteNames(const std::vector<std::string>& lines) {
-  std::vector<std::string> names;
-  for (const std::string& line : lines) {
-    if (line.size() >= kVoteLineMinLength && HasColon(line)) names.push_back(KeyPart(line));
-  }
-  return names;
-}
-
-std::optional<std::string> LookUpPictureKey(const std::vector<std::string>& lines,
-                                            std::string_view picture_key) {
-  for (const std::string& line : lines) {
-    if (!line.empty() && HasColon(line) && line.find(picture_key) != std::string::npos) return KeyPart(line);
-  }
-  return std::nullopt;
+  return files.ReadAtMost(files.Join(files.ProgramFolder(), "mps.txt"), kMaxPuzzleFileBytes);
 }
 
 std::string PictureKey(GameScreen& screen) {
@@ -80,32 +47,38 @@ void VoteForPuzzle(GameScreen& screen) {
   ScanResults& s = ctx.scan;
   // A vote forced without a highlight keeps the last vote point.
   if (!s.HighlightCenters.empty()) s.VotePoint = s.HighlightCenters.front();
-  const std::vector<std::string> names = VoteNames(ReadPuzzleFileLines(ctx));
-  std::vector<int> counts(names.size(), 0);
+  const auto file = ReadPuzzleFile(ctx);
   s.VotePending = false;
-  if (names.empty()) return;
+  if (!file) return;
 
+  // The votes of each record that matches a clue line at all, sorted by its key,
+  // so that each line of the file finds its key's votes by a binary search. Eight bytes a
+  // matching record, and no record text is copied.
   const auto db = ctx.questions.Snapshot();
-  // Each record's split is the same for every clue line: make it once.
-  struct Split {
-    std::string key;
-    std::string value;
+  struct Votes {
+    uint32_t record;
+    int32_t count;
   };
-  std::vector<Split> records;
-  records.reserve(db->size());
-  for (const qna& r : *db) records.push_back({KeyPart(r.question), ValuePart(r.question)});
-
-  for (const std::string& clue : s.ClueLines) {
-    for (const Split& r : records) {
-      if (!SignatureSimilar(r.value, clue, kVoteThreshold)) continue;
-      for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == r.key) ++counts[i];
-      }
-    }
+  auto key_of = [&db](const Votes& v) { return LineKey((*db)[v.record].question); };
+  std::vector<Votes> votes;
+  for (size_t i = 0; i < db->size(); ++i) {
+    const std::string value = ValuePart((*db)[i].question);
+    int32_t count = 0;
+    for (const std::string& clue : s.ClueLines)
+      count += SignatureSimilar(value, clue, kVoteThreshold) ? 1 : 0;
+    if (count > 0) votes.push_back({static_cast<uint32_t>(i), count});
   }
-  const auto best = std::max_element(counts.begin(), counts.end());  // first of equals wins
-  if (*best <= 0) return;
-  s.PuzzleKey = names[static_cast<size_t>(best - counts.begin())];
+  std::stable_sort(votes.begin(), votes.end(),
+                   [&](const Votes& a, const Votes& b) { return key_of(a) < key_of(b); });
+  const auto winner = VoteWinner(*file, [&](std::string_view key) {
+    auto it = std::lower_bound(votes.begin(), votes.end(), key,
+                               [&](const Votes& v, std::string_view k) { return key_of(v) < k; });
+    int64_t total = 0;
+    for (; it != votes.end() && key_of(*it) == key; ++it) total += it->count;
+    return total;
+  });
+  if (!winner) return;
+  s.PuzzleKey = *winner;
   s.PuzzleKnown = true;
 }
 
@@ -122,7 +95,8 @@ std::string IdentifyPuzzle(GameScreen& screen) {
   if (key == kUnknown) return key;
   if (!s.PuzzleKnown) {
     // An unlisted picture key becomes the puzzle key itself, unconfirmed.
-    const auto found = LookUpPictureKey(ReadPuzzleFileLines(screen.context()), key);
+    const auto file = ReadPuzzleFile(screen.context());
+    const auto found = file ? LookUpPictureKey(*file, key) : std::nullopt;
     s.PuzzleKnown = found.has_value();
     s.PuzzleKey = found.value_or(key);
   }

@@ -5,22 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "screen/game_screen.h"
 
 namespace nimbo {
 
-// The lines of "mps.txt" as text mode reads them: a line ends at LF or CR LF, neither being
-// part of it. A missing file reads as empty.
-std::vector<std::string> ReadPuzzleFileLines(Context& ctx);
-
-// Lines that take part in a vote: at least 6 characters and holding a ':'.
-std::vector<std::string> VoteNames(const std::vector<std::string>& lines);
-// The key of the first line that holds `picture_key`, is not empty and holds a ':'; nullopt
-// when no line does.
-std::optional<std::string> LookUpPictureKey(const std::vector<std::string>& lines,
-                                            std::string_view picture_key);
+// The bytes of "mps.txt", read afresh; nullopt when it is missing, unreadable or over
+// kMaxPuzzleFileBytes, all of which read as an empty file.
+std::optional<std::string> ReadPuzzleFile(Context& ctx);
 
 // "0x%08x" of the hash of the picture region, or "unknown".
 std::string PictureKey(GameScreen& screen);

@@ -88,7 +88,7 @@ CConfig::CConfig(platform::Files& files)
     : files_(files), path_(files.Join(files.ProgramFolder(), kFileName)) {}
 
 std::string CConfig::ReadText() {
-  return files_.Read(path_).value_or(std::string());
+  return files_.ReadAtMost(path_, kMaxSettingsFileBytes).value_or(std::string());
 }
 
 int32_t CConfig::GetInt(const std::string& section, const std::string& key, int32_t fallback) {
@@ -106,10 +106,10 @@ void CConfig::WriteInt(const std::string& section, const std::string& key, int32
 
 void CConfig::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   std::string text;
-  if (auto current = files_.Read(path_)) {
+  if (auto current = files_.ReadAtMost(path_, kMaxSettingsFileBytes)) {
     text = std::move(*current);
   } else if (files_.Exists(path_)) {
-    return;  // there but unreadable: rewriting it would drop everything else it holds
+    return;  // there but unreadable or too large: rewriting it would drop everything else it holds
   }
   files_.Write(path_, ini::WriteString(text, section, key, value));
 }

@@ -1,6 +1,8 @@
 // The settings file "Vorlix.ini" beside the program, and the eight settings it holds.
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 #include <string>
 
@@ -8,6 +10,10 @@
 #include "settings/settings.h"
 
 namespace nimbo {
+
+// The largest settings file read. Ours holds a few hundred bytes; a larger one reads as missing
+// (every value its default) and is never rewritten, so whatever it holds is kept.
+constexpr size_t kMaxSettingsFileBytes = size_t{1} << 20;
 
 // The one way to the settings file. Made for one load or one save and dropped after it; every
 // call reads or rewrites the file, as the platform's profile calls do.

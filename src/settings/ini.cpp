@@ -1,8 +1,6 @@
 // Initialisation-file text: lookup and in-place writing.
 #include "settings/ini.h"
 
-#include <vector>
-
 namespace nimbo::ini {
 namespace {
 
@@ -41,20 +39,16 @@ struct Line {
   size_t next = 0;   // first byte of the following line
 };
 
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    Line line{pos, text.size(), text.size()};
-    const size_t lf = text.find('\n', pos);
-    if (lf != std::string_view::npos) {
-      line.next = lf + 1;
-      line.end = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
-    }
-    lines.push_back(line);
-    pos = line.next;
+// The line that starts at `pos`. Lines are walked one at a time, never listed: a file of many
+// short lines costs no more than a file of few long ones.
+Line LineAt(std::string_view text, size_t pos) {
+  Line line{pos, text.size(), text.size()};
+  const size_t lf = text.find('\n', pos);
+  if (lf != std::string_view::npos) {
+    line.next = lf + 1;
+    line.end = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
   }
-  return lines;
+  return line;
 }
 
 // The line end the file already uses, so added lines match it; new files get the platform's.
@@ -92,28 +86,29 @@ std::optional<KeyLine> ParseKeyLine(std::string_view content) {
 }
 
 struct Location {
-  std::optional<size_t> section;  // the header line
-  std::optional<size_t> key;      // the key line
-  size_t last_filled = 0;         // the section's last line that is not blank, header included
+  std::optional<Line> section;  // the header line
+  std::optional<Line> key;      // the key line
+  Line last_filled;             // the section's last line that is not blank, header included
 };
 
-Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
-                std::string_view key) {
+Location Locate(std::string_view text, std::string_view section, std::string_view key) {
   section = Trim(section);
   key = Trim(key);
   Location loc;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view content = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
+  for (size_t pos = 0; pos < text.size();) {
+    const Line line = LineAt(text, pos);
+    pos = line.next;
+    const std::string_view content = text.substr(line.begin, line.end - line.begin);
     if (const auto name = SectionName(content)) {
       if (loc.section) break;  // only the first section of that name counts
-      if (SameName(*name, section)) loc.section = loc.last_filled = i;
+      if (SameName(*name, section)) loc.section = loc.last_filled = line;
       continue;
     }
     if (!loc.section) continue;
-    if (!Trim(content).empty()) loc.last_filled = i;
+    if (!Trim(content).empty()) loc.last_filled = line;
     const auto key_line = ParseKeyLine(content);
     if (key_line && SameName(key_line->name, key)) {
-      loc.key = i;
+      loc.key = line;
       break;
     }
   }
@@ -127,10 +122,9 @@ std::string_view ContentOf(std::string_view text, const Line& line) {
 }  // namespace
 
 std::optional<std::string> FindValue(std::string_view text, std::string_view section, std::string_view key) {
-  const auto lines = SplitLines(text);
-  const Location loc = Locate(text, lines, section, key);
+  const Location loc = Locate(text, section, key);
   if (!loc.key) return std::nullopt;
-  const std::string_view content = ContentOf(text, lines[*loc.key]);
+  const std::string_view content = ContentOf(text, *loc.key);
   const KeyLine key_line = *ParseKeyLine(content);
   std::string_view value = content.substr(key_line.value_begin, key_line.value_end - key_line.value_begin);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
@@ -169,18 +163,17 @@ int32_t ParseInt(std::string_view value) {
 
 std::string WriteString(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
-  const auto lines = SplitLines(text);
-  const Location loc = Locate(text, lines, section, key);
+  const Location loc = Locate(text, section, key);
   const std::string_view eol = LineEnd(text);
   std::string out(text);
   std::string entry = std::string(key) + "=" + std::string(value);
   if (loc.key) {
-    const Line& line = lines[*loc.key];
+    const Line& line = *loc.key;
     const KeyLine key_line = *ParseKeyLine(ContentOf(text, line));
     out.replace(line.begin + key_line.value_begin, key_line.value_end - key_line.value_begin, value);
   } else if (loc.section) {
     // After the section's last filled line, so blank lines stay between the sections.
-    const Line& line = lines[loc.last_filled];
+    const Line& line = loc.last_filled;
     if (line.next > line.end) {
       out.insert(line.next, entry.append(eol));
     } else {

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cctype>
 
+#include "screen/puzzle_file.h"
 #include "settings/config.h"
 
 namespace nimbo {
@@ -30,19 +31,37 @@ bool IsDownloadFailure(uint32_t result) {
 }
 
 int32_t VersionOf(platform::Files& files, const std::string& path) {
-  const auto marker = files.Read(path);
+  const auto marker = files.ReadAtMost(path, kMaxMarkerBytes);
   return marker ? MarkerVersion(*marker) : 0;
 }
 
+// What a downloaded file must be to be taken: its limit and a check of its bytes.
+struct Expected {
+  size_t max_bytes;
+  bool (*plausible)(std::string_view bytes);
+};
+
+bool IsVersionMarker(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+constexpr Expected kMarker{kMaxMarkerBytes, IsVersionMarker};
+constexpr Expected kQuestions{kMaxQuestionFileBytes, HoldsQuestionRecord};
+constexpr Expected kPuzzles{kMaxPuzzleFileBytes, NamesAPuzzle};
+
 // Fetches `url` into `path` through a temporary file beside it, so that `path` changes only when
-// the whole file has arrived. Returns the downloader's result; a finished file that cannot take
-// its place counts as a failed download.
+// the whole file has arrived and is what it should be. Returns the downloader's result; a
+// finished file that is over its limit, implausible or cannot take its place counts as a failed
+// download.
 uint32_t FetchWhole(platform::Files& files, platform::Downloader& net, const std::string& url,
-                    const std::string& path) {
+                    const std::string& path, const Expected& expected) {
   const std::string part = path + ".part";
   net.DropCache(url);
   const uint32_t result = net.DownloadToFile(url, part);
-  if (result == 0 && files.Move(part, path, /*replace=*/true)) return 0;
+  if (result == 0) {
+    const auto bytes = files.ReadAtMost(part, expected.max_bytes);
+    if (bytes && expected.plausible(*bytes) && files.Move(part, path, /*replace=*/true)) return 0;
+  }
   files.Delete(part);
   return result == 0 ? platform::kDownloadFailure : result;
 }
@@ -52,7 +71,7 @@ void RefreshDataFiles(platform::Files& files, platform::Downloader& net, const U
     return;
   if (plan.server_base.empty()) return;
 
-  const uint32_t version_result = FetchWhole(files, net, plan.version_url, plan.new_version_path);
+  const uint32_t version_result = FetchWhole(files, net, plan.version_url, plan.new_version_path, kMarker);
   if (IsDownloadFailure(version_result)) return;
   // Other errors count as an answer, but not what they brought: with no marker the server's
   // version reads as 0, which differs from any real one and so fetches the data again.
@@ -62,11 +81,12 @@ void RefreshDataFiles(platform::Files& files, platform::Downloader& net, const U
     return;
   }
 
-  const uint32_t questions_result = FetchWhole(files, net, plan.questions_url, plan.questions_path);
-  FetchWhole(files, net, plan.puzzle_url, plan.puzzle_path);
-  // The new marker takes over only together with its questions; otherwise both markers stay and
-  // the next run compares and fetches again.
-  if (questions_result == 0 && files.Exists(plan.new_version_path)) {
+  const uint32_t questions_result =
+      FetchWhole(files, net, plan.questions_url, plan.questions_path, kQuestions);
+  const uint32_t puzzles_result = FetchWhole(files, net, plan.puzzle_url, plan.puzzle_path, kPuzzles);
+  // The new marker takes over only together with both data files; otherwise both markers stay
+  // and the next run compares and fetches again, so a bad reply is not kept for a whole version.
+  if (questions_result == 0 && puzzles_result == 0 && files.Exists(plan.new_version_path)) {
     files.Move(plan.new_version_path, plan.current_version_path, /*replace=*/true);
   }
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/questions_file.h"
 #include "platform/platform.h"
 
 namespace nimbo {
@@ -16,6 +17,13 @@ namespace nimbo {
 constexpr const char* kDefaultServerBase = "https://updates.crosswordnimbo.example";
 constexpr const char* kServerBaseSection = "UPDATE";
 constexpr const char* kServerBaseKey = "ServerBase:";
+
+// The largest version marker read or taken from the server: a marker is a few bytes ("1.0").
+constexpr size_t kMaxMarkerBytes = 4096;
+// The most any download may bring: the largest data file we read (the question file's limit;
+// the puzzle file's is lower). Backends that can stop a transfer stop it here; the updater
+// checks every file against its own limit in any case.
+constexpr size_t kMaxDownloadBytes = kMaxQuestionFileBytes;
 
 struct UpdatePlan {
   std::string server_base;  // empty when the configured address was refused: nothing is fetched
@@ -50,7 +58,9 @@ struct UpdateHooks {
 
 // One update attempt through `files` and `downloader`, then the question load. Returns 1 when
 // the questions were loaded, else 0. A data file or marker is replaced only by a download that
-// arrived whole.
+// arrived whole and is plausible: within its file's limit, and parsing as its kind of file (a
+// question file with a record, a puzzle file with a named line, a marker with a digit). Anything
+// else counts as a failed download. The new marker takes over only when both data files did.
 int UpdaterThread(platform::Files& files, platform::Downloader& downloader, const UpdatePlan& plan,
                   const UpdateHooks& hooks);
 

@@ -126,6 +126,22 @@ bytes "questions, empty file" '0\n' -- questions "$P/q_empty.txt"
 check "questions, missing file" 2 "" -- questions "$P/none.txt"
 check "questions, a folder" 2 "" -- questions "$P/data"
 check "questions, no file" 2 "" -- questions
+check "questions, a read error" 2 "" -- questions /proc/self/mem
+check "questions, an endless file" 2 "" -- questions /dev/zero
+# Under a memory limit the endless file is refused at the size limit, long before memory runs out.
+if (ulimit -v 1000000 && "$NIMBO" questions /dev/zero >/dev/null 2>"$DIR/zero_err"; test $? -eq 2) &&
+  grep -q 'larger than the limit' "$DIR/zero_err"; then :; else
+  echo "FAIL: questions /dev/zero under a memory limit: $(cat "$DIR/zero_err")"
+  failures=$((failures + 1))
+fi
+# A control character in an echoed argument is escaped: the message stays one line.
+check "control characters in a file name" 2 "" -- questions "$(printf 'no\nsuch\tfile\033')"
+check "control characters in a subcommand" 2 "" -- "$(printf 'bad\ncommand')"
+"$NIMBO" questions "$(printf 'a\nb\033')" 2>"$DIR/escaped" >/dev/null
+if ! grep -qF 'a\nb\x1b' "$DIR/escaped"; then
+  echo "FAIL: escaped file name: $(cat "$DIR/escaped")"
+  failures=$((failures + 1))
+fi
 
 # --- scan
 BLANK=$(printf '.%.0s' $(seq 59))

@@ -52,12 +52,7 @@ IndexPicker RandomIndexOf(Context& ctx) {
 
 void PublishRecords(Context& ctx, std::vector<std::pair<std::string, std::string>> pairs) {
   auto list = std::make_shared<QuestionList>();
-  for (auto& [q, a] : pairs) {
-    qna r;
-    r.question = q;
-    r.answer = a;
-    list->push_back(std::move(r));
-  }
+  for (auto& [q, a] : pairs) list->Add(q, a);
   ctx.questions.Publish(std::move(list));
 }
 

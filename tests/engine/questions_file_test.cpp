@@ -60,20 +60,64 @@ TEST(ReadQuestionFile, ByteRules) {
   }
 }
 
-TEST(ReadQuestionFile, NoCompletePairEmptiesTheList) {
-  QuestionList list(2);
-  EXPECT_FALSE(ReadQuestionFile(std::string_view("K:S\n"), list));
-  EXPECT_TRUE(list.empty());
-  list.resize(2);
-  EXPECT_FALSE(ReadQuestionFile(std::string_view(""), list));
-  EXPECT_TRUE(list.empty());
+// A list holding `n` records.
+QuestionList ListOf(size_t n) {
+  QuestionList list;
+  for (size_t i = 0; i < n; ++i) list.Add("K:" + std::to_string(i), "A");
+  return list;
 }
 
-TEST(ReadQuestionFile, UnreadableFileLeavesTheListAsItWas) {
+TEST(ReadQuestionFile, NoCompletePairEmptiesTheList) {
+  QuestionList list = ListOf(2);
+  EXPECT_FALSE(ReadQuestionFile("K:S\n", list));
+  EXPECT_TRUE(list.empty());
+  list = ListOf(2);
+  EXPECT_FALSE(ReadQuestionFile("", list));
+  EXPECT_TRUE(list.empty());
+  EXPECT_FALSE(HoldsQuestionRecord("K:S\n\r\n\n"));
+  EXPECT_TRUE(HoldsQuestionRecord(std::string_view("\nK:S\0B", 6)));
+}
+
+TEST(ReadQuestionFile, UnreadableOrOversizedFileLeavesTheListAsItWas) {
   MemoryFiles files;
-  QuestionList list(3);
+  QuestionList list = ListOf(3);
   EXPECT_FALSE(ReadQuestionFile(files, "/prog/missing.txt", list));
   EXPECT_EQ(list.size(), 3u);
+  files.Put("questions.txt", std::string(kMaxQuestionFileBytes + 1, '\n'));
+  EXPECT_FALSE(ReadQuestionFile(files, "/prog/questions.txt", list));
+  EXPECT_EQ(list.size(), 3u);
+}
+
+// The records are kept in the file's own buffer with one 32-bit offset each: a file of the
+// shortest lines there are, the worst case, costs at most twice its size.
+TEST(ReadQuestionFile, RecordsCostAtMostTwiceTheFile) {
+  const struct {
+    const char* name;
+    std::string record;
+  } cases[] = {
+      {"one-byte lines with LF", "K\nA\n"},
+      {"one-byte lines with CR LF", "K\r\nA\r\n"},
+      {"one-byte lines ended by NUL", std::string("K\0A\0", 4)},
+      {"typical lines", "Beach:01-,0-1,12-3,\r\nSAND\r\n"},
+  };
+  constexpr size_t kRecords = 100000;
+  for (const auto& c : cases) {
+    std::string file;
+    for (size_t i = 0; i < kRecords; ++i) file += c.record;
+    const size_t file_bytes = file.size();
+    std::string bytes;
+    bytes.reserve(file_bytes);  // as a read of a file of known size leaves it
+    bytes = file;
+    QuestionList list;
+    ASSERT_TRUE(ReadQuestionFile(std::move(bytes), list)) << c.name;
+    EXPECT_EQ(list.size(), kRecords) << c.name;
+    EXPECT_LE(list.MemoryBytes(), 2 * file_bytes) << c.name;
+    // The last record reads back whole, from the compacted buffer.
+    QuestionList one;
+    ASSERT_TRUE(ReadQuestionFile(c.record, one));
+    EXPECT_EQ(list[kRecords - 1].question, one[0].question) << c.name;
+    EXPECT_EQ(list[kRecords - 1].answer, one[0].answer) << c.name;
+  }
 }
 
 TEST(LoadQuestions, PublishesTheNewListWholeAndSetsTheFlag) {
@@ -96,11 +140,18 @@ TEST(LoadQuestions, PublishesTheNewListWholeAndSetsTheFlag) {
   EXPECT_EQ(loaded->size(), 2u);
 }
 
-TEST(LoadQuestions, MissingFileLeavesTheFlagDown) {
+TEST(LoadQuestions, MissingOrOversizedFileLeavesTheFlagDownAndTheListAsItWas) {
   QuestionWorld world;
   world.questionsLoaded = true;
   EXPECT_FALSE(world.Load());
   EXPECT_FALSE(world.questionsLoaded);
+
+  world.files.Put("questions.txt", "Beach:01-,\nSAND\n");
+  ASSERT_TRUE(world.Load());
+  world.files.Put("questions.txt", std::string(kMaxQuestionFileBytes, '\n') + "K:S\nA\n");
+  EXPECT_FALSE(world.Load());
+  EXPECT_FALSE(world.questionsLoaded);
+  EXPECT_EQ(world.questions.size(), 1u);
 }
 
 }  // namespace

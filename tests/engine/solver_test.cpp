@@ -17,13 +17,6 @@ const std::string kSevenOfTenA = Row(10, 17);
 const std::string kSixOfTenA = Row(10, 16);
 const std::string kLine100 = Row(100, 200);
 
-qna Record(const std::string& question, const std::string& answer) {
-  qna r;
-  r.question = question;
-  r.answer = answer;
-  return r;
-}
-
 struct SolverCase {
   const char* name;
   std::vector<std::string> lines;
@@ -42,7 +35,7 @@ SolverSnapshot SnapshotOf(const SolverCase& c) {
   s.ClueLineSelected = c.selected;
   s.PuzzleKey = c.key;
   auto list = std::make_shared<QuestionList>();
-  for (const auto& [q, a] : c.records) list->push_back(Record(q, a));
+  for (const auto& [q, a] : c.records) list->Add(q, a);
   s.records = list;
   s.ScreenLayout = c.screen_layout;
   // The board of a scan at origin (300, 200).

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "gfx/bmp.h"
 #include "image_compare.h"
 #include "linux/image_file.h"
@@ -94,6 +96,47 @@ TEST(Png, RoundTripAndDamagedData) {
   EXPECT_FALSE(DecodePng(damaged).ok());
 }
 
+// `png` with the size in its header changed (and the header's checksum made good again).
+std::string WithClaimedSize(std::string png, uint32_t width, uint32_t height) {
+  constexpr size_t kIhdrData = 16;  // signature, length, type
+  for (int i = 0; i < 4; ++i) {
+    png[kIhdrData + i] = static_cast<char>(width >> (24 - 8 * i));
+    png[kIhdrData + 4 + i] = static_cast<char>(height >> (24 - 8 * i));
+  }
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) png[kIhdrData + 13 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  return png;
+}
+
+// A header may claim far more than its data holds; the claim is refused before the image is
+// allocated (a 69-byte file claiming 32768 x 32768 once cost 3.2 GB and 18 s).
+TEST(Png, SizesTheDataCannotHoldAreRefusedBeforeAllocating) {
+  const std::string tiny = *EncodePng(Gradient(1, 1));
+  const PixelImage black(1024, 1024);
+  const std::string squeezed = *EncodePng(black);
+  const struct {
+    const char* name;
+    std::string png;
+    const char* error;  // nullptr: decodes
+  } cases[] = {
+      {"32768 x 32768 over the pixel limit", WithClaimedSize(tiny, 32768, 32768), "over the limit"},
+      {"8192 x 8192 at the pixel limit, data of one pixel", WithClaimedSize(tiny, 8192, 8192), "too short"},
+      {"8193 x 8192 just over the pixel limit", WithClaimedSize(tiny, 8193, 8192), "over the limit"},
+      {"100 x 1 with data of one pixel", WithClaimedSize(tiny, 100, 1), "bad PNG"},
+      {"black 1024 x 1024, as small as zlib makes it", squeezed, nullptr},
+  };
+  for (const auto& c : cases) {
+    const DecodedImage decoded = DecodePng(c.png);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(decoded.ok()) << c.name << ": " << decoded.error;
+      EXPECT_TRUE(ImagesEqual(decoded.image, black)) << c.name;
+    } else {
+      EXPECT_NE(decoded.error.find(c.error), std::string::npos) << c.name << ": " << decoded.error;
+      EXPECT_FALSE(decoded.image.valid()) << c.name;
+    }
+  }
+}
+
 class ImageFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -133,9 +176,11 @@ TEST_F(ImageFileTest, UnreadableFilesSayWhy) {
   std::ofstream(folder_ / "empty.bmp");
   std::ofstream(folder_ / "text.png") << "hello";
   std::ofstream(folder_ / "short.bmp") << "BM\x10";
-  const char* names[] = {"missing.bmp", "empty.bmp", "text.png", "short.bmp", ""};
-  for (const char* name : names) {
-    const DecodedImage loaded = LoadImageFile(PathOf(name));  // "" names the folder itself
+  // /proc/self/mem opens but fails to read at offset 0.
+  const std::string names[] = {PathOf("missing.bmp"), PathOf("empty.bmp"), PathOf("text.png"),
+                               PathOf("short.bmp"),   PathOf(""),          "/proc/self/mem"};
+  for (const std::string& name : names) {
+    const DecodedImage loaded = LoadImageFile(name);  // "" names the folder itself
     EXPECT_FALSE(loaded.ok()) << name;
     EXPECT_FALSE(loaded.error.empty()) << name;
     EXPECT_FALSE(loaded.image.valid()) << name;

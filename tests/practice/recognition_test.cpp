@@ -14,6 +14,7 @@
 #include "screen/capture.h"
 #include "screen/detectors.h"
 #include "screen/match.h"
+#include "screen/puzzle_file.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"
 
@@ -175,8 +176,7 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
 
     // First display: its picture key is the one the files hold.
     EXPECT_EQ(PictureKey(world.screen), data.picture_key) << p.name();
-    const auto lines = ReadPuzzleFileLines(world.ctx);
-    EXPECT_EQ(LookUpPictureKey(lines, data.picture_key),
+    EXPECT_EQ(LookUpPictureKey(files.mps, data.picture_key),
               p.picture_key() ? std::optional<std::string>(p.name()) : std::nullopt)
         << p.name();
 

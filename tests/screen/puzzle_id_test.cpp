@@ -4,12 +4,15 @@
 #include "gfx/geometry.h"
 #include "gfx/hash.h"
 #include "screen/capture.h"
+#include "screen/puzzle_file.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"
 #include "world.h"
 
 namespace nimbo::testing {
 namespace {
+
+using namespace std::string_literals;
 
 constexpr Point kOrigin{800, 60};
 constexpr Color kPanel = 0x5B6DFB;
@@ -31,32 +34,57 @@ struct Fixture {
   }
   void Questions(std::initializer_list<std::pair<const char*, const char*>> records) {
     auto list = std::make_shared<QuestionList>();
-    for (const auto& [q, a] : records) {
-      qna r;
-      r.question = q;
-      r.answer = a;
-      list->push_back(r);
-    }
+    for (const auto& [q, a] : records) list->Add(q, a);
     world.ctx.questions.Publish(list);
   }
   ScanResults& scan() { return world.ctx.scan; }
 };
 
-TEST(PuzzleFile, VoteNamesAndPictureLookup) {
-  const std::vector<std::string> lines = {"A:x", "Beach:0x1234abcd", "Beach:other", "nocolon 0x1234abcd", ""};
-  EXPECT_EQ(VoteNames(lines), (std::vector<std::string>{"Beach", "Beach"}));
-  EXPECT_EQ(LookUpPictureKey(lines, "0x1234abcd"), "Beach");
-  EXPECT_EQ(LookUpPictureKey(lines, "0xdeadbeef"), std::nullopt);
-  // A line whose key is empty still belongs to the picture key.
-  EXPECT_EQ(LookUpPictureKey({":0xdeadbeef"}, "0xdeadbeef"), "");
+std::vector<std::string> LinesOf(std::string_view bytes) {
+  std::vector<std::string> lines;
+  ForEachPuzzleLine(bytes, [&](std::string_view line) {
+    lines.emplace_back(line);
+    return true;
+  });
+  return lines;
 }
 
-TEST(PuzzleFile, TextModeLines) {
+TEST(PuzzleFile, VoteNamesAndPictureLookup) {
+  const std::string file = "A:x\nBeach:0x1234abcd\nBeach:other\nnocolon 0x1234abcd\n\n";
+  std::vector<std::string> names;
+  for (const std::string& line : LinesOf(file)) {
+    if (CountsForVote(line)) names.emplace_back(LineKey(line));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Beach", "Beach"}));
+  EXPECT_EQ(LookUpPictureKey(file, "0x1234abcd"), "Beach");
+  EXPECT_EQ(LookUpPictureKey(file, "0xdeadbeef"), std::nullopt);
+  // A line whose key is empty still belongs to the picture key.
+  EXPECT_EQ(LookUpPictureKey(":0xdeadbeef", "0xdeadbeef"), "");
+}
+
+TEST(PuzzleFile, TextModeLinesEndAtTheirFirstNul) {
+  EXPECT_EQ(LinesOf("Beach:1\r\nCove:2\nlast:3"), (std::vector<std::string>{"Beach:1", "Cove:2", "last:3"}));
+  // The NUL cuts "Beach:0x1234abcd" to "Beach:", so the picture key is not on that line.
+  const std::string nul_file =
+      "Beach:\0"
+      "0x1234abcd\r\nCove:0x1234abcd\r\n"s;
+  EXPECT_EQ(LinesOf(nul_file), (std::vector<std::string>{"Beach:", "Cove:0x1234abcd"}));
+  EXPECT_EQ(LookUpPictureKey(nul_file, "0x1234abcd"), "Cove");
+  // A vote line shorter than 6 characters once cut does not count.
+  EXPECT_FALSE(CountsForVote(LinesOf("Beach\0:long text"s).front()));
+  EXPECT_TRUE(NamesAPuzzle("x\nBeach:1\n"));
+  EXPECT_FALSE(NamesAPuzzle("x\ny\0:z\n"s));
+  EXPECT_FALSE(NamesAPuzzle(""));
+}
+
+TEST(PuzzleFile, MissingOrOversizedFileReadsAsEmpty) {
   Fixture f;
-  f.world.files.Put("mps.txt", "Beach:1\r\nCove:2\nlast:3");
-  EXPECT_EQ(ReadPuzzleFileLines(f.world.ctx), (std::vector<std::string>{"Beach:1", "Cove:2", "last:3"}));
+  f.world.files.Put("mps.txt", "Beach:1\r\n");
+  EXPECT_EQ(ReadPuzzleFile(f.world.ctx), "Beach:1\r\n");
+  f.world.files.Put("mps.txt", std::string(kMaxPuzzleFileBytes + 1, 'x'));
+  EXPECT_EQ(ReadPuzzleFile(f.world.ctx), std::nullopt);
   f.world.files.files.clear();
-  EXPECT_TRUE(ReadPuzzleFileLines(f.world.ctx).empty());
+  EXPECT_EQ(ReadPuzzleFile(f.world.ctx), std::nullopt);
 }
 
 TEST(VoteForPuzzle, MostMatchesWinsEarlierLineOnATieZeroNever) {

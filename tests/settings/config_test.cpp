@@ -140,6 +140,7 @@ class UnreadableIni : public linux_backend::RealFiles {
  public:
   using RealFiles::RealFiles;
   std::optional<std::string> Read(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> ReadAtMost(const std::string&, size_t) override { return std::nullopt; }
 };
 
 TEST(SettingsWrites, AnUnreadableFileIsNotOverwritten) {
@@ -149,6 +150,57 @@ TEST(SettingsWrites, AnUnreadableFileIsNotOverwritten) {
   UnreadableIni files{folder.path()};
   CConfig config(files);
   config.WriteInt("SPEED", "PlaySpeed:", 7);
+  EXPECT_EQ(folder.Read("Vorlix.ini"), text);
+}
+
+// A settings file that cannot be written, as a read-only one.
+class ReadOnlyIni : public linux_backend::RealFiles {
+ public:
+  using RealFiles::RealFiles;
+  bool Write(const std::string&, const std::string&) override { return false; }
+};
+
+// Options confirmed: the settings are saved, then loaded again from the file.
+TEST(SettingsWrites, OptionsOkWithTheFileReadOnlyOrMissing) {
+  const std::string kOld = "[SPEED]\r\nPlaySpeed:=5\r\n[OTHER]\r\nKeep=me\r\n";
+  Settings chosen;
+  chosen.PlaySpeed = 8;
+  chosen.AlwaysHint = false;
+  Settings old_values;
+  old_values.PlaySpeed = 5;
+  {
+    // Read-only: nothing is written, and what the file holds stays in force.
+    test::TempFolder folder;
+    folder.Write("Vorlix.ini", kOld);
+    ReadOnlyIni files{folder.path()};
+    Settings live = chosen;
+    SaveSettings(files, live);
+    LoadSettings(files, live);
+    EXPECT_EQ(folder.Read("Vorlix.ini"), kOld);
+    EXPECT_EQ(Describe(live), Describe(old_values));
+  }
+  {
+    // Missing: the file is made with the chosen values.
+    test::TempFolder folder;
+    linux_backend::RealFiles files{folder.path()};
+    Settings live = chosen;
+    SaveSettings(files, live);
+    LoadSettings(files, live);
+    EXPECT_EQ(Describe(live), Describe(chosen));
+    ASSERT_TRUE(folder.Read("Vorlix.ini").has_value());
+  }
+}
+
+TEST(SettingsWrites, AnOversizedFileReadsAsDefaultsAndIsKept) {
+  test::TempFolder folder;
+  const std::string text = "[SPEED]\nPlaySpeed:=5\n" + std::string(kMaxSettingsFileBytes, ';') + "\n";
+  folder.Write("Vorlix.ini", text);
+  linux_backend::RealFiles files{folder.path()};
+  Settings settings;
+  settings.PlaySpeed = 9;
+  LoadSettings(files, settings);
+  EXPECT_EQ(Describe(settings), Describe(Settings{}));
+  SaveSettings(files, settings);
   EXPECT_EQ(folder.Read("Vorlix.ini"), text);
 }
 

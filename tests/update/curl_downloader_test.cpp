@@ -18,6 +18,8 @@ using namespace test;
 constexpr linux_backend::DownloadTimeouts kQuick{
     .connect_seconds = 5, .stall_seconds = 1, .total_seconds = 20};
 const std::string kOld = "old contents\r\n";
+// A small download limit, so the cases can pass it.
+constexpr size_t kLimit = 64;
 const std::string kBody = "K:S\r\nANSWER\r\n";
 
 struct DownloadCase {
@@ -30,7 +32,17 @@ struct DownloadCase {
 TEST(CurlDownloader, WritesOnlyWholeSuccessfulAnswers) {
   const DownloadCase cases[] = {
       {"200", Ok(kBody), 0, kBody},
-      {"empty 200", Ok(""), 0, ""},
+      {"200 without a Content-Length", Announcing(kBody, ""), 0, kBody},
+      {"empty 200", Ok(""), platform::kDownloadFailure, kOld},
+      {"204 no content", Status(204, ""), platform::kDownloadFailure, kOld},
+      {"304 not modified", Status(304, ""), platform::kDownloadFailure, kOld},
+      {"206 partial content", Status(206, kBody), platform::kDownloadFailure, kOld},
+      {"unparsable Content-Length", Announcing("1.1\r\n", "five"), platform::kDownloadFailure, kOld},
+      {"negative Content-Length", Announcing(kBody, "-1"), platform::kDownloadFailure, kOld},
+      {"body at the limit", Ok(std::string(kLimit, 'x')), 0, std::string(kLimit, 'x')},
+      {"announced body over the limit", Ok(std::string(kLimit + 1, 'x')), platform::kDownloadFailure, kOld},
+      {"unannounced body over the limit", Announcing(std::string(4 * kLimit, 'x'), ""),
+       platform::kDownloadFailure, kOld},
       {"404", Status(404, "missing"), platform::kDownloadFailure, kOld},
       {"500 error page", Status(500, "<html>oops</html>"), platform::kDownloadFailure, kOld},
       {"body cut short", Truncated(kBody, 5), platform::kDownloadFailure, kOld},
@@ -46,7 +58,7 @@ TEST(CurlDownloader, WritesOnlyWholeSuccessfulAnswers) {
     server.Set("/file", c.reply);
     server.Set("/target", Ok(kBody));
     folder.Write("out.txt", kOld);
-    linux_backend::CurlDownloader downloader(kQuick);
+    linux_backend::CurlDownloader downloader(kQuick, kLimit);
     EXPECT_EQ(downloader.DownloadToFile(server.base() + "/file", folder / "out.txt"), c.expected_result)
         << c.name;
     EXPECT_EQ(folder.Read("out.txt"), c.expected_file) << c.name;

@@ -16,6 +16,7 @@
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
 #include "linux/http_server.h"
+#include "screen/puzzle_file.h"
 #include "settings/temp_folder.h"
 
 namespace nimbo {
@@ -70,7 +71,7 @@ class Install {
   std::optional<std::string> File(const std::string& name) const { return folder.Read(name); }
   std::string LoadedAnswer() const {
     const auto list = questions.Snapshot();
-    return list->empty() ? "" : list->front().answer;
+    return list->empty() ? "" : std::string((*list)[0].answer);
   }
   bool LeftTemporaries() const {
     for (const auto& name : folder.Names()) {
@@ -135,10 +136,27 @@ TEST(Updater, ReplacesDataOnlyWhenWholeAndMarkersDiffer) {
        true, false, true},
       {"questions connection dropped", "1.0", Ok("1.1"), ClosedEarly(), Ok(kNewPuzzles), "1.0", "1.1", true,
        false, true},
-      {"puzzles missing (404)", "1.0", Ok("1.1"), Ok(kNewQuestions), Status(404, kNone), "1.1", std::nullopt,
+      // A bad puzzle file keeps the old marker too, so the next run fetches both again.
+      {"puzzles missing (404)", "1.0", Ok("1.1"), Ok(kNewQuestions), Status(404, kNone), "1.0", "1.1", true,
+       true, false},
+      {"puzzles cut short", "1.0", Ok("1.1"), Ok(kNewQuestions), Truncated(kNewPuzzles, 3), "1.0", "1.1",
        true, true, false},
-      {"puzzles cut short", "1.0", Ok("1.1"), Ok(kNewQuestions), Truncated(kNewPuzzles, 3), "1.1",
-       std::nullopt, true, true, false},
+      // Answers that are not data: kept out like failed downloads.
+      {"marker empty (200)", "1.0", Ok(""), Ok(kNewQuestions), Ok(kNewPuzzles), "1.0", std::nullopt, false,
+       false, false},
+      {"marker without digits", "1.0", Ok("<html>moved</html>"), Ok(kNewQuestions), Ok(kNewPuzzles), "1.0",
+       std::nullopt, false, false, false},
+      {"marker no content (204)", "1.0", Status(204, ""), Ok(kNewQuestions), Ok(kNewPuzzles), "1.0",
+       std::nullopt, false, false, false},
+      {"questions empty (200)", "1.0", Ok("1.1"), Ok(""), Ok(kNewPuzzles), "1.0", "1.1", true, false, true},
+      {"questions not modified (304)", "1.0", Ok("1.1"), Status(304, ""), Ok(kNewPuzzles), "1.0", "1.1", true,
+       false, true},
+      {"questions with an unparsable length", "1.0", Ok("1.1"), Announcing("K:S\r\n", "5 bytes"),
+       Ok(kNewPuzzles), "1.0", "1.1", true, false, true},
+      {"questions without a record", "1.0", Ok("1.1"), Ok("just a line\r\n\r\n"), Ok(kNewPuzzles), "1.0",
+       "1.1", true, false, true},
+      {"puzzles without a named line", "1.0", Ok("1.1"), Ok(kNewQuestions), Ok("no colon here\r\n"), "1.0",
+       "1.1", true, true, false},
       {"first run", std::nullopt, Ok("1.1"), Ok(kNewQuestions), Ok(kNewPuzzles), "1.0", std::nullopt, false,
        false, false},
   };
@@ -352,6 +370,41 @@ TEST_F(ScriptedUpdate, WhatAFailedDownloadWroteNeverReplacesData) {
   EXPECT_EQ(install.File("version.current.dat"), "1.0");
   EXPECT_EQ(install.File("version.new.dat"), "1.1");
   EXPECT_FALSE(install.LeftTemporaries());
+}
+
+// The limits hold for every backend: the updater checks what any downloader wrote.
+TEST_F(ScriptedUpdate, FilesOverTheirLimitsAreRefused) {
+  const struct {
+    const char* name;
+    std::string marker;
+    std::string questions;
+    std::string puzzles;
+    bool fetched_data;
+    bool questions_replaced;
+    bool puzzles_replaced;
+  } cases[] = {
+      {"marker over its limit", std::string(kMaxMarkerBytes, ' ') + "1.1", kNewQuestions, kNewPuzzles, false,
+       false, false},
+      {"questions over their limit", "1.1", kNewQuestions + std::string(kMaxQuestionFileBytes, '\n'),
+       kNewPuzzles, true, false, true},
+      {"puzzles over their limit", "1.1", kNewQuestions, kNewPuzzles + std::string(kMaxPuzzleFileBytes, '\n'),
+       true, true, false},
+  };
+  for (const auto& c : cases) {
+    install.Have("1.0");
+    install.files.Delete(install.folder / "version.new.dat");
+    scripted.fetched.clear();
+    scripted.answers[plan.version_url] = {0, c.marker};
+    scripted.answers[plan.questions_url] = {0, c.questions};
+    scripted.answers[plan.puzzle_url] = {0, c.puzzles};
+
+    EXPECT_EQ(Run(), 1) << c.name;
+    EXPECT_EQ(scripted.fetched.size(), c.fetched_data ? 3u : 1u) << c.name;
+    EXPECT_EQ(install.File("questions.txt"), c.questions_replaced ? kNewQuestions : kOldQuestions) << c.name;
+    EXPECT_EQ(install.File("mps.txt"), c.puzzles_replaced ? kNewPuzzles : kOldPuzzles) << c.name;
+    EXPECT_EQ(install.File("version.current.dat"), "1.0") << c.name;
+    EXPECT_FALSE(install.LeftTemporaries()) << c.name;
+  }
 }
 
 TEST_F(ScriptedUpdate, OutOfMemoryStopsTheUpdate) {

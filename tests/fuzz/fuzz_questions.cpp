@@ -1,0 +1,46 @@
+// The question file against a plain reading of its rules: the same records, each line free of
+// line ends, and the list never more than twice the file.
+#include <string>
+#include <vector>
+
+#include "engine/questions_file.h"
+#include "fuzz_helper.h"
+
+namespace {
+
+// The obvious reading: CR, LF and NUL end lines; non-empty lines pair up.
+std::vector<std::string> NonEmptyLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : bytes) {
+    if (c == '\r' || c == '\n' || c == '\0') {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace nimbo;
+  const std::string_view bytes = fuzz::AsText(data, size);
+  const std::vector<std::string> lines = NonEmptyLines(bytes);
+  QuestionList list;
+  list.Add("stale", "record");
+  const bool read = ReadQuestionFile(std::string(bytes), list);
+  NIMBO_FUZZ_CHECK(read == (lines.size() >= 2));
+  NIMBO_FUZZ_CHECK(HoldsQuestionRecord(bytes) == read);
+  NIMBO_FUZZ_CHECK(list.size() == lines.size() / 2);
+  for (size_t i = 0; i < list.size(); ++i) {
+    NIMBO_FUZZ_CHECK(list[i].question == lines[2 * i]);
+    NIMBO_FUZZ_CHECK(list[i].answer == lines[2 * i + 1]);
+  }
+  // The file's buffer (a short string's is inline) and four bytes a record.
+  NIMBO_FUZZ_CHECK(list.MemoryBytes() <= 2 * size + 32);
+  return 0;
+}
