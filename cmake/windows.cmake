@@ -1,9 +1,30 @@
-# Windows build (mingw-w64 cross or native): the product and the practice window.
+# Windows build (mingw-w64 cross or native): the product, the practice window and the Windows
+# test programs.
+enable_language(RC)
+
 file(GLOB NIMBO_WIN32_SOURCES CONFIGURE_DEPENDS src/win32/*.cpp)
 add_library(nimbo_win32 STATIC ${NIMBO_WIN32_SOURCES})
-target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm)
+target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet)
+
+# The reference pictures as BITMAP resources under their numeric ids: the script is made from
+# the folder at build time, so a picture added or replaced there is what the program carries.
+file(GLOB NIMBO_REF_BITMAPS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/refs/*.bmp)
+set(NIMBO_REFS_RC ${CMAKE_BINARY_DIR}/refs.rc)
+add_custom_command(OUTPUT ${NIMBO_REFS_RC}
+  COMMAND ${CMAKE_COMMAND} -DREFS_DIR=${CMAKE_SOURCE_DIR}/resources/refs -DOUT=${NIMBO_REFS_RC}
+          -P ${CMAKE_SOURCE_DIR}/cmake/refs_rc.cmake
+  DEPENDS ${NIMBO_REF_BITMAPS} ${CMAKE_SOURCE_DIR}/cmake/refs_rc.cmake
+  COMMENT "Writing the reference pictures' resource script")
+add_custom_target(nimbo_refs_rc DEPENDS ${NIMBO_REFS_RC})
+
+# Static runtime: the programs run from a bare folder (and under Wine) without mingw's DLLs.
+function(nimbo_windows_program name)
+  target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
 
 file(GLOB NIMBO_WIN_APP_SOURCES CONFIGURE_DEPENDS src/win32/app/*.cpp)
-add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES})
+add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${NIMBO_REFS_RC})
+add_dependencies(CrosswordNimbo nimbo_refs_rc)
 target_link_libraries(CrosswordNimbo PRIVATE nimbo_win32)
-target_link_options(CrosswordNimbo PRIVATE -static -static-libgcc -static-libstdc++)
+nimbo_windows_program(CrosswordNimbo)
