@@ -28,3 +28,17 @@ add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${NIMBO_REFS_RC})
 add_dependencies(CrosswordNimbo nimbo_refs_rc)
 target_link_libraries(CrosswordNimbo PRIVATE nimbo_win32)
 nimbo_windows_program(CrosswordNimbo)
+
+# Windows test programs, run under Wine by scripts/wine_run.sh (ctest label `wine`).
+if(NIMBO_TESTS)
+  enable_testing()
+  add_executable(conformance ${CMAKE_SOURCE_DIR}/tests/conformance/cases.cpp
+    ${CMAKE_SOURCE_DIR}/tests/wine/win32_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/wine/conformance_main.cpp)
+  target_include_directories(conformance PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(conformance PRIVATE nimbo_win32)
+  nimbo_windows_program(conformance)
+  add_test(NAME wine.conformance
+    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine_run.sh $<TARGET_FILE:conformance>)
+  set_tests_properties(wine.conformance PROPERTIES LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300
+    RESOURCE_LOCK wine_desktop)
+endif()

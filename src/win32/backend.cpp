@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "win32/gdi.h"
 
 namespace nimbo::win32 {
 
@@ -92,13 +93,7 @@ class Screen : public platform::ScreenSource {
     if (r.right < r.left || r.bottom < r.top) return {};
     PixelImage image(r.right - r.left + 1, r.bottom - r.top + 1);
     if (!image.valid()) return image;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = image.width();
-    info.bmiHeader.biHeight = image.height();  // positive: bottom-up, as PixelImage stores it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = DibInfo(image.width(), image.height());
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     void* bits = nullptr;
@@ -214,13 +209,7 @@ class Pictures : public platform::Resources {
     BITMAP info{};
     if (GetObjectA(bitmap, sizeof(info), &info) != 0) {
       PixelImage image(info.bmWidth, std::abs(info.bmHeight));
-      BITMAPINFO want{};
-      want.bmiHeader.biSize = sizeof(want.bmiHeader);
-      want.bmiHeader.biWidth = image.width();
-      want.bmiHeader.biHeight = image.height();
-      want.bmiHeader.biPlanes = 1;
-      want.bmiHeader.biBitCount = 24;
-      want.bmiHeader.biCompression = BI_RGB;
+      BITMAPINFO want = DibInfo(image.width(), image.height());
       HDC dc = GetDC(nullptr);
       if (image.valid() && GetDIBits(dc, bitmap, 0, static_cast<UINT>(image.height()), image.bytes().data(),
                                      &want, DIB_RGB_COLORS) == image.height()) {
