@@ -37,8 +37,30 @@ if(NIMBO_TESTS)
   target_include_directories(conformance PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(conformance PRIVATE nimbo_win32)
   nimbo_windows_program(conformance)
-  add_test(NAME wine.conformance
-    COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/wine_run.sh $<TARGET_FILE:conformance>)
-  set_tests_properties(wine.conformance PROPERTIES LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300
-    RESOURCE_LOCK wine_desktop)
+endif()
+
+# The practice game as a Windows program: the same game and browser code as on the simulated
+# desktop (the simulated window itself stays out).
+file(GLOB NIMBO_PRACTICE_WIN_SOURCES CONFIGURE_DEPENDS practice/*.cpp)
+list(FILTER NIMBO_PRACTICE_WIN_SOURCES EXCLUDE REGEX "/browser\\.cpp$")
+add_library(nimbo_practice_win STATIC ${NIMBO_PRACTICE_WIN_SOURCES})
+target_include_directories(nimbo_practice_win PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(nimbo_practice_win PUBLIC nimbo_core)
+add_executable(NimboPractice practice/windows/main.cpp)
+target_link_libraries(NimboPractice PRIVATE nimbo_practice_win nimbo_win32)
+nimbo_windows_program(NimboPractice)
+
+# The tests under Wine: one prefix for the build folder, one X display per test. They take
+# turns, as they share the prefix's Wine desktop (foreground, cursor, button swap).
+if(NIMBO_TESTS)
+  # The native nimbo tool draws the simulated browser's pictures the Windows window must match.
+  set(NIMBO_NATIVE_TOOL ${CMAKE_SOURCE_DIR}/build/nimbo CACHE FILEPATH "nimbo built by the default preset")
+  set(NIMBO_WINE_RUN bash ${CMAKE_SOURCE_DIR}/scripts/wine_run.sh --prefix ${CMAKE_BINARY_DIR}/wineprefix)
+  set(NIMBO_ARTEFACTS ${CMAKE_BINARY_DIR}/artefacts)
+  add_test(NAME wine.conformance COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:conformance>)
+  add_test(NAME wine.practice_window COMMAND ${NIMBO_WINE_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/wine/practice_window.sh $<TARGET_FILE:NimboPractice> ${NIMBO_NATIVE_TOOL}
+    ${NIMBO_ARTEFACTS}/practice_window)
+  set_tests_properties(wine.conformance wine.practice_window PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()

@@ -20,4 +20,11 @@ void DrawImage(HDC dc, const PixelImage& image, int32_t x, int32_t y) {
                     static_cast<UINT>(image.height()), image.bytes().data(), &info, DIB_RGB_COLORS);
 }
 
+void PaintImage(HWND window, const PixelImage& image, int32_t x, int32_t y) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  DrawImage(dc, image, x, y);
+  EndPaint(window, &ps);
+}
+
 }  // namespace nimbo::win32

@@ -14,4 +14,8 @@ BITMAPINFO DibInfo(int32_t width, int32_t height);
 // Draws the whole image with its top-left corner at (x, y) of the device context.
 void DrawImage(HDC dc, const PixelImage& image, int32_t x, int32_t y);
 
+// Answers WM_PAINT of a window that shows `image` with its top-left corner at (x, y) of the
+// window's client area.
+void PaintImage(HWND window, const PixelImage& image, int32_t x, int32_t y);
+
 }  // namespace nimbo::win32

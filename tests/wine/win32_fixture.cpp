@@ -9,6 +9,7 @@
 
 #include "win32/backend.h"
 #include "win32/gdi.h"
+#include "win32/messages.h"
 
 namespace nimbo::conformance {
 namespace {
@@ -128,7 +129,8 @@ class Win32Fixture : public Fixture {
 
   void Record(HWND h, Received r, LPARAM lp) {
     if (!r.is_key) {
-      POINT pt{static_cast<int16_t>(LOWORD(lp)), static_cast<int16_t>(HIWORD(lp))};
+      const Point client = win32::PointOf(lp);
+      POINT pt{client.x, client.y};
       ClientToScreen(h, &pt);
       RECT top;
       GetWindowRect(TopLevelOf(h), &top);
@@ -145,25 +147,16 @@ class Win32Fixture : public Fixture {
     }
     auto* self = reinterpret_cast<Win32Fixture*>(GetWindowLongPtrA(h, GWLP_USERDATA));
     if (self == nullptr) return DefWindowProcA(h, msg, wp, lp);
+    if (const auto b = win32::ButtonOf(msg)) {
+      self->Record(h, {false, b->button, 0, b->down, {}}, lp);
+      return 0;
+    }
     switch (msg) {
       case WM_ERASEBKGND:
         return 1;
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        win32::DrawImage(dc, self->windows_[h], 0, 0);
-        EndPaint(h, &ps);
+      case WM_PAINT:
+        win32::PaintImage(h, self->windows_[h], 0, 0);
         return 0;
-      }
-      case WM_LBUTTONDOWN:
-      case WM_LBUTTONUP:
-      case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP: {
-        const bool left = msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP;
-        const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN;
-        self->Record(h, {false, left ? platform::vk::kLButton : platform::vk::kRButton, 0, down, {}}, lp);
-        return 0;
-      }
       case WM_KEYDOWN:
       case WM_KEYUP:
         self->Record(h, {true, 0, static_cast<uint16_t>(wp), msg == WM_KEYDOWN, {}}, lp);
