@@ -58,9 +58,13 @@ if(NIMBO_TESTS)
   set(NIMBO_WINE_RUN bash ${CMAKE_SOURCE_DIR}/scripts/wine_run.sh --prefix ${CMAKE_BINARY_DIR}/wineprefix)
   set(NIMBO_ARTEFACTS ${CMAKE_BINARY_DIR}/artefacts)
   add_test(NAME wine.conformance COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:conformance>)
+  add_executable(ini_compare ${CMAKE_SOURCE_DIR}/tests/wine/ini_main.cpp)
+  target_link_libraries(ini_compare PRIVATE nimbo_win32)
+  nimbo_windows_program(ini_compare)
+  add_test(NAME wine.ini COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:ini_compare>)
   add_test(NAME wine.practice_window COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/practice_window.sh $<TARGET_FILE:NimboPractice> ${NIMBO_NATIVE_TOOL}
     ${NIMBO_ARTEFACTS}/practice_window)
-  set_tests_properties(wine.conformance wine.practice_window PROPERTIES
+  set_tests_properties(wine.conformance wine.practice_window wine.ini PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()

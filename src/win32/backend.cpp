@@ -370,6 +370,12 @@ class Win32Backend : public Backend {
 
 }  // namespace
 
+// Wine's ntdll exports its version; Windows' does not.
+bool UnderWine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::unique_ptr<Backend> CreatePlatform(const BackendOptions& options) {
   return std::make_unique<Win32Backend>(options);
 }

@@ -31,4 +31,8 @@ struct BackendOptions {
 
 std::unique_ptr<Backend> CreatePlatform(const BackendOptions& options = {});
 
+// True when the program runs under Wine, whose Win32 differs from Windows in a few places the
+// tests know of.
+bool UnderWine();
+
 }  // namespace nimbo::win32

@@ -16,12 +16,6 @@ namespace {
 
 using platform::WindowHandle;
 
-// Wine's ntdll exports its version; Windows' does not.
-bool UnderWine() {
-  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 HWND ToHwnd(WindowHandle w) {
   return reinterpret_cast<HWND>(w);
 }
@@ -102,7 +96,7 @@ class Win32Fixture : public Fixture {
     }
     Pump();
   }
-  bool SentInputFollowsSwap() override { return !UnderWine(); }
+  bool SentInputFollowsSwap() override { return !win32::UnderWine(); }
   std::string TempFolder() override {
     if (temp_.empty()) {
       char base[MAX_PATH + 1];
