@@ -20,7 +20,7 @@ constexpr Rect kQuadrant{0, 0, 424, 344};  // 425 x 345
 // Mostly flat colour with light noise, as game screens are: many template pixels pass before
 // one fails, which is the matcher's slow case. The template sits at the last place searched.
 struct Scene {
-  Scene() : ctx(sim.platform(&refs, nullptr, nullptr, nullptr)) {
+  Scene() : ctx(sim::CreatePlatform(sim, {.resources = &refs})) {
     std::mt19937 rng(1234);
     PixelImage snapshot(850, 690, MakeColor(0xF0, 0xE8, 0xD0));
     for (int32_t y = 0; y < snapshot.height(); ++y) {

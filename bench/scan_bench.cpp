@@ -74,7 +74,7 @@ void Fill(PixelImage& frame, const Rect& r, Color c) {
 // A puzzle screen: the frame picture, a tan board with its highlight and a blank cell, a panel
 // of six clue lines of white text, the wooden markers and buttons it may show.
 struct PuzzleScene {
-  PuzzleScene() : ctx(sim.platform(&refs, &files, nullptr, nullptr)), screen(ctx) {
+  PuzzleScene() : ctx(sim::CreatePlatform(sim, {.resources = &refs, .files = &files})), screen(ctx) {
     std::mt19937 rng(42);
     PixelImage frame(kBrowser.right - kBrowser.left + 1, kBrowser.bottom - kBrowser.top + 1,
                      MakeColor(0x30, 0x50, 0x70));

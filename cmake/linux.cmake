@@ -15,10 +15,13 @@ nimbo_folder_library(nimbo_linux src/linux PNG::PNG CURL::libcurl)
 nimbo_folder_library(nimbo_sim src/sim nimbo_linux)
 nimbo_folder_library(nimbo_practice practice nimbo_sim)
 target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})
+# The program's artwork, drawn by code (nimbo art).
+nimbo_folder_library(nimbo_art art)
+target_include_directories(nimbo_art PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB NIMBO_TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
 add_executable(nimbo ${NIMBO_TOOL_SOURCES})
-target_link_libraries(nimbo PRIVATE nimbo_practice nimbo_sim nimbo_linux)
+target_link_libraries(nimbo PRIVATE nimbo_art nimbo_practice nimbo_sim nimbo_linux)
 set_target_properties(nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_compile_definitions(nimbo PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
@@ -28,7 +31,7 @@ if(NIMBO_TESTS)
   include(GoogleTest)
   add_library(nimbo_test_support INTERFACE)
   target_link_libraries(nimbo_test_support INTERFACE
-    nimbo_practice nimbo_sim nimbo_linux GTest::gtest GTest::gtest_main)
+    nimbo_art nimbo_practice nimbo_sim nimbo_linux GTest::gtest GTest::gtest_main)
   target_include_directories(nimbo_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(nimbo_test_support INTERFACE
     NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NIMBO_BINARY_DIR="${CMAKE_BINARY_DIR}")

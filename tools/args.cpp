@@ -1,6 +1,7 @@
 #include "args.h"
 
 #include <charconv>
+#include <fstream>
 
 #include "linux/folder_resources.h"
 #include "linux/image_file.h"
@@ -127,6 +128,20 @@ int32_t IntOption(const ParsedArgs& args, std::string_view name, int32_t fallbac
   return text ? ParseInt(*text, "--" + std::string(name), min, max) : fallback;
 }
 
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw UsageError{"cannot write " + path.string()};
+}
+
+std::filesystem::path MakeFolder(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!std::filesystem::is_directory(dir)) throw UsageError{"cannot make the folder " + dir};
+  return dir;
+}
+
 PixelImage LoadImageArg(const std::string& path) {
   auto decoded = linux_backend::LoadImageFile(path);
   if (!decoded.ok()) Fail("cannot read " + Quoted(path) + ": " + decoded.error);
@@ -139,7 +154,7 @@ struct SnapshotWorld::Backend {
 };
 
 SnapshotWorld::SnapshotWorld(PixelImage snapshot) : backend_(std::make_unique<Backend>()) {
-  ctx_ = std::make_unique<Context>(backend_->sim.platform(&backend_->references, nullptr, nullptr, nullptr));
+  ctx_ = std::make_unique<Context>(sim::CreatePlatform(backend_->sim, {.resources = &backend_->references}));
   window_ = backend_->sim.desktop.CreateWindow({.class_name = "NimboSnapshot",
                                                 .title = "snapshot",
                                                 .rect = {0, 0, snapshot.width(), snapshot.height()}});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -50,6 +51,11 @@ Color ParseColor(std::string_view text);
 Rect ParseRect(std::string_view text);
 // The option as a number in [min, max], or `fallback` when it was not given.
 int32_t IntOption(const ParsedArgs& args, std::string_view name, int32_t fallback, int64_t min, int64_t max);
+
+// Writes a whole file, or fails with its name.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// The folder, made with its parents when missing.
+std::filesystem::path MakeFolder(const std::string& dir);
 
 // A BMP or PNG file; throws with the reason when it cannot be read.
 PixelImage LoadImageArg(const std::string& path);

@@ -18,9 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/live_game.h"
 #include "app/play_loop.h"
-#include "app/startup.h"
+#include "app/program.h"
 #include "args.h"
 #include "engine/decision.h"
 #include "gfx/geometry.h"
@@ -139,19 +138,16 @@ class PlaySession {
   explicit PlaySession(const PlayOptions& options)
       : options_(options),
         files_(folder_.path()),
-        ctx_(sim_.platform(&resources_, &files_, &downloads_, &sound_)),
         browser_(sim_.desktop),
-        screen_(ctx_),
-        engine_(ctx_.play, ctx_.scan, ctx_.questions, *ctx_.platform.threads,
-                [this](int32_t count) { return RandomIndex(ctx_, count); }),
-        live_(ctx_, screen_, engine_),
         window_(sim_.desktop, kProgramWindowAt),
-        main_window_(window_),
-        display_(resources_, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings,
-                 [this] { window_.Repaint(ui::control::kDisplay); }),
-        loop_(ctx_, live_, main_window_, display_) {
+        program_(
+            sim::CreatePlatform(
+                sim_,
+                {.resources = &resources_, .files = &files_, .downloader = &downloads_, .sound = &sound_}),
+            window_),
+        ctx_(program_.context()) {
     for (auto& [id, picture] : practice::CutReferences()) resources_.Add(id, std::move(picture));
-    window_.Attach(&main_window_, &display_, [this](int id) { loop_.OnCommand(id); });
+    window_.Attach(program_);
     sim_.timers.on_timer = [this](int id) { Dispatch(id); };
     ServeData();
   }
@@ -160,7 +156,7 @@ class PlaySession {
   // were solved.
   bool Run() {
     started_ = Clock::now();
-    std::thread updater = app::InitMainWindow(ctx_, main_window_, loop_);
+    std::thread updater = program_.Start();
     const bool updated = WaitForUpdate();
     if (updater.joinable()) updater.join();
     if (!updated) {
@@ -187,7 +183,7 @@ class PlaySession {
     std::printf("clicks on nothing: %d\n", s.clicks_on_nothing);
     std::printf("bonus objects: %d\n", s.BonusObjects());
     std::printf("overlays closed: %d\n", s.overlays_closed);
-    std::printf("end screens: %d\n", loop_.statistics().games());
+    std::printf("end screens: %d\n", program_.loop().statistics().games());
     std::printf("new games: %d\n", std::max(0, s.puzzles_opened - 1));
     std::printf("virtual time: %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
     // Real time differs from run to run; standard output repeats exactly.
@@ -253,7 +249,7 @@ class PlaySession {
   // looked at. Solver runs and the data file update end at a pump, before any handler (see
   // sim::DeferredThreads), so runs repeat exactly.
   void Dispatch(int id) {
-    loop_.OnTimer(id);
+    program_.OnTimer(id);
     window_.PaintPending();
     if (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait) Observe();
     if (options_.trace && (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait)) Trace(id);
@@ -262,7 +258,7 @@ class PlaySession {
   // One line per play step: what the scan saw and what the engine answered.
   void Trace(int id) {
     std::string found;
-    const StateString& state = display_.state();
+    const StateString& state = program_.display().state();
     for (size_t n = 0; n < state.size(); ++n) {
       if (state[n] != 'X') continue;
       found += ' ';
@@ -369,7 +365,7 @@ class PlaySession {
     }
     last_ = s;
 
-    const StateString& state = display_.state();
+    const StateString& state = program_.display().state();
     const auto shows = [&state](int position) {
       return state.size() > static_cast<size_t>(position) && state[static_cast<size_t>(position)] == 'X';
     };
@@ -387,10 +383,10 @@ class PlaySession {
     kept_.push_back(caption);
     PixelImage seen = ctx_.capture.FrameSnapshot;
     if (!seen.valid()) return;
-    const StateString& state = display_.state();
+    const StateString& state = program_.display().state();
     std::vector<Rect> found;
     for (size_t n = 0; n < state.size() && n <= 46; ++n) {
-      if (state[n] == 'X') found.push_back(screen_.ActionRects[n]);
+      if (state[n] == 'X') found.push_back(program_.screen().ActionRects[n]);
     }
     if (ctx_.scan.ScreenLayout == layout::kPuzzle && ctx_.scan.BoardRect.left >= 0)
       found.push_back(ctx_.scan.BoardRect);
@@ -413,16 +409,10 @@ class PlaySession {
   SilentSound sound_;
   linux_backend::LoopbackServer server_;
   sim::SimBackend sim_;
-  Context ctx_;
   practice::BrowserWindow browser_;
-  GameScreen screen_;
-  Engine engine_;
-  app::LiveGame live_;
   sim::ProgramWindow window_;
-  ui::MainWindow main_window_;
-  ui::NimboDisplay display_;
-  app::PlayLoop loop_;
-
+  app::Program program_;
+  Context& ctx_;
   Clock::time_point started_;
   uint64_t progress_ms_ = 0;
   practice::GameStats last_;

@@ -16,20 +16,6 @@
 namespace nimbo::tool {
 namespace {
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw UsageError{"cannot write " + path.string()};
-}
-
-std::filesystem::path MakeFolder(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!std::filesystem::is_directory(dir)) throw UsageError{"cannot make the folder " + dir};
-  return dir;
-}
-
 int Refs(const std::string& dir) {
   const auto folder = MakeFolder(dir);
   const auto refs = practice::CutReferences();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program.h"
 #include "args.h"
 #include "engine/questions_file.h"
 #include "gfx/image.h"
@@ -17,68 +18,11 @@
 #include "linux/files.h"
 #include "linux/folder_resources.h"
 #include "screen/game_screen.h"
-#include "sim/desktop.h"
+#include "sim/backend.h"
+#include "sim/program_window.h"
 
 namespace nimbo::tool {
 namespace {
-
-using platform::WindowHandle;
-
-constexpr WindowHandle kDesktop = 0x10010;
-constexpr WindowHandle kBrowser = 0x20004;
-
-// One browser window showing a still screenshot; nothing is held, nothing reacts.
-class StillScreen : public platform::WindowSystem,
-                    public platform::ScreenSource,
-                    public platform::Input,
-                    public platform::MessagePump,
-                    public platform::Timers {
- public:
-  explicit StillScreen(PixelImage image) : image_(std::move(image)) {}
-
-  std::vector<WindowHandle> TopLevelWindows() override { return {kBrowser}; }
-  std::vector<WindowHandle> ChildWindows(WindowHandle) override { return {}; }
-  bool Exists(WindowHandle w) override { return w == kBrowser; }
-  bool IsVisible(WindowHandle w) override { return w == kBrowser; }
-  bool IsMinimized(WindowHandle) override { return false; }
-  std::string ClassName(WindowHandle w, int max_chars) override {
-    return w == kBrowser ? std::string("Chrome_WidgetWin_1").substr(0, static_cast<size_t>(max_chars)) : "";
-  }
-  std::string Title(WindowHandle w, int max_chars) override {
-    return w == kBrowser ? std::string("Crossword Cove").substr(0, static_cast<size_t>(max_chars)) : "";
-  }
-  std::optional<WinRect> WindowRect(WindowHandle w) override {
-    if (w != kBrowser) return std::nullopt;
-    return WinRect{0, 0, image_.width() - 1, image_.height() - 1};
-  }
-  WindowHandle DesktopWindow() override { return kDesktop; }
-  WindowHandle Parent(WindowHandle) override { return platform::kNoWindow; }
-  WindowHandle WindowFromPoint(Point p) override {
-    return image_.Contains(p.x, p.y) ? kBrowser : platform::kNoWindow;
-  }
-  WindowHandle ForegroundWindow() override { return kBrowser; }
-  bool SetForegroundWindow(WindowHandle w) override { return w == kBrowser; }
-  bool SetWindowSize(WindowHandle, int32_t, int32_t) override { return false; }  // a still picture
-  WindowHandle FindWindow(const std::string&, const std::string&) override { return platform::kNoWindow; }
-
-  PixelImage Capture(const Rect& r) override { return CropBitmap(image_, r); }
-  int32_t ScreenWidth() override { return image_.width(); }
-  int32_t ScreenHeight() override { return image_.height(); }
-
-  void SendMouse(const platform::MouseEvent&) override {}
-  void SendKeys(std::span<const platform::KeyEvent>) override {}
-  uint16_t AsyncKeyState(int) override { return 0; }
-  Point CursorPos() override { return {0, 0}; }
-  void SetCursorPos(Point) override {}
-  bool ButtonsSwapped() override { return false; }
-
-  void PumpMessages() override {}
-  void SetTimer(int, uint32_t) override {}
-  void KillTimer(int) override {}
-
- private:
-  PixelImage image_;
-};
 
 // A data folder with no files at all: nothing loads.
 class NoFiles : public platform::Files {
@@ -154,7 +98,7 @@ std::string JsonPoints(const std::vector<Point>& points) {
 
 int RunScan(const Args& words) {
   const ParsedArgs args(words, {{"data"}, {"scans"}}, 1, 1);
-  StillScreen still(LoadImageArg(args.positional()[0]));
+  sim::PictureClient still(LoadImageArg(args.positional()[0]));
   const int32_t scans = IntOption(args, "scans", 3, 1, 1000);
 
   std::unique_ptr<platform::Files> files = std::make_unique<NoFiles>();
@@ -164,19 +108,20 @@ int RunScan(const Args& words) {
     files = std::make_unique<linux_backend::RealFiles>(*data);
   }
   linux_backend::FolderResources refs(ReferenceFolder());
-  sim::VirtualClock clock;
 
-  platform::Platform p;
-  p.windows = &still;
-  p.screen = &still;
-  p.input = &still;
-  p.clock = &clock;
-  p.pump = &still;
-  p.timers = &still;
-  p.resources = &refs;
-  p.files = files.get();
-  Context ctx(p);
-  GameScreen screen(ctx);
+  // The screen is the screenshot: one browser window covering it, the program's own window
+  // beside it, off the screen.
+  const int32_t width = still.picture.width();
+  const int32_t height = still.picture.height();
+  sim::SimBackend sim(width, height);
+  sim.desktop.CreateWindow({.class_name = "Chrome_WidgetWin_1",
+                            .title = "Crossword Cove",
+                            .rect = {0, 0, width - 1, height - 1},
+                            .client = &still});
+  sim::ProgramWindow window(sim.desktop, {width + 100, 0});
+  app::Program program(sim::CreatePlatform(sim, {.resources = &refs, .files = files.get()}), window);
+  Context& ctx = program.context();
+  GameScreen& screen = program.screen();
   if (args.Has("data")) {
     LoadQuestions(*files, ctx.questions, ctx.questionsLoaded, [&ctx](uint32_t ms) { PumpWait(ctx, ms); });
   }

@@ -15,29 +15,23 @@ struct SimBackend {
   SimBackend(const SimBackend&) = delete;
   SimBackend& operator=(const SimBackend&) = delete;
 
-  // Windows, screen, input, clock, pump, timers and threads come from this backend; the services that
-  // touch the outside world are the caller's (and must outlive the returned value's users).
-  platform::Platform platform(platform::Resources* resources, platform::Files* files,
-                              platform::Downloader* downloader, platform::Sound* sound) {
-    platform::Platform p;
-    p.windows = &desktop;
-    p.screen = &desktop;
-    p.input = &desktop;
-    p.clock = &clock;
-    p.pump = &timers;
-    p.timers = &timers;
-    p.resources = resources;
-    p.files = files;
-    p.downloader = downloader;
-    p.sound = sound;
-    p.threads = &threads;
-    return p;
-  }
-
   VirtualClock clock;  // declared first: the desktop and the timers hold on to it
   DeferredThreads threads;
   Desktop desktop;
   WindowTimers timers;
 };
+
+// The services that touch the outside world, which a simulated run takes from its caller; a
+// missing one is a service the run must not call.
+struct OutsideServices {
+  platform::Resources* resources = nullptr;
+  platform::Files* files = nullptr;
+  platform::Downloader* downloader = nullptr;
+  platform::Sound* sound = nullptr;
+};
+
+// The platform of a simulated run: windows, screen, input, clock, pump, timers and threads from
+// `backend`, the rest from `outside`. Both must outlive every user of the result.
+platform::Platform CreatePlatform(SimBackend& backend, const OutsideServices& outside = {});
 
 }  // namespace nimbo::sim

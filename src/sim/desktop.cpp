@@ -7,6 +7,14 @@
 
 namespace nimbo::sim {
 
+void PictureClient::Paint(PixelImage& canvas) {
+  const int32_t w = std::min(canvas.width(), picture.width());
+  const int32_t h = std::min(canvas.height(), picture.height());
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) canvas.Set(x, y, picture.At(x, y));
+  }
+}
+
 using platform::kNoWindow;
 namespace mouse_flags = platform::mouse_flags;
 namespace vk = platform::vk;

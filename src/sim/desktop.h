@@ -49,6 +49,15 @@ class WindowClient {
   virtual void OnTime(uint32_t /*now_ms*/) {}
 };
 
+// A window showing a still picture from its top-left corner; it reacts to nothing.
+class PictureClient : public WindowClient {
+ public:
+  PictureClient() = default;
+  explicit PictureClient(PixelImage still) : picture(std::move(still)) {}
+  void Paint(PixelImage& canvas) override;
+  PixelImage picture;
+};
+
 struct WindowSpec {
   std::string class_name;
   std::string title;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/program.h"
 #include "sim/image_canvas.h"
 #include "ui/skin.h"
 
@@ -53,6 +54,10 @@ void ProgramWindow::Attach(const ui::MainWindow* model, ui::NimboDisplay* displa
   on_command_ = std::move(on_command);
   display_dirty_ = true;
   window_dirty_ = true;
+}
+
+void ProgramWindow::Attach(app::Program& program) {
+  Attach(&program.window(), &program.display(), [&program](int id) { program.OnCommand(id); });
 }
 
 size_t ProgramWindow::IndexOf(int id) {

@@ -14,6 +14,10 @@
 #include "ui/hint_display.h"
 #include "ui/main_window.h"
 
+namespace nimbo::app {
+class Program;
+}
+
 namespace nimbo::sim {
 
 class ProgramWindow : public ui::WindowShell, public WindowClient {
@@ -29,6 +33,8 @@ class ProgramWindow : public ui::WindowShell, public WindowClient {
   // The model this window renders, the display painted into the display control, and where
   // button commands go. Without a model only the controls' areas are painted.
   void Attach(const ui::MainWindow* model, ui::NimboDisplay* display, std::function<void(int id)> on_command);
+  // The program's model and display, its commands going to the program.
+  void Attach(app::Program& program);
   // Paints what was asked for since the last call. The owner calls it after every dispatched
   // message, as Windows paints once the message queue is empty.
   void PaintPending();

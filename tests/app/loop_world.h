@@ -9,6 +9,7 @@
 #include "app/context.h"
 #include "app/game_port.h"
 #include "app/play_loop.h"
+#include "app/program.h"
 #include "input/injection.h"
 #include "sim/backend.h"
 #include "sim/program_window.h"
@@ -25,8 +26,6 @@ class NoResources : public platform::Resources {
 // The game as the loop sees it, driven by the test. Scan returns `state`; Decide asks `decide`.
 class ScriptedGame : public app::GamePort {
  public:
-  explicit ScriptedGame(Context& ctx) : ctx_(ctx) {}
-
   bool IsGameWindowFound() override { return window_found; }
   bool IsGameFound() override { return window_found && game_found; }
   bool IsGameInFront() override { return IsGameFound() && in_front; }
@@ -52,7 +51,7 @@ class ScriptedGame : public app::GamePort {
     ++decides;
     return decide ? decide(s) : std::vector<ActionCode>{};
   }
-  bool IsPrimaryButtonDown() override { return nimbo::IsPrimaryButtonDown(ctx_); }
+  bool IsPrimaryButtonDown() override { return primary_button_down && primary_button_down(); }
 
   bool window_found = true;
   bool game_found = true;
@@ -61,15 +60,14 @@ class ScriptedGame : public app::GamePort {
   StateString state = MakeBlankState();
   std::function<std::vector<ActionCode>(const StateString&)> decide;
   std::function<void()> during_execute;
+  // The real check on the desktop's buttons; the world sets it.
+  std::function<bool()> primary_button_down;
 
   int scans = 0;
   int decides = 0;
   int searches = 0;
   int brought_to_front = 0;
   std::vector<std::vector<ActionCode>> executed;
-
- private:
-  Context& ctx_;
 };
 
 inline StateString StateWith(std::initializer_list<int> positions) {
@@ -84,7 +82,8 @@ struct LoopWorld {
       loop.OnTimer(id);
       window.PaintPending();
     };
-    window.Attach(&model, &display, [this](int id) { loop.OnCommand(id); });
+    window.Attach(program);
+    game.primary_button_down = [this] { return IsPrimaryButtonDown(ctx); };
     sim.desktop.SetCursorPos({300, 300});
   }
 
@@ -117,13 +116,13 @@ struct LoopWorld {
 
   NoResources resources;
   sim::SimBackend sim;
-  Context ctx{sim.platform(&resources, nullptr, nullptr, nullptr)};
-  ScriptedGame game{ctx};
+  ScriptedGame game;
   sim::ProgramWindow window{sim.desktop, {1000, 100}};
-  ui::MainWindow model{window};
-  ui::NimboDisplay display{resources,   ctx.play,     ctx.scan,
-                           ctx.capture, ctx.settings, [this] { window.Repaint(ui::control::kDisplay); }};
-  app::PlayLoop loop{ctx, game, model, display};
+  app::Program program{sim::CreatePlatform(sim, {.resources = &resources}), window, &game};
+  Context& ctx = program.context();
+  ui::MainWindow& model = program.window();
+  ui::NimboDisplay& display = program.display();
+  app::PlayLoop& loop = program.loop();
 };
 
 }  // namespace nimbo::test

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
 #include "linux/files.h"
 #include "loop_world.h"
 #include "settings/config.h"
@@ -66,7 +65,7 @@ struct StartupWorld {
   explicit StartupWorld(const Settings& saved) {
     SaveSettings(files, saved);
     folder.Write("questions.txt", "1234:abc\nWORD\n");
-    window.Attach(&model, &display, [this](int id) { loop.OnCommand(id); });
+    window.Attach(program);
   }
   ~StartupWorld() { files.Open(); }
 
@@ -79,7 +78,7 @@ struct StartupWorld {
   }
 
   void Start() {
-    std::thread updater = app::InitMainWindow(ctx, model, loop);
+    std::thread updater = program.Start();
     FinishUpdate(updater);
   }
 
@@ -97,13 +96,15 @@ struct StartupWorld {
   RecordingSound sound;
   NoDownloads downloads;
   sim::SimBackend sim;
-  Context ctx{sim.platform(&resources, &files, &downloads, &sound)};
-  ScriptedGame game{ctx};
+  ScriptedGame game;
   sim::ProgramWindow window{sim.desktop, {600, 50}};
-  ui::MainWindow model{window};
-  ui::NimboDisplay display{resources,   ctx.play,     ctx.scan,
-                           ctx.capture, ctx.settings, [this] { window.Repaint(control::kDisplay); }};
-  app::PlayLoop loop{ctx, game, model, display};
+  app::Program program{
+      sim::CreatePlatform(
+          sim, {.resources = &resources, .files = &files, .downloader = &downloads, .sound = &sound}),
+      window, &game};
+  Context& ctx = program.context();
+  ui::MainWindow& model = program.window();
+  app::PlayLoop& loop = program.loop();
 };
 
 Settings Saved(bool on_top, bool sound, std::string sound_file) {
@@ -120,7 +121,7 @@ TEST(Startup, PreparesTheWindowAndKeepsTheButtonsOffUntilTheUpdateEnds) {
   w.OtherWindowInFront();
   w.ctx.scan.BlankState.clear();
 
-  std::thread updater = app::InitMainWindow(w.ctx, w.model, w.loop);
+  std::thread updater = w.program.Start();
   EXPECT_EQ(w.ctx.scan.BlankState, MakeBlankState());
   EXPECT_EQ(w.ctx.settings.PlaySpeed, 7);
   EXPECT_TRUE(w.window.topmost());

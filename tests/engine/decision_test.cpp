@@ -93,7 +93,7 @@ class DecideTest : public testing::Test {
   }
 
   sim::SimBackend sim;
-  Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
+  Context ctx{sim::CreatePlatform(sim)};
   HeldThreads threads;
   Engine engine{ctx.play, ctx.scan, ctx.questions, threads, RandomIndexOf(ctx)};
   StateString state = MakeBlankState();
@@ -345,7 +345,7 @@ class DecideThreadTest : public testing::Test {
     return true;
   }
   sim::SimBackend sim;
-  Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
+  Context ctx{sim::CreatePlatform(sim)};
   // Real worker threads, as on Windows: the solver runs beside the test.
   platform::StdThreads threads;
   const StateString state = MakeBlankState();

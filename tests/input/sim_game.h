@@ -88,7 +88,7 @@ class SimGameTest : public ::testing::Test {
   uint64_t Now() const { return sim.clock.ElapsedMs(); }
 
   sim::SimBackend sim{1920, 1080};
-  Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
+  Context ctx{sim::CreatePlatform(sim)};
   RecordingGame game{sim.clock};
   platform::WindowHandle window = platform::kNoWindow;
   platform::WindowHandle other = platform::kNoWindow;

@@ -24,7 +24,7 @@ inline std::string RefsFolder() {
 struct PracticeWorld {
   explicit PracticeWorld(const BrowserSetup& setup = DefaultSetup())
       : resources(RefsFolder()),
-        ctx(backend.platform(&resources, &files, nullptr, nullptr)),
+        ctx(sim::CreatePlatform(backend, {.resources = &resources, .files = &files})),
         screen(ctx),
         browser(backend.desktop, setup) {}
 

@@ -52,7 +52,7 @@ class CaptureTest : public ::testing::Test {
   std::filesystem::path folder_;
   sim::SimBackend backend_;
   linux_backend::FolderResources resources_{""};
-  Context ctx_{backend_.platform(&resources_, nullptr, nullptr, nullptr)};
+  Context ctx_{sim::CreatePlatform(backend_, {.resources = &resources_})};
   PatternClient client_;
   platform::WindowHandle game_ = platform::kNoWindow;
 };

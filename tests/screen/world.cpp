@@ -10,14 +10,6 @@
 
 namespace nimbo::testing {
 
-void PictureClient::Paint(PixelImage& canvas) {
-  const int32_t w = std::min(canvas.width(), picture.width());
-  const int32_t h = std::min(canvas.height(), picture.height());
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) canvas.Set(x, y, picture.At(x, y));
-  }
-}
-
 PixelImage NoisePicture(int id, int32_t width, int32_t height) {
   PixelImage out(width, height);
   uint32_t state = 0x9E3779B9u * static_cast<uint32_t>(id) + 12345u;
@@ -48,7 +40,7 @@ void Stamp(PixelImage& frame, const PixelImage& picture, Point centre) {
 
 World::World(int32_t screen_width, int32_t screen_height)
     : backend(screen_width, screen_height),
-      ctx(backend.platform(&resources, &files, nullptr, nullptr)),
+      ctx(sim::CreatePlatform(backend, {.resources = &resources, .files = &files})),
       screen(ctx) {}
 
 const PixelImage& World::AddReference(int id) {

@@ -28,12 +28,7 @@ class MemoryResources : public platform::Resources {
   std::vector<int> loads;
 };
 
-// Paints a picture at the window's top-left corner.
-class PictureClient : public sim::WindowClient {
- public:
-  void Paint(PixelImage& canvas) override;
-  PixelImage picture;
-};
+using sim::PictureClient;
 
 // A picture of noise in mid-range colours, different for every id: it matches nowhere but
 // where it was stamped, at any tolerance below 90.

@@ -249,7 +249,7 @@ TEST(VirtualClock, TickCountWrapsAndDatesFollowVirtualTime) {
 
 TEST(SimBackend, PlatformServesFromOneDesktopAndClock) {
   SimBackend sim(800, 600);
-  const platform::Platform p = sim.platform(nullptr, nullptr, nullptr, nullptr);
+  const platform::Platform p = sim::CreatePlatform(sim);
   EXPECT_EQ(p.screen->ScreenWidth(), 800);
   int ticks = 0;
   sim.timers.on_timer = [&](int) { ++ticks; };

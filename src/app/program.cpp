@@ -1,0 +1,31 @@
+#include "app/program.h"
+
+#include "app/live_game.h"
+#include "app/startup.h"
+#include "input/injection.h"
+#include "ui/skin.h"
+
+namespace nimbo::app {
+
+Program::Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game)
+    : ctx_(platform),
+      screen_(ctx_),
+      engine_(ctx_.play, ctx_.scan, ctx_.questions, *platform.threads,
+              [this](int32_t count) { return RandomIndex(ctx_, count); }),
+      live_(game != nullptr ? nullptr : std::make_unique<LiveGame>(ctx_, screen_, engine_)),
+      window_(shell),
+      display_(*platform.resources, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings,
+               [&shell] { shell.Repaint(ui::control::kDisplay); }),
+      loop_(ctx_, game != nullptr ? *game : *live_, window_, display_) {}
+
+Program::~Program() = default;
+
+std::thread Program::Start() {
+  return InitMainWindow(ctx_, window_, loop_);
+}
+
+void Program::PaintWindow(ui::Canvas& canvas, const PixelImage* skin) const {
+  ui::PaintSkinnedDialog(canvas, window_, skin);
+}
+
+}  // namespace nimbo::app

@@ -1,0 +1,60 @@
+// One run of the program: the process-wide state, the game screen, the engine, the main
+// window's model and hint display, and the play loop, wired once for every backend. A backend's
+// window owns the native controls (behind ui::WindowShell) and hands the program its timer,
+// command and paint events; everything runs on that window's thread.
+#pragma once
+
+#include <memory>
+#include <thread>
+
+#include "app/context.h"
+#include "app/game_port.h"
+#include "app/play_loop.h"
+#include "engine/decision.h"
+#include "screen/game_screen.h"
+#include "ui/canvas.h"
+#include "ui/hint_display.h"
+#include "ui/main_window.h"
+
+namespace nimbo::app {
+
+class Program {
+ public:
+  // The program on `platform`, its main window behind `shell`. A test that scripts the game
+  // passes `game` in place of the live game screen and engine (it must outlive the program).
+  Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game = nullptr);
+  virtual ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // The main window's initialisation once its controls exist: the start-up steps, the data
+  // file update and the play loop's timers. Returns the updater's thread, which the caller
+  // joins or detaches (it uses the program until it ends).
+  std::thread Start();
+
+  // WM_TIMER and WM_COMMAND of the main window.
+  void OnTimer(int id) { loop_.OnTimer(id); }
+  void OnCommand(int id) { loop_.OnCommand(id); }
+  // WM_PAINT of the client area (skin and status lines; `skin` may be missing) and of the
+  // display control.
+  void PaintWindow(ui::Canvas& canvas, const PixelImage* skin) const;
+  void PaintDisplay(ui::Canvas& canvas) { display_.Paint(canvas); }
+
+  Context& context() { return ctx_; }
+  GameScreen& screen() { return screen_; }
+  Engine& engine() { return engine_; }
+  ui::MainWindow& window() { return window_; }
+  ui::NimboDisplay& display() { return display_; }
+  PlayLoop& loop() { return loop_; }
+
+ private:
+  Context ctx_;
+  GameScreen screen_;
+  Engine engine_;
+  std::unique_ptr<GamePort> live_;
+  ui::MainWindow window_;
+  ui::NimboDisplay display_;
+  PlayLoop loop_;
+};
+
+}  // namespace nimbo::app
