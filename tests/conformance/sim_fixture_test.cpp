@@ -30,7 +30,7 @@ class SimFixture : public Fixture {
     if (!temp_.empty()) std::filesystem::remove_all(temp_);
   }
 
-  platform::Platform platform() override { return sim_.platform(nullptr, &files_, nullptr, nullptr); }
+  platform::Platform platform() override { return sim::CreatePlatform(sim_, {.files = &files_}); }
 
   WindowHandle MakeWindow(const TestWindow& spec) override {
     auto client = std::make_unique<Client>(*this, spec.picture);
