@@ -65,6 +65,14 @@ if(NIMBO_TESTS)
   add_test(NAME wine.practice_window COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/practice_window.sh $<TARGET_FILE:NimboPractice> ${NIMBO_NATIVE_TOOL}
     ${NIMBO_ARTEFACTS}/practice_window)
-  set_tests_properties(wine.conformance wine.practice_window wine.ini PROPERTIES
+  # The play loop through Program on the Win32 backend, against NimboPractice.exe.
+  add_executable(wine_play ${CMAKE_SOURCE_DIR}/tests/wine/play_main.cpp ${NIMBO_REFS_RC})
+  add_dependencies(wine_play nimbo_refs_rc)
+  target_link_libraries(wine_play PRIVATE nimbo_win32)
+  nimbo_windows_program(wine_play)
+  add_test(NAME wine.play COMMAND ${NIMBO_WINE_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
+    ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play)
+  set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()
