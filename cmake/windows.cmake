@@ -62,9 +62,12 @@ if(NIMBO_TESTS)
   target_link_libraries(ini_compare PRIVATE nimbo_win32)
   nimbo_windows_program(ini_compare)
   add_test(NAME wine.ini COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:ini_compare>)
+  add_executable(window_tool ${CMAKE_SOURCE_DIR}/tests/wine/window_tool.cpp)
+  target_link_libraries(window_tool PRIVATE nimbo_win32)
+  nimbo_windows_program(window_tool)
   add_test(NAME wine.practice_window COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/practice_window.sh $<TARGET_FILE:NimboPractice> ${NIMBO_NATIVE_TOOL}
-    ${NIMBO_ARTEFACTS}/practice_window)
+    ${NIMBO_ARTEFACTS}/practice_window $<TARGET_FILE:window_tool>)
   # The play loop through Program on the Win32 backend, against NimboPractice.exe.
   add_executable(wine_play ${CMAKE_SOURCE_DIR}/tests/wine/play_main.cpp ${NIMBO_REFS_RC})
   add_dependencies(wine_play nimbo_refs_rc)

@@ -101,14 +101,20 @@ export NIMBO_WINE="$WINE_DIR/wine64"
 server_pid=$!
 
 # The prefix is made once per build folder; concurrent runs wait for the first to finish it.
+# There is no window manager on the display, so Wine manages no window itself: otherwise every
+# top-level window it hides waits 2 s for a window manager's answer that never comes.
+ready_mark="prefix 2: unmanaged windows"
 (
   flock 9
-  if [ ! -f "$prefix/.nimbo-ready" ]; then
+  if [ "$(cat "$prefix/.nimbo-ready" 2>/dev/null)" != "$ready_mark" ]; then
     echo "making the Wine prefix $prefix (once)" >&2
-    "$NIMBO_WINE" wineboot -i >"$work/wineboot.log" 2>&1 && touch "$prefix/.nimbo-ready"
+    "$NIMBO_WINE" wineboot -i >"$work/wineboot.log" 2>&1 &&
+      "$NIMBO_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$work/wineboot.log" 2>&1 &&
+      echo "$ready_mark" >"$prefix/.nimbo-ready"
   fi
 ) 9>"$prefix.lock"
-[ -f "$prefix/.nimbo-ready" ] || skip "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
+[ "$(cat "$prefix/.nimbo-ready" 2>/dev/null)" = "$ready_mark" ] ||
+  skip "the Wine prefix could not be made: $(tail -n 5 "$work/wineboot.log")"
 
 case "$first" in
   *.exe) setsid "$NIMBO_WINE" "$@" & ;;

@@ -2,9 +2,9 @@
 # NimboPractice.exe under Wine, driven by real X input through xdotool: it shows the same
 # picture as the simulated browser, counts clicks and keys (Ctrl+0 included) in its counter
 # file, and fits its page area when the window is resized.
-# Run through wine_run.sh: practice_window.sh NimboPractice.exe NIMBO_TOOL OUT_DIR
+# Run through wine_run.sh: practice_window.sh NimboPractice.exe NIMBO_TOOL OUT_DIR window_tool.exe
 set -euo pipefail
-exe=$1 tool=$2 out=$3
+exe=$1 tool=$2 out=$3 window_tool=$4
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 counters="$out/counters.txt"
@@ -53,8 +53,9 @@ expect zoom_resets 1 "Ctrl+0"
 xdotool mousemove $((48 + 120 + 12 + 60)) $((110 + 110 + 16 + 50)) click 1
 expect games_started 1 "a click on the first tile"
 
-# A wider window gives a wider page area, whose new part takes clicks.
-xdotool windowsize "$win" 1100 688
+# A wider window (resized as the program resizes it) gives a wider page area, whose new part
+# takes clicks.
+"$NIMBO_WINE" "$window_tool" resize Chrome_WidgetWin_1 "Crossword Cove - Practice" 1100 688
 sleep 0.5
 xdotool mousemove $((40 + 1000)) 300 click 1
 expect clicks 3 "a click in the page area's new part after a resize"
