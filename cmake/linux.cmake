@@ -40,13 +40,14 @@ if(NIMBO_TESTS)
   target_include_directories(nimbo_test_support INTERFACE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(nimbo_test_support INTERFACE
     NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NIMBO_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # One test program per folder of tests/, so each area builds and runs on its own.
+  # One test program per folder of tests/, so each area builds and runs on its own; tests/wine
+  # holds Windows programs, built by the win64 preset.
   file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
   # tests/fuzz holds fuzz harnesses, one program each (cmake/fuzz.cmake).
   list(FILTER test_dirs EXCLUDE REGEX "/tests/fuzz$")
   foreach(dir ${test_dirs})
-    if(IS_DIRECTORY ${dir})
-      get_filename_component(area ${dir} NAME)
+    get_filename_component(area ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND NOT area STREQUAL "wine")
       file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
       if(srcs)
         add_executable(${area}_tests ${srcs})

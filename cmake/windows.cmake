@@ -1,9 +1,81 @@
-# Windows build (mingw-w64 cross or native): the product and the practice window.
+# Windows build (mingw-w64 cross or native): the product, the practice window and the Windows
+# test programs.
+enable_language(RC)
+
 file(GLOB NIMBO_WIN32_SOURCES CONFIGURE_DEPENDS src/win32/*.cpp)
 add_library(nimbo_win32 STATIC ${NIMBO_WIN32_SOURCES})
-target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm)
+target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet)
+
+# The reference pictures as BITMAP resources under their numeric ids: the script is made from
+# the folder at build time, so a picture added or replaced there is what the program carries.
+file(GLOB NIMBO_REF_BITMAPS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/refs/*.bmp)
+set(NIMBO_REFS_RC ${CMAKE_BINARY_DIR}/refs.rc)
+add_custom_command(OUTPUT ${NIMBO_REFS_RC}
+  COMMAND ${CMAKE_COMMAND} -DREFS_DIR=${CMAKE_SOURCE_DIR}/resources/refs -DOUT=${NIMBO_REFS_RC}
+          -P ${CMAKE_SOURCE_DIR}/cmake/refs_rc.cmake
+  DEPENDS ${NIMBO_REF_BITMAPS} ${CMAKE_SOURCE_DIR}/cmake/refs_rc.cmake
+  COMMENT "Writing the reference pictures' resource script")
+add_custom_target(nimbo_refs_rc DEPENDS ${NIMBO_REFS_RC})
+
+# Static runtime: the programs run from a bare folder (and under Wine) without mingw's DLLs.
+function(nimbo_windows_program name)
+  target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
 
 file(GLOB NIMBO_WIN_APP_SOURCES CONFIGURE_DEPENDS src/win32/app/*.cpp)
-add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES})
+add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${NIMBO_REFS_RC})
+add_dependencies(CrosswordNimbo nimbo_refs_rc)
 target_link_libraries(CrosswordNimbo PRIVATE nimbo_win32)
-target_link_options(CrosswordNimbo PRIVATE -static -static-libgcc -static-libstdc++)
+nimbo_windows_program(CrosswordNimbo)
+
+# Windows test programs, run under Wine by scripts/wine_run.sh (ctest label `wine`).
+if(NIMBO_TESTS)
+  enable_testing()
+  add_executable(conformance ${CMAKE_SOURCE_DIR}/tests/conformance/cases.cpp
+    ${CMAKE_SOURCE_DIR}/tests/wine/win32_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/wine/conformance_main.cpp)
+  target_include_directories(conformance PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(conformance PRIVATE nimbo_win32)
+  nimbo_windows_program(conformance)
+endif()
+
+# The practice game as a Windows program: the same game and browser code as on the simulated
+# desktop (the simulated window itself stays out).
+file(GLOB NIMBO_PRACTICE_WIN_SOURCES CONFIGURE_DEPENDS practice/*.cpp)
+list(FILTER NIMBO_PRACTICE_WIN_SOURCES EXCLUDE REGEX "/browser\\.cpp$")
+add_library(nimbo_practice_win STATIC ${NIMBO_PRACTICE_WIN_SOURCES})
+target_include_directories(nimbo_practice_win PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(nimbo_practice_win PUBLIC nimbo_core)
+add_executable(NimboPractice practice/windows/main.cpp)
+target_link_libraries(NimboPractice PRIVATE nimbo_practice_win nimbo_win32)
+nimbo_windows_program(NimboPractice)
+
+# The tests under Wine: one prefix for the build folder, one X display per test. They take
+# turns, as they share the prefix's Wine desktop (foreground, cursor, button swap).
+if(NIMBO_TESTS)
+  # The native nimbo tool draws the simulated browser's pictures the Windows window must match.
+  set(NIMBO_NATIVE_TOOL ${CMAKE_SOURCE_DIR}/build/nimbo CACHE FILEPATH "nimbo built by the default preset")
+  set(NIMBO_WINE_RUN bash ${CMAKE_SOURCE_DIR}/scripts/wine_run.sh --prefix ${CMAKE_BINARY_DIR}/wineprefix)
+  set(NIMBO_ARTEFACTS ${CMAKE_BINARY_DIR}/artefacts)
+  add_test(NAME wine.conformance COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:conformance>)
+  add_executable(ini_compare ${CMAKE_SOURCE_DIR}/tests/wine/ini_main.cpp)
+  target_link_libraries(ini_compare PRIVATE nimbo_win32)
+  nimbo_windows_program(ini_compare)
+  add_test(NAME wine.ini COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:ini_compare>)
+  add_executable(window_tool ${CMAKE_SOURCE_DIR}/tests/wine/window_tool.cpp)
+  target_link_libraries(window_tool PRIVATE nimbo_win32)
+  nimbo_windows_program(window_tool)
+  add_test(NAME wine.practice_window COMMAND ${NIMBO_WINE_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/wine/practice_window.sh $<TARGET_FILE:NimboPractice> ${NIMBO_NATIVE_TOOL}
+    ${NIMBO_ARTEFACTS}/practice_window $<TARGET_FILE:window_tool>)
+  # The play loop through Program on the Win32 backend, against NimboPractice.exe.
+  add_executable(wine_play ${CMAKE_SOURCE_DIR}/tests/wine/play_main.cpp ${NIMBO_REFS_RC})
+  add_dependencies(wine_play nimbo_refs_rc)
+  target_link_libraries(wine_play PRIVATE nimbo_win32)
+  nimbo_windows_program(wine_play)
+  add_test(NAME wine.play COMMAND ${NIMBO_WINE_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
+    ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play)
+  set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
+endif()

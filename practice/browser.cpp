@@ -1,31 +1,11 @@
 #include "practice/browser.h"
 
 #include <algorithm>
-#include <tuple>
-
-#include "practice/draw.h"
-#include "practice/paint.h"
-#include "ui/bitmap_font.h"
 
 namespace nimbo::practice {
 
-namespace {
-
-constexpr uint16_t kVkZero = 0x30;
-constexpr uint16_t kVkControl = 0x11;
-constexpr uint16_t kVkPlus = 0xBB;   // VK_OEM_PLUS
-constexpr uint16_t kVkMinus = 0xBD;  // VK_OEM_MINUS
-constexpr int kMinZoom = 50;
-constexpr int kMaxZoom = 200;
-
-}  // namespace
-
 BrowserWindow::BrowserWindow(sim::Desktop& desktop, const BrowserSetup& setup)
-    : desktop_(desktop),
-      game_(setup.game),
-      width_(setup.rect.width()),
-      height_(setup.rect.height()),
-      zoom_percent_(std::clamp(setup.zoom_percent, kMinZoom, kMaxZoom)) {
+    : desktop_(desktop), view_(setup.game, setup.rect.width(), setup.rect.height(), setup.zoom_percent) {
   sim::WindowSpec frame;
   frame.class_name = kFrameClass;
   frame.title = kWindowTitle;
@@ -45,107 +25,8 @@ BrowserWindow::~BrowserWindow() {
   if (desktop_.Exists(frame_)) desktop_.DestroyWindow(frame_);
 }
 
-WinRect BrowserWindow::PageArea() const {
-  return {kChromeBorder, kChromeTop, std::max(width_ - kChromeBorder, kChromeBorder),
-          std::max(height_ - kChromeBorder, kChromeTop)};
-}
-
-Point BrowserWindow::ToWindow(Point game_point) const {
-  return {kChromeBorder + game_point.x * zoom_percent_ / 100,
-          kChromeTop + game_point.y * zoom_percent_ / 100};
-}
-
-std::optional<Point> BrowserWindow::ToGame(Point window_pt) const {
-  const WinRect area = PageArea();
-  if (window_pt.x < area.left || window_pt.x >= area.right || window_pt.y < area.top ||
-      window_pt.y >= area.bottom) {
-    return std::nullopt;
-  }
-  return Point{(window_pt.x - area.left) * 100 / zoom_percent_,
-               (window_pt.y - area.top) * 100 / zoom_percent_};
-}
-
-void BrowserWindow::DrawChrome(PixelImage& canvas) const {
-  const Color frame = MakeColor(222, 225, 230);
-  FillRect(canvas, {0, 0, width_ - 1, height_ - 1}, frame);
-  FillRect(canvas, {0, 0, width_ - 1, 0}, MakeColor(150, 155, 165));
-  // One tab and the address bar.
-  FillRoundRect(canvas, {12, 8, 252, 40}, 6, MakeColor(250, 250, 252));
-  FillRect(canvas, {12, 30, 252, 40}, MakeColor(250, 250, 252));
-  ui::DrawText(canvas, 24, 17, kWindowTitle, MakeColor(50, 55, 65), 1);
-  FillRect(canvas, {0, 40, width_ - 1, kChromeTop - 2}, MakeColor(250, 250, 252));
-  FillRoundRect(canvas, {96, 47, std::max(width_ - 96, 200), 71}, 10, MakeColor(236, 238, 242));
-  ui::DrawText(canvas, 112, 55, "practice.crosswordcove.test/game", MakeColor(70, 75, 85), 1);
-  for (int i = 0; i < 3; ++i) FillCircle(canvas, {24 + i * 24, 59}, 6, MakeColor(190, 195, 205));
-  FillRect(canvas, {0, kChromeTop - 1, width_ - 1, kChromeTop - 1}, MakeColor(190, 195, 205));
-}
-
-void BrowserWindow::Paint(PixelImage& canvas) {
-  DrawChrome(canvas);
-  const WinRect area = PageArea();
-  const int32_t page_w = area.width();
-  const int32_t page_h = area.height();
-  if (page_w <= 0 || page_h <= 0) return;
-  PixelImage page(page_w, page_h);
-  if (zoom_percent_ == 100) {
-    DrawPage(game_, page);
-  } else {
-    // A zoomed page: every page pixel shows the game pixel under it at 100 %.
-    const int32_t w = std::max(page_w * 100 / zoom_percent_ + 1, 1);
-    const int32_t h = std::max(page_h * 100 / zoom_percent_ + 1, 1);
-    PixelImage unzoomed(w, h);
-    DrawPage(game_, unzoomed);
-    for (int32_t y = 0; y < page_h; ++y) {
-      for (int32_t x = 0; x < page_w; ++x) {
-        page.Set(
-            x, y,
-            unzoomed.At(std::min(x * 100 / zoom_percent_, w - 1), std::min(y * 100 / zoom_percent_, h - 1)));
-      }
-    }
-  }
-  Blit(canvas, page, {area.left, area.top});
-}
-
-void BrowserWindow::OnMouseMove(Point window_pt) {
-  if (const auto p = ToGame(window_pt))
-    game_.MouseMove(*p);
-  else
-    game_.MouseMove({-1, -1});
-}
-
-void BrowserWindow::OnMouseButton(int button, bool down, Point window_pt) {
-  if (button != platform::vk::kLButton) return;
-  const auto p = ToGame(window_pt);
-  if (down) {
-    press_ = p;
-    return;
-  }
-  // A click is a press and a release on the page; the release point decides, as in a browser.
-  if (press_ && p) game_.Click(*p);
-  press_.reset();
-}
-
-void BrowserWindow::OnKey(uint16_t vk, bool down) {
-  if (vk == kVkControl) {
-    ctrl_down_ = down;
-    return;
-  }
-  if (!down) return;
-  if (ctrl_down_) {
-    if (vk == kVkZero) {
-      zoom_percent_ = 100;
-      game_.NoteZoomReset();
-    } else if (vk == kVkPlus || vk == kVkMinus) {
-      zoom_percent_ = std::clamp(zoom_percent_ + (vk == kVkPlus ? 10 : -10), kMinZoom, kMaxZoom);
-    }
-    return;
-  }
-  game_.KeyDown(vk);
-}
-
 void BrowserWindow::OnResize(int32_t width, int32_t height) {
-  width_ = width;
-  height_ = height;
+  view_.Resize(width, height);
   // Windows does not move or size children with their parent; the browser does it itself.
   if (const auto r = desktop_.WindowRect(frame_)) {
     desktop_.MoveWindow(page_, {r->left + kChromeBorder, r->top + kChromeTop,
@@ -155,11 +36,7 @@ void BrowserWindow::OnResize(int32_t width, int32_t height) {
 }
 
 void BrowserWindow::OnTime(uint32_t now_ms) {
-  // Time changes the picture only when it moves the game to another screen or phase.
-  auto look = [this] { return std::tuple(game_.screen(), game_.overlay(), game_.leaving()); };
-  const auto before = look();
-  game_.Tick(now_ms);
-  if (look() != before) desktop_.Invalidate(frame_);
+  if (view_.Tick(now_ms)) desktop_.Invalidate(frame_);
 }
 
 }  // namespace nimbo::practice

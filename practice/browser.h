@@ -7,20 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "practice/browser_view.h"
 #include "practice/game.h"
 #include "sim/desktop.h"
 
 namespace nimbo::practice {
-
-constexpr int32_t kChromeBorder = 8;
-constexpr int32_t kChromeTop = 80;
-// The outer size whose page area is exactly the game's 848 x 600.
-constexpr int32_t kFittedWidth = kPageWidth + 2 * kChromeBorder;
-constexpr int32_t kFittedHeight = kPageHeight + kChromeTop + kChromeBorder;
-
-constexpr const char* kFrameClass = "Chrome_WidgetWin_1";
-constexpr const char* kPageClass = "Chrome_RenderWidgetHostHWND";
-constexpr const char* kWindowTitle = "Crossword Cove - Practice";
 
 struct BrowserSetup {
   GameOptions game;
@@ -36,38 +27,31 @@ class BrowserWindow : public sim::WindowClient {
   BrowserWindow(const BrowserWindow&) = delete;
   BrowserWindow& operator=(const BrowserWindow&) = delete;
 
-  Game& game() { return game_; }
-  const Game& game() const { return game_; }
+  Game& game() { return view_.game(); }
+  const Game& game() const { return view_.game(); }
   platform::WindowHandle frame() const { return frame_; }
   platform::WindowHandle page() const { return page_; }
-  int zoom_percent() const { return zoom_percent_; }
+  int zoom_percent() const { return view_.zoom_percent(); }
   // The page area in window coordinates.
-  WinRect PageArea() const;
+  WinRect PageArea() const { return view_.PageArea(); }
   // A game point (page coordinates at 100 %) in window coordinates at the current zoom.
-  Point ToWindow(Point game_point) const;
+  Point ToWindow(Point game_point) const { return view_.ToWindow(game_point); }
 
   // sim::WindowClient
-  void Paint(PixelImage& canvas) override;
-  void OnMouseMove(Point window_pt) override;
-  void OnMouseButton(int button, bool down, Point window_pt) override;
-  void OnKey(uint16_t vk, bool down) override;
+  void Paint(PixelImage& canvas) override { view_.Paint(canvas); }
+  void OnMouseMove(Point window_pt) override { view_.MouseMove(window_pt); }
+  void OnMouseButton(int button, bool down, Point window_pt) override {
+    view_.MouseButton(button, down, window_pt);
+  }
+  void OnKey(uint16_t vk, bool down) override { view_.Key(vk, down); }
   void OnResize(int32_t width, int32_t height) override;
   void OnTime(uint32_t now_ms) override;
 
  private:
-  // The game point under a window point, or nullopt outside the page area.
-  std::optional<Point> ToGame(Point window_pt) const;
-  void DrawChrome(PixelImage& canvas) const;
-
   sim::Desktop& desktop_;
-  Game game_;
+  BrowserView view_;
   platform::WindowHandle frame_ = platform::kNoWindow;
   platform::WindowHandle page_ = platform::kNoWindow;
-  int32_t width_;
-  int32_t height_;
-  int zoom_percent_;
-  bool ctrl_down_ = false;
-  std::optional<Point> press_;
 };
 
 }  // namespace nimbo::practice

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run from a fresh clone: dependencies, native build and tests, sanitizer
-# runs, a short fuzz run, the Windows cross build. Ends with ctest's summary of the native run.
+# runs, a short fuzz run, the Windows cross build and its tests under Wine. Ends with ctest's
+# summary of the native run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -23,4 +24,11 @@ ctest --preset tsan -j "$jobs" --timeout 900 --output-on-failure
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 cmake --build --preset default --target format-check
+
+# The Windows programs under Wine, one at a time (they share the prefix's desktop); they compare
+# with pictures the native build draws, so they run after it.
+wine_status=0
+ctest --preset win64 -L wine --timeout 900 || wine_status=$?
+
 ctest --preset default -j "$jobs" --timeout 900
+exit "$wine_status"

@@ -152,10 +152,21 @@ int32_t ParseInt(std::string_view value) {
     negative = value.front() == '-';
     value.remove_prefix(1);
   }
+  // The system's reader converts with base 0 (RtlCharToInteger): "0x", "0o" and "0b" in lower
+  // case choose hexadecimal, octal and binary.
+  uint32_t base = 10;
+  if (value.size() >= 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'o' || value[1] == 'b')) {
+    base = value[1] == 'x' ? 16 : value[1] == 'o' ? 8 : 2;
+    value.remove_prefix(2);
+  }
   uint32_t result = 0;
   for (char c : value) {
-    if (c < '0' || c > '9') break;
-    result = result * 10u + static_cast<uint32_t>(c - '0');
+    uint32_t digit = 99;
+    if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+    if (c >= 'a' && c <= 'f') digit = static_cast<uint32_t>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') digit = static_cast<uint32_t>(c - 'A' + 10);
+    if (digit >= base) break;
+    result = result * base + digit;
   }
   if (negative) result = 0u - result;
   return static_cast<int32_t>(result);

@@ -28,8 +28,9 @@ std::string GetString(std::string_view text, std::string_view section, std::stri
 // missing.
 int32_t GetInt(std::string_view text, std::string_view section, std::string_view key, int32_t fallback);
 
-// An optional sign and the decimal digits after it; anything after the digits is ignored, no
-// digits read as 0, and overflow wraps around as the platform's conversion does.
+// An optional sign and the digits after it, decimal unless "0x", "0o" or "0b" (lower case)
+// chooses hexadecimal, octal or binary; anything after the digits is ignored, no digits read as
+// 0, and overflow wraps around, as the platform's conversion does.
 int32_t ParseInt(std::string_view value);
 
 // WritePrivateProfileStringA on the text: the key's value is replaced where it stands, a missing

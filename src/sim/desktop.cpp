@@ -234,8 +234,11 @@ struct Desktop::Impl {
     win->client->OnMouseMove({cursor.x - win->rect.left, cursor.y - win->rect.top});
   }
 
+  // `button` is the physical one (key state reads it so); the window hears the logical one, as
+  // Windows turns the physical right button into WM_LBUTTONDOWN when the user swapped them.
   void DeliverButton(int button, bool down) {
     synthetic_down[button] = down;
+    const int logical = swapped ? (button == vk::kLButton ? vk::kRButton : vk::kLButton) : button;
     Window* win = MouseTarget();
     if (win == nullptr) return;
     const WindowHandle handle = win->handle;
@@ -243,7 +246,7 @@ struct Desktop::Impl {
     win = Find(handle);
     if (win == nullptr || win->client == nullptr) return;
     Invalidate(*win);
-    win->client->OnMouseButton(button, down, {cursor.x - win->rect.left, cursor.y - win->rect.top});
+    win->client->OnMouseButton(logical, down, {cursor.x - win->rect.left, cursor.y - win->rect.top});
   }
 
   void SetCursor(Point p) {

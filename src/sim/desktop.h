@@ -39,7 +39,8 @@ class WindowClient {
   // Desktop::Invalidate), so a client that keeps no animation state paints once.
   virtual void Paint(PixelImage& canvas) = 0;
   virtual void OnMouseMove(Point /*window_pt*/) {}
-  // button: platform::vk::kLButton or kRButton (the physical button, before any swap).
+  // button: platform::vk::kLButton for the primary button, kRButton for the other, as window
+  // messages name them: with the buttons swapped the physical right button is kLButton.
   virtual void OnMouseButton(int /*button*/, bool /*down*/, Point /*window_pt*/) {}
   virtual void OnKey(uint16_t /*vk*/, bool /*down*/) {}
   virtual void OnResize(int32_t /*width*/, int32_t /*height*/) {}

@@ -182,8 +182,7 @@ void ProgramWindow::Paint(PixelImage& canvas) {
 }
 
 void ProgramWindow::OnMouseButton(int button, bool down, Point window_pt) {
-  const int primary = desktop_.ButtonsSwapped() ? platform::vk::kRButton : platform::vk::kLButton;
-  if (button != primary) return;
+  if (button != platform::vk::kLButton) return;  // the primary button, whichever the user chose
   int hit = 0;
   for (int id : ui::kButtons) {
     if (IsControlVisible(id) && IsEnabled(id) && Inside(ControlRect(id), window_pt)) hit = id;

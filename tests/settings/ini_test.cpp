@@ -63,7 +63,7 @@ TEST(IniLookup, MissingKeysGiveTheFallback) {
   EXPECT_EQ(GetInt("", "SPEED", "PlaySpeed:", -7), -7);
 }
 
-TEST(IniLookup, ParsesLeadingSignedDigits) {
+TEST(IniLookup, ParsesLeadingSignedDigitsAsTheSystemDoes) {
   const struct {
     const char* value;
     int32_t expected;
@@ -76,7 +76,14 @@ TEST(IniLookup, ParsesLeadingSignedDigits) {
       {"", 0},
       {"-", 0},
       {" 7 ", 7},
-      {"0x10", 0},
+      {"0x10", 16},  // the system's reader takes C prefixes in lower case
+      {"-0x10", -16},
+      {"0X10", 0},
+      {"0xg", 0},
+      {"0b101", 5},
+      {"0b102", 2},
+      {"0o17", 15},
+      {"0x1FFFFFFFF", -1},
       {"- 5", 0},
       {"007", 7},
       {"3.9", 3},

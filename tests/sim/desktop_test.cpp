@@ -418,7 +418,9 @@ TEST_F(DesktopTest, ButtonsActAtTheCursorAndActivateTheWindow) {
             (std::vector<B>{{vk::kLButton, true, {150, 0}}, {vk::kLButton, false, {150, 0}}}));
 }
 
-TEST_F(DesktopTest, SwappedButtonsReachTheWindowAsTheRightButton) {
+// The window hears the primary button whichever physical button it is; key state reads the
+// physical one.
+TEST_F(DesktopTest, SwappedButtonsReachTheWindowAsThePrimaryButton) {
   RecordingClient client;
   Make({0, 0, 200, 200}, &client);
   EXPECT_FALSE(desktop.ButtonsSwapped());
@@ -433,7 +435,7 @@ TEST_F(DesktopTest, SwappedButtonsReachTheWindowAsTheRightButton) {
   EXPECT_EQ(desktop.AsyncKeyState(vk::kRButton), 0);
   using B = RecordingClient::Button;
   EXPECT_EQ(client.buttons,
-            (std::vector<B>{{vk::kRButton, true, {10, 10}}, {vk::kRButton, false, {10, 10}}}));
+            (std::vector<B>{{vk::kLButton, true, {10, 10}}, {vk::kLButton, false, {10, 10}}}));
 }
 
 // A client may close its own window from an input handler (a dialog's OK button does).

@@ -1,0 +1,63 @@
+// The browser around the practice game, without a desktop: its chrome (tab strip, address bar,
+// borders), the page zoom, and how mouse and keys reach the game. The simulated desktop's
+// BrowserWindow and the Windows program NimboPractice.exe both show one, so the game looks and
+// reacts the same on both. Points are window coordinates: (0, 0) is the outer top-left corner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "gfx/image.h"
+#include "practice/game.h"
+
+namespace nimbo::practice {
+
+constexpr int32_t kChromeBorder = 8;
+constexpr int32_t kChromeTop = 80;
+// The outer size whose page area is exactly the game's 848 x 600.
+constexpr int32_t kFittedWidth = kPageWidth + 2 * kChromeBorder;
+constexpr int32_t kFittedHeight = kPageHeight + kChromeTop + kChromeBorder;
+
+constexpr const char* kFrameClass = "Chrome_WidgetWin_1";
+constexpr const char* kPageClass = "Chrome_RenderWidgetHostHWND";
+constexpr const char* kWindowTitle = "Crossword Cove - Practice";
+
+class BrowserView {
+ public:
+  BrowserView(const GameOptions& options, int32_t width, int32_t height, int zoom_percent);
+
+  Game& game() { return game_; }
+  const Game& game() const { return game_; }
+  int zoom_percent() const { return zoom_percent_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  // The page area (where the page child window lies).
+  WinRect PageArea() const;
+  // A game point (page coordinates at 100 %) in window coordinates at the current zoom.
+  Point ToWindow(Point game_point) const;
+
+  // Draws the whole outer area; `canvas` has the view's size.
+  void Paint(PixelImage& canvas) const;
+  // Input as the window messages give it: button is platform::vk::kLButton for the primary
+  // button (whichever physical one the user chose).
+  void MouseMove(Point window_pt);
+  void MouseButton(int button, bool down, Point window_pt);
+  void Key(uint16_t vk, bool down);
+  void Resize(int32_t width, int32_t height);
+  // Lets the game's time pass; true when that changed the picture.
+  bool Tick(uint32_t now_ms);
+
+ private:
+  // The game point under a window point, or nullopt outside the page area.
+  std::optional<Point> ToGame(Point window_pt) const;
+  void DrawChrome(PixelImage& canvas) const;
+
+  Game game_;
+  int32_t width_;
+  int32_t height_;
+  int zoom_percent_;
+  bool ctrl_down_ = false;
+  std::optional<Point> press_;
+};
+
+}  // namespace nimbo::practice

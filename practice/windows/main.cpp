@@ -1,0 +1,216 @@
+// NimboPractice.exe: the practice game as a Windows program, for the runs under Wine. A
+// top-level window of class "Chrome_WidgetWin_1" with a "Chrome_RenderWidgetHostHWND" child over
+// the page area, showing and playing the same BrowserView as the simulated desktop's browser.
+//
+//   NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--seed N]
+//
+// The counters are written to COUNTERS_FILE, whole, whenever one changes, so a test can read
+// them while the game runs.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "practice/browser_view.h"
+#include "win32/gdi.h"
+#include "win32/messages.h"
+
+namespace nimbo::practice {
+namespace {
+
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT kTickMs = 20;
+
+// What a test reads, one "name=value" line each.
+std::string CountersText(const GameStats& s) {
+  char text[512];
+  std::snprintf(
+      text, sizeof(text),
+      "puzzles_solved=%d\r\nwords_right=%d\r\nwords_wrong=%d\r\nclicks_on_nothing=%d\r\n"
+      "overlays_closed=%d\r\ngames_started=%d\r\nzoom_resets=%d\r\nclicks=%d\r\nletters_typed=%d\r\n",
+      s.puzzles_solved, s.words_right, s.words_wrong, s.clicks_on_nothing, s.overlays_closed,
+      s.puzzles_opened, s.zoom_resets, s.clicks, s.letters_typed);
+  return text;
+}
+
+class PracticeWindow {
+ public:
+  PracticeWindow(std::string counters_path, const GameOptions& options, int zoom)
+      : counters_path_(std::move(counters_path)), view_(options, kFittedWidth, kFittedHeight, zoom) {}
+
+  bool Create(int x, int y) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA frame{};
+    frame.lpfnWndProc = Proc;
+    frame.hInstance = instance;
+    frame.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // the arrow
+    frame.lpszClassName = kFrameClass;
+    WNDCLASSA page = frame;
+    page.lpszClassName = kPageClass;
+    if (!RegisterClassA(&frame) || !RegisterClassA(&page)) return false;
+    // A popup whose outer area is all ours, as a browser draws its own frame.
+    frame_ = CreateWindowExA(0, kFrameClass, kWindowTitle,
+                             WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN | WS_VISIBLE, x, y,
+                             view_.width(), view_.height(), nullptr, nullptr, instance, this);
+    if (frame_ == nullptr) return false;
+    const WinRect area = view_.PageArea();
+    page_ = CreateWindowExA(0, kPageClass, "", WS_CHILD | WS_VISIBLE, area.left, area.top, area.width(),
+                            area.height(), frame_, nullptr, instance, this);
+    if (page_ == nullptr) return false;
+    SetTimer(frame_, kTickTimer, kTickMs, nullptr);
+    WriteCounters();
+    return true;
+  }
+
+ private:
+  // Both windows come here; points are turned into the frame's outer coordinates.
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+      SetWindowLongPtrA(h, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<PracticeWindow*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcA(h, msg, wp, lp);
+    return self->Handle(h, msg, wp, lp);
+  }
+
+  Point FramePoint(HWND h, LPARAM lp) const {
+    const Point client = win32::PointOf(lp);
+    POINT p{client.x, client.y};
+    MapWindowPoints(h, frame_, &p, 1);
+    return {p.x, p.y};
+  }
+
+  LRESULT Handle(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (const auto b = win32::ButtonOf(msg)) {
+      // The release belongs to the press even when the pointer left the window meanwhile.
+      if (b->down) {
+        SetCapture(h);
+      } else {
+        ReleaseCapture();
+      }
+      view_.MouseButton(b->button, b->down, FramePoint(h, lp));
+      Changed();
+      return 0;
+    }
+    switch (msg) {
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_PAINT: {
+        POINT origin{0, 0};
+        MapWindowPoints(h, frame_, &origin, 1);
+        win32::PaintImage(h, Picture(), -origin.x, -origin.y);
+        return 0;
+      }
+      case WM_SIZE:
+        if (h == frame_ && wp != SIZE_MINIMIZED) {
+          view_.Resize(LOWORD(lp), HIWORD(lp));
+          // Windows leaves children where they are; the browser fits its page area itself.
+          const WinRect area = view_.PageArea();
+          if (page_ != nullptr) MoveWindow(page_, area.left, area.top, area.width(), area.height(), TRUE);
+          Changed();
+        }
+        return 0;
+      case WM_TIMER:
+        if (wp == kTickTimer) {
+          if (view_.Tick(GetTickCount())) Changed();
+          return 0;
+        }
+        break;
+      case WM_MOUSEMOVE:
+        view_.MouseMove(FramePoint(h, lp));
+        return 0;
+      case WM_KEYDOWN:
+      case WM_KEYUP:
+        view_.Key(static_cast<uint16_t>(wp), msg == WM_KEYDOWN);
+        Changed();
+        return 0;
+      case WM_DESTROY:
+        if (h == frame_) PostQuitMessage(0);
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcA(h, msg, wp, lp);
+  }
+
+  const PixelImage& Picture() {
+    if (!picture_.valid() || picture_.width() != view_.width() || picture_.height() != view_.height() ||
+        dirty_) {
+      picture_ = PixelImage(std::max(view_.width(), 1), std::max(view_.height(), 1));
+      view_.Paint(picture_);
+      dirty_ = false;
+    }
+    return picture_;
+  }
+
+  void Changed() {
+    dirty_ = true;
+    InvalidateRect(frame_, nullptr, FALSE);
+    if (page_ != nullptr) InvalidateRect(page_, nullptr, FALSE);
+    WriteCounters();
+  }
+
+  // Written beside and moved over the old file, so a reader never sees half of it.
+  void WriteCounters() {
+    const std::string text = CountersText(view_.game().stats());
+    if (text == written_) return;
+    const std::string temp = counters_path_ + ".tmp";
+    HANDLE f =
+        CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    DWORD wrote = 0;
+    const bool ok =
+        WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &wrote, nullptr) && wrote == text.size();
+    CloseHandle(f);
+    if (ok && MoveFileExA(temp.c_str(), counters_path_.c_str(), MOVEFILE_REPLACE_EXISTING)) written_ = text;
+  }
+
+  std::string counters_path_;
+  BrowserView view_;
+  HWND frame_ = nullptr;
+  HWND page_ = nullptr;
+  PixelImage picture_;
+  bool dirty_ = true;
+  std::string written_;
+};
+
+}  // namespace
+}  // namespace nimbo::practice
+
+int main(int argc, char** argv) {
+  using namespace nimbo::practice;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--seed N]\n");
+    return 2;
+  }
+  int x = 40;
+  int y = 30;
+  int zoom = 100;
+  GameOptions options;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) continue;
+    if (flag == "--zoom") {
+      zoom = std::atoi(argv[i + 1]);
+    } else if (flag == "--seed") {
+      options.seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    } else {
+      std::fprintf(stderr, "NimboPractice.exe: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  PracticeWindow window(argv[1], options, zoom);
+  if (!window.Create(x, y)) {
+    std::fprintf(stderr, "NimboPractice.exe: could not make the window\n");
+    return 1;
+  }
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}

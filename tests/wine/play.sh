@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The play test under Wine: NimboPractice.exe and the play loop on the Win32 backend
+# (wine_play.exe), data from a loopback web server through URLDownloadToFileA, AutoPlay started
+# by a real X click. Passes when the practice game counts 3 puzzles solved with no word wrong,
+# and when holding the primary button over the game for 3 s stops auto-play. Screenshots go to a
+# contact sheet in OUT_DIR.
+# Run through wine_run.sh: play.sh wine_play.exe NimboPractice.exe NIMBO_TOOL OUT_DIR
+set -euo pipefail
+play_exe=$1 practice_exe=$2 tool=$3 out=$4
+rm -rf "$out"
+mkdir -p "$out/prog" "$out/server/appdata" "$out/shots"
+out=$(cd "$out" && pwd)
+counters="$out/counters.txt"
+started=$(date +%s)
+
+log() { echo "[$(($(date +%s) - started)) s] $*"; }
+fail() {
+  log "FAIL: $*"
+  [ -f "$counters" ] && tr -d '\r' <"$counters" | sed 's/^/  /'
+  sheet
+  exit 1
+}
+counter() {
+  [ -f "$counters" ] || { echo 0; return; }
+  local v
+  v=$(tr -d '\r' <"$counters" | sed -n "s/^$1=//p")
+  echo "${v:-0}"
+}
+shot_number=0
+shot() {
+  shot_number=$((shot_number + 1))
+  # The game and the program's window; the rest of the screen is empty.
+  import -window root -crop 1240x740+0+0 +repage "$(printf '%s/shots/%03d.png' "$out" "$shot_number")" \
+    2>/dev/null || true
+}
+sheet() {
+  ls "$out"/shots/*.png >/dev/null 2>&1 || return 0
+  montage "$out"/shots/*.png -tile 4x -geometry 480x384+4+4 -background '#303030' "$out/contact_sheet.png" &&
+    log "contact sheet: $out/contact_sheet.png"
+}
+winpath() { echo "Z:${1//\//\\}"; }
+
+# The practice game's data files, served as the maker's server names them.
+"$tool" practice data "$out/data" >/dev/null
+cp "$out/data/questions.txt" "$out/server/appdata/crosswordcove_hd.questions.txt"
+cp "$out/data/mps.txt" "$out/server/appdata/crosswordcove_hd.mps.txt"
+cp "$out/data/crosswordcove_hd.version.dat" "$out/server/appdata/crosswordcove_hd.version.dat"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$out/server" >"$out/server.log" 2>&1 &
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$out/server.log" | head -n 1)
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "the loopback server did not start"
+
+# The program runs from a folder of its own: its settings and data files go beside it.
+cp "$play_exe" "$out/prog/"
+"$NIMBO_WINE" "$practice_exe" "$(winpath "$counters")" --at 40,30 &
+for _ in $(seq 200); do [ -f "$counters" ] && break; sleep 0.05; done
+[ -f "$counters" ] || fail "the practice game did not start"
+"$NIMBO_WINE" "$out/prog/$(basename "$play_exe")" "http://127.0.0.1:$port" 1 >"$out/play.log" 2>&1 &
+xdotool search --sync --name "Crossword Nimbo" >/dev/null
+# The update runs first (the buttons are disabled meanwhile); the served marker is newer.
+for _ in $(seq 200); do
+  grep -q "crosswordcove_hd.mps.txt" "$out/server.log" && break
+  sleep 0.1
+done
+sleep 1
+shot
+
+# The program says where it put its AutoPlay button.
+for _ in $(seq 100); do grep -q "^autoplay at" "$out/play.log" && break; sleep 0.1; done
+read -r autoplay_x autoplay_y < <(sed -n 's/^autoplay at \([0-9-]*\) \([0-9-]*\).*/\1 \2/p' "$out/play.log")
+[ -n "${autoplay_y:-}" ] || fail "the program did not start"
+for attempt in 1 2 3; do
+  log "clicking AutoPlay (attempt $attempt)"
+  xdotool mousemove "$autoplay_x" "$autoplay_y" click 1
+  for _ in $(seq 100); do
+    [ "$(counter clicks)" -gt 0 ] && break 2
+    sleep 0.1
+  done
+done
+[ "$(counter clicks)" -gt 0 ] || fail "auto-play did not start"
+log "auto-play started"
+
+deadline=$((started + ${NIMBO_PLAY_LIMIT_S:-600}))
+last_shot=0
+while [ "$(counter puzzles_solved)" -lt 3 ]; do
+  [ "$(counter words_wrong)" -eq 0 ] || fail "a word was typed wrong"
+  [ "$(date +%s)" -lt "$deadline" ] || fail "3 puzzles were not solved in time"
+  if [ $(($(date +%s) - last_shot)) -ge 10 ]; then
+    shot
+    last_shot=$(date +%s)
+  fi
+  sleep 0.5
+done
+shot
+play_s=$(($(date +%s) - started))
+log "3 puzzles solved, words right $(counter words_right), wrong $(counter words_wrong)"
+[ "$(counter words_wrong)" -eq 0 ] || fail "a word was typed wrong"
+
+# The user takes the game back: the primary button held still over the game for 3 s stops
+# auto-play. The program looks at its play ticks, so the hold lasts a second longer than that.
+xdotool mousemove 500 700 mousedown 1
+sleep 4
+xdotool mouseup 1
+sleep 2
+shot
+before="$(counter clicks) $(counter letters_typed)"
+sleep 8
+after="$(counter clicks) $(counter letters_typed)"
+shot
+sheet
+[ "$before" = "$after" ] || fail "auto-play went on after the button was held ($before, then $after)"
+log "auto-play stopped after the button was held"
+echo "ok: 3 puzzles in $play_s s of real time"

@@ -1,0 +1,159 @@
+// The play loop on the Win32 backend through app::Program, for the play test under Wine: a plain
+// main window (the skinned one is the Windows program's) with the program's buttons as native
+// controls. Writes the settings beside itself (speed, server) and runs until it is ended.
+//
+//   wine_play.exe SERVER_BASE [PLAY_SPEED]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/program.h"
+#include "settings/config.h"
+#include "settings/settings.h"
+#include "ui/main_window.h"
+#include "update/updater.h"
+#include "win32/backend.h"
+
+namespace nimbo {
+namespace {
+
+constexpr const char* kClass = "NimboPlayTest";
+// Beside the practice window (40, 30, 904 x 718), never over it.
+constexpr WinRect kWindowRect{930, 30, 1230, 380};
+
+// The main window's controls as native child windows of a plain popup.
+class Shell : public ui::WindowShell {
+ public:
+  explicit Shell(HWND window) : window_(window) {}
+  platform::WindowHandle MainWindow() override { return reinterpret_cast<platform::WindowHandle>(window_); }
+  platform::WindowHandle ControlWindow(int id) override {
+    return reinterpret_cast<platform::WindowHandle>(GetDlgItem(window_, id));
+  }
+  void EnableControl(int id, bool enabled) override { EnableWindow(GetDlgItem(window_, id), enabled); }
+  void ShowControl(int id, bool visible) override {
+    ShowWindow(GetDlgItem(window_, id), visible ? SW_SHOW : SW_HIDE);
+  }
+  void SetControlText(int id, const std::string& text) override {
+    SetDlgItemTextA(window_, id, text.c_str());
+  }
+  WinRect ControlRect(int id) override {
+    RECT r{};
+    HWND control = GetDlgItem(window_, id);
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+  }
+  void MoveControl(int id, const WinRect& r) override {
+    ::MoveWindow(GetDlgItem(window_, id), r.left, r.top, r.width(), r.height(), TRUE);
+  }
+  WinRect WindowRect() override {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    return {r.left, r.top, r.right, r.bottom};
+  }
+  void MoveWindow(const WinRect& r) override {
+    ::MoveWindow(window_, r.left, r.top, r.width(), r.height(), TRUE);
+  }
+  void SetTopmost(bool topmost) override {
+    SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+  int32_t ScreenDensitySum() override {
+    HDC dc = GetDC(nullptr);
+    const int32_t sum = GetDeviceCaps(dc, LOGPIXELSX) + GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return sum;
+  }
+  void Repaint(int id) override { InvalidateRect(GetDlgItem(window_, id), nullptr, TRUE); }
+  void RepaintWindow() override { InvalidateRect(window_, nullptr, TRUE); }
+
+ private:
+  HWND window_;
+};
+
+app::Program* g_program = nullptr;
+
+LRESULT CALLBACK WindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_TIMER:
+      if (g_program != nullptr) g_program->OnTimer(static_cast<int>(wp));
+      return 0;
+    case WM_COMMAND:
+      if (g_program != nullptr && HIWORD(wp) == BN_CLICKED) g_program->OnCommand(LOWORD(wp));
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(h, msg, wp, lp);
+  }
+}
+
+HWND MakeWindow() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClass;
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, kClass, ui::kWindowTitle, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                                kWindowRect.left, kWindowRect.top, kWindowRect.width(), kWindowRect.height(),
+                                nullptr, nullptr, instance, nullptr);
+  // The buttons in a column at the left, the display beside them.
+  int32_t y = 10;
+  for (int id : ui::kButtons) {
+    CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, y, ui::kButtonWidth,
+                    ui::kButtonHeight, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                    nullptr);
+    y += ui::kButtonHeight + 8;
+  }
+  CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 120, 10, 170, 180, window,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(ui::control::kDisplay)), instance, nullptr);
+  return window;
+}
+
+}  // namespace
+}  // namespace nimbo
+
+int main(int argc, char** argv) {
+  using namespace nimbo;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: wine_play.exe SERVER_BASE [PLAY_SPEED]\n");
+    return 2;
+  }
+  HWND window = MakeWindow();
+  if (window == nullptr) return 1;
+  const auto backend = win32::CreatePlatform({reinterpret_cast<platform::WindowHandle>(window)});
+  platform::Platform platform = backend->platform();
+
+  // An installation from before the served data: an older marker and the settings of the run.
+  platform.files->Write(platform.files->Join(platform.files->ProgramFolder(), "version.current.dat"), "1.0");
+  Settings settings;
+  settings.PlaySpeed = argc > 2 ? std::atoi(argv[2]) : 1;
+  settings.AlwaysPlayAgain = true;
+  settings.AlwaysHint = true;
+  settings.AlwaysOnTop = false;
+  SaveSettings(*platform.files, settings);
+  CConfig(*platform.files).WriteString(kServerBaseSection, kServerBaseKey, argv[1]);
+
+  Shell shell(window);
+  app::Program program(platform, shell);
+  g_program = &program;
+  std::thread updater = program.Start();
+  // Where the AutoPlay button is, for the test's X click: the program lays its controls out.
+  RECT button{};
+  GetWindowRect(GetDlgItem(window, ui::control::kAutoPlay), &button);
+  std::printf("autoplay at %ld %ld\n", (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+  std::fflush(stdout);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  g_program = nullptr;
+  if (updater.joinable()) updater.join();
+  return 0;
+}
