@@ -24,8 +24,10 @@ function(nimbo_windows_program name)
 endfunction()
 
 file(GLOB NIMBO_WIN_APP_SOURCES CONFIGURE_DEPENDS src/win32/app/*.cpp)
-add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${NIMBO_REFS_RC})
+# Its own resources (icons, skin and faces drawn by `nimbo art`, dialogs, menus) and the pictures.
+add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${CMAKE_SOURCE_DIR}/resources/nimbo.rc ${NIMBO_REFS_RC})
 add_dependencies(CrosswordNimbo nimbo_refs_rc)
+target_include_directories(CrosswordNimbo PRIVATE ${CMAKE_SOURCE_DIR}/resources)
 target_link_libraries(CrosswordNimbo PRIVATE nimbo_win32)
 nimbo_windows_program(CrosswordNimbo)
 
