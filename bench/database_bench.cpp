@@ -125,10 +125,20 @@ void BM_Vote(benchmark::State& state) {
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(IndexedVote(w.index, w.LineAt(), w.names, lines));
+  size_t hits = 0;
+  for (const auto& line : w.index.SimilarEach(lines, kVoteThreshold, w.LineAt())) hits += line.size();
+  state.counters["similar_records"] = static_cast<double>(hits);
   const double literal = MsPerCall([&] { return LiteralVote(*w.records, kLiteralSlice, w.names, lines); }, 1);
   state.counters["baseline_ms"] = literal * static_cast<double>(kRecords) / kLiteralSlice;
 }
 BENCHMARK(BM_Vote)->Unit(benchmark::kMillisecond);
+
+// Not a figure of its own: what building the index costs once per load of the database.
+void BM_IndexBuild(benchmark::State& state) {
+  const Big& w = World();
+  for (auto _ : state) benchmark::DoNotOptimize(SignatureIndex(w.records->size(), w.LineAt()).size());
+}
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 SolverSnapshot Snapshot(const Big& w) {
   SolverSnapshot s;

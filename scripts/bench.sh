@@ -9,17 +9,21 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-cmake --preset release >/dev/null
-cmake --build build-release -j2 --target nimbo_bench nimbo >/dev/null
+# BENCH_BUILD_DIR names already built binaries to measure instead (for comparing two builds).
+bin=${BENCH_BUILD_DIR:-build-release}
+if [ -z "${BENCH_BUILD_DIR:-}" ]; then
+  cmake --preset release >/dev/null
+  cmake --build build-release -j2 --target nimbo_bench nimbo >/dev/null
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-build-release/nimbo_bench --benchmark_format=json "$@" >"$work/bench.json" 2>"$work/bench.err" || {
+"$bin/nimbo_bench" --benchmark_format=json "$@" >"$work/bench.json" 2>"$work/bench.err" || {
   cat "$work/bench.err"
   exit 1
 }
 # Headless play: the program plays three practice puzzles on the virtual clock.
-build-release/nimbo play --puzzles 3 --out "$work/play" >"$work/play.out" 2>"$work/play.err" || {
+"$bin/nimbo" play --puzzles 3 --out "$work/play" >"$work/play.out" 2>"$work/play.err" || {
   echo "nimbo play failed:"
   cat "$work/play.out" "$work/play.err"
 }
@@ -30,8 +34,12 @@ import json, re, sys
 bench = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
+def find(name):
+    # A benchmark with a fixed iteration count carries it in its name.
+    return bench.get(name) or bench.get(name + "/iterations:3")
+
 def ms(name):
-    b = bench.get(name)
+    b = find(name)
     if b is None or b.get("error_occurred"):
         return None
     return b["cpu_time"] * scale[b["time_unit"]]
@@ -50,7 +58,7 @@ def line(figure, ours, baseline, note=""):
     print("%s: ours %s, baseline %s, %s%s" % (figure, text(ours), text(baseline) if isinstance(baseline, (int, float)) else baseline, ratio, note))
 
 def counter(name, key):
-    b = bench.get(name)
+    b = find(name)
     return b.get(key) if b and not b.get("error_occurred") else None
 
 scan, snap = ms("BM_ScanPuzzleSteady"), ms("BM_SnapshotWindow")
@@ -71,6 +79,9 @@ for kind in ("noise", "flat"):
 line("vote", ms("BM_Vote"), counter("BM_Vote", "baseline_ms"),
      " (6 lines x 100k records through the signature index, not yet called by the vote itself;"
      " baseline the literal vote timed on 2000 records, scaled x50)")
+build = ms("BM_IndexBuild")
+if build:
+    print("  (building the signature index over 100k records: %s, once per load)" % text(build))
 line("solver", ms("BM_Solver"), counter("BM_Solver", "baseline_ms"),
      " (100k records; baseline the run's steps as written, every line against every record)")
 line("start copy", ms("BM_StartCopy"), counter("BM_StartCopy", "baseline_ms"),

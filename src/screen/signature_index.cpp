@@ -69,9 +69,9 @@ size_t CountRows(std::string_view s) {
 
 // One screen line prepared for the scan of the records.
 struct SignatureIndex::Query {
-  bool any = false;  // false: nothing can be similar (empty line, no row)
-  size_t rows = 0;   // rows of the screen line
-  std::array<Mask, kRows> tokens{};
+  bool any = false;                               // false: nothing can be similar (empty line, no row)
+  size_t rows = 0;                                // rows of the screen line
+  std::array<uint64_t, kWords * kRows> tokens{};  // word w of row k at w * kRows + k, as the records
   // By the number c of rows compared (the fewer of the record's and the screen line's): the
   // misses still allowed, -1 when nothing passes; and whether the masks count the screen
   // tokens exactly (each a scan token, written once).
@@ -101,8 +101,9 @@ struct SignatureIndex::Query {
           ++count;
           const int t = TokenOf(row.substr(start, dash - start));
           const uint64_t bit = t < 0 ? 0 : uint64_t{1} << (t % 64);
-          if (t >= 0 && !(tokens[k][static_cast<size_t>(t) / 64] & bit)) {
-            tokens[k][static_cast<size_t>(t) / 64] |= bit;
+          uint64_t& word = tokens[static_cast<size_t>(t < 0 ? 0 : t) / 64 * kRows + k];
+          if (t >= 0 && !(word & bit)) {
+            word |= bit;
             ++distinct;
           }
         }
@@ -148,7 +149,7 @@ struct SignatureIndex::Query {
 
 SignatureIndex::SignatureIndex(size_t count, const LineAt& line_at) {
   rows_.resize(count);
-  masks_.resize(count * kRows);
+  masks_.resize(count * kWords * kRows);
   for (size_t i = 0; i < count; ++i) {
     const std::string_view line = line_at(i);
     const size_t colon = line.find(':');
@@ -164,7 +165,8 @@ SignatureIndex::SignatureIndex(size_t count, const LineAt& line_at) {
     size_t pos = 0;
     for (size_t k = 0; k < rows; ++k) {
       const size_t comma = value.find(',', pos);
-      masks_[i * kRows + k] = TokensInside<Mask>(value.substr(pos, comma - pos));
+      const Mask m = TokensInside<Mask>(value.substr(pos, comma - pos));
+      for (size_t w = 0; w < kWords; ++w) masks_[(i * kWords + w) * kRows + k] = m[w];
       pos = comma + 1;
     }
   }
@@ -172,16 +174,18 @@ SignatureIndex::SignatureIndex(size_t count, const LineAt& line_at) {
 
 namespace {
 
-// The loop over the records, written once and compiled twice: with the popcount instruction
-// where the processor has it (the misses are counted with it millions of times per vote), and
-// without it elsewhere.
-template <typename Mask, typename Query, typename Decide>
-[[gnu::always_inline]] inline void ScanRecords(std::span<const uint8_t> rows, const Mask* masks, int k_rows,
+// The loop over the records, written once and compiled for several processors: the misses are
+// counted millions of times per vote, with the popcount instruction where there is one, with a
+// vector one where there is that.
+template <typename Query, typename Decide>
+[[gnu::always_inline]] inline void ScanRecords(std::span<const uint8_t> rows, const uint64_t* masks,
                                                std::span<const Query> queries, Decide&& literal,
                                                std::vector<std::vector<uint32_t>>& out) {
+  constexpr size_t kRows = SignatureIndex::kRows;
+  constexpr size_t kWords = SignatureIndex::kWords;
   for (size_t i = 0; i < rows.size(); ++i) {
     const uint8_t record_rows = rows[i];
-    const Mask* record = masks + i * static_cast<size_t>(k_rows);
+    const uint64_t* record = masks + i * kWords * kRows;
     for (size_t q = 0; q < queries.size(); ++q) {
       const Query& query = queries[q];
       if (!query.any) continue;
@@ -192,10 +196,16 @@ template <typename Mask, typename Query, typename Decide>
       const size_t c = std::min<size_t>(record_rows, query.rows);
       const int allowed = query.allowed[c];
       if (allowed < 0) continue;
+      // All words at once, without stopping early: a test after each word is taken about
+      // half the time and costs more in mispredictions than the counting it saves.
       int misses = 0;
-      for (size_t k = 0; k < c && misses <= allowed; ++k) {
-        for (size_t w = 0; w < std::tuple_size_v<Mask>; ++w)
-          misses += std::popcount(query.tokens[k][w] & ~record[k][w]);
+      if (c == kRows) {
+        for (size_t k = 0; k < kWords * kRows; ++k) misses += std::popcount(query.tokens[k] & ~record[k]);
+      } else {
+        for (size_t w = 0; w < kWords; ++w) {
+          for (size_t k = 0; k < c; ++k)
+            misses += std::popcount(query.tokens[w * kRows + k] & ~record[w * kRows + k]);
+        }
       }
       if (misses > allowed) continue;
       if (query.exact[c] || literal(i, query)) out[q].push_back(static_cast<uint32_t>(i));
@@ -205,12 +215,17 @@ template <typename Mask, typename Query, typename Decide>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define NIMBO_POPCNT_DISPATCH 1
-template <typename Mask, typename Query, typename Decide>
-__attribute__((target("popcnt"))) void ScanRecordsPopcnt(std::span<const uint8_t> rows, const Mask* masks,
-                                                         int k_rows, std::span<const Query> queries,
-                                                         Decide&& literal,
+template <typename Query, typename Decide>
+__attribute__((target("popcnt"))) void ScanRecordsPopcnt(std::span<const uint8_t> rows, const uint64_t* masks,
+                                                         std::span<const Query> queries, Decide&& literal,
                                                          std::vector<std::vector<uint32_t>>& out) {
-  ScanRecords(rows, masks, k_rows, queries, literal, out);
+  ScanRecords(rows, masks, queries, literal, out);
+}
+template <typename Query, typename Decide>
+__attribute__((target("popcnt,avx2,avx512f,avx512vl,avx512vpopcntdq"))) void ScanRecordsVector(
+    std::span<const uint8_t> rows, const uint64_t* masks, std::span<const Query> queries, Decide&& literal,
+    std::vector<std::vector<uint32_t>>& out) {
+  ScanRecords(rows, masks, queries, literal, out);
 }
 #endif
 
@@ -221,13 +236,18 @@ void SignatureIndex::Scan(std::span<const Query> queries, std::vector<std::vecto
   const auto literal = [&](size_t i, const Query& q) {
     return SignatureSimilar(ValueView(line_at(i)), q.line, q.threshold);
   };
+  const std::span<const uint8_t> rows(rows_);
 #ifdef NIMBO_POPCNT_DISPATCH
+  if (__builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512vl")) {
+    ScanRecordsVector(rows, masks_.data(), queries, literal, out);
+    return;
+  }
   if (__builtin_cpu_supports("popcnt")) {
-    ScanRecordsPopcnt(std::span<const uint8_t>(rows_), masks_.data(), kRows, queries, literal, out);
+    ScanRecordsPopcnt(rows, masks_.data(), queries, literal, out);
     return;
   }
 #endif
-  ScanRecords(std::span<const uint8_t>(rows_), masks_.data(), kRows, queries, literal, out);
+  ScanRecords(rows, masks_.data(), queries, literal, out);
 }
 
 std::vector<uint32_t> SignatureIndex::Similar(std::string_view screen_line, int32_t threshold,

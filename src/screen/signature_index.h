@@ -31,6 +31,7 @@ class SignatureIndex {
 
   static constexpr int kRows = 9;
   static constexpr int kTokens = 192;
+  static constexpr int kWords = kTokens / 64;  // of a row's token mask
 
   SignatureIndex() = default;
   SignatureIndex(size_t count, const LineAt& line_at);
@@ -48,14 +49,16 @@ class SignatureIndex {
   std::span<const uint32_t> RecordsOfKey(const std::string& key) const;
 
  private:
-  using Mask = std::array<uint64_t, kTokens / 64>;
+  using Mask = std::array<uint64_t, kWords>;
   struct Query;
 
   void Scan(std::span<const Query> queries, std::vector<std::vector<uint32_t>>& out,
             const LineAt& line_at) const;
 
   std::vector<uint8_t> rows_;  // rows of each record's signature; kLiteral when it has more than kRows
-  std::vector<Mask> masks_;    // kRows per record, record after record
+  // Per record kWords x kRows words: the first word of every row, then the second, ... so that
+  // one word of all rows is read in one stretch.
+  std::vector<uint64_t> masks_;
   std::unordered_map<std::string, std::vector<uint32_t>> by_key_;
 };
 
