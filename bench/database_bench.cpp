@@ -202,7 +202,7 @@ void BM_StartCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_StartCopy)->Unit(benchmark::kMicrosecond);
 
-// A 50 MB questions.txt read through the loader, against reading its bytes alone (the floor).
+// A 50 MB questions.txt read through the loader, against reading its bytes in one go (the floor).
 struct QuestionFile {
   QuestionFile() : files(std::filesystem::temp_directory_path().string()) {
     const size_t records = 50u * 1000 * 1000 / 1500;
@@ -225,7 +225,14 @@ void BM_Load(benchmark::State& state) {
     benchmark::DoNotOptimize(ReadQuestionFile(file.files, file.path, list));
   }
   state.counters["file_mb"] = file.size_mb;
-  state.counters["baseline_ms"] = MsPerCall([&] { return file.files.Read(file.path)->size(); }, 3);
+  state.counters["baseline_ms"] = MsPerCall(
+      [&] {
+        std::ifstream in(file.path, std::ios::binary);
+        std::string bytes(static_cast<size_t>(std::filesystem::file_size(file.path)), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes.size();
+      },
+      3);
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
 
