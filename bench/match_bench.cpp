@@ -18,11 +18,10 @@ namespace {
 constexpr int kTemplateId = 157;
 constexpr Rect kQuadrant{0, 0, 424, 344};  // 425 x 345
 
-enum class Background { kNoise, kFlat };
+// Mostly flat colour with light noise, as game screens are: many template pixels pass before
+// one fails, which is the matcher's slow case. The template sits at the last place searched.
+enum class Background { kNoise, kFlat };  // kFlat: the same colour without the noise
 
-// Mostly flat colour, with light noise or without, as game screens are: many template pixels
-// pass before one fails, which is the matcher's slow case. The template sits at the last place
-// searched.
 struct Scene {
   explicit Scene(Background background = Background::kNoise)
       : ctx(sim::CreatePlatform(sim, {.resources = &refs})) {

@@ -81,20 +81,12 @@ void BrowserWindow::DrawChrome(PixelImage& canvas) const {
 }
 
 void BrowserWindow::Paint(PixelImage& canvas) {
-  if (chrome_.width() != canvas.width() || chrome_.height() != canvas.height() ||
-      chrome_size_ != Point{width_, height_}) {
-    chrome_ = PixelImage(canvas.width(), canvas.height());
-    DrawChrome(chrome_);
-    chrome_size_ = {width_, height_};
-  }
-  canvas = chrome_;
+  DrawChrome(canvas);
   const WinRect area = PageArea();
   const int32_t page_w = area.width();
   const int32_t page_h = area.height();
   if (page_w <= 0 || page_h <= 0) return;
-  if (page_picture_.width() != page_w || page_picture_.height() != page_h)
-    page_picture_ = PixelImage(page_w, page_h);
-  PixelImage& page = page_picture_;
+  PixelImage page(page_w, page_h);
   if (zoom_percent_ == 100) {
     DrawPage(game_, page);
   } else {

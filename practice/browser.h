@@ -68,10 +68,6 @@ class BrowserWindow : public sim::WindowClient {
   int zoom_percent_;
   bool ctrl_down_ = false;
   std::optional<Point> press_;
-  // Kept between paints: the chrome depends only on the size, and the page is drawn whole.
-  PixelImage chrome_;
-  Point chrome_size_;  // width_ and height_ when chrome_ was drawn
-  PixelImage page_picture_;
 };
 
 }  // namespace nimbo::practice
