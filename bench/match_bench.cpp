@@ -1,5 +1,6 @@
 // FindBitmapPercent over a quadrant of the game window, the widest search the program makes,
-// against the plain reference matcher on the same pixels.
+// against the plain reference matcher on the same pixels: on a lightly noisy background and on
+// a flat one, where many template pixels pass before one fails.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,13 +20,16 @@ constexpr Rect kQuadrant{0, 0, 424, 344};  // 425 x 345
 
 // Mostly flat colour with light noise, as game screens are: many template pixels pass before
 // one fails, which is the matcher's slow case. The template sits at the last place searched.
+enum class Background { kNoise, kFlat };  // kFlat: the same colour without the noise
+
 struct Scene {
-  Scene() : ctx(sim::CreatePlatform(sim, {.resources = &refs})) {
+  explicit Scene(Background background = Background::kNoise)
+      : ctx(sim::CreatePlatform(sim, {.resources = &refs})) {
     std::mt19937 rng(1234);
     PixelImage snapshot(850, 690, MakeColor(0xF0, 0xE8, 0xD0));
     for (int32_t y = 0; y < snapshot.height(); ++y) {
       for (int32_t x = 0; x < snapshot.width(); ++x) {
-        if (rng() % 8 == 0)
+        if (background == Background::kNoise && rng() % 8 == 0)
           snapshot.Set(x, y, MakeColor(0xF0, 0xE8, static_cast<uint8_t>(0xC0 + rng() % 32)));
       }
     }
@@ -71,9 +75,10 @@ double SecondsPerCall(F&& f, int calls) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
 }
 
-void BM_FindBitmapPercent(benchmark::State& state) {
-  Scene scene;
-  const auto percent = static_cast<int32_t>(state.range(0));
+// Arguments: background (0 noise, 1 flat), percent.
+void BM_WideSearch(benchmark::State& state) {
+  Scene scene(state.range(0) ? Background::kFlat : Background::kNoise);
+  const auto percent = static_cast<int32_t>(state.range(1));
   if (scene.Fast(percent) != scene.Reference(percent)) {
     state.SkipWithError("fast and reference matchers disagree");
     return;
@@ -82,10 +87,10 @@ void BM_FindBitmapPercent(benchmark::State& state) {
   // Timed here as well so one run shows how much the fast matcher gains.
   const double fast = SecondsPerCall([&] { return scene.Fast(percent); }, 5);
   const double reference = SecondsPerCall([&] { return scene.Reference(percent); }, 2);
-  state.counters["reference_ms"] = reference * 1e3;
+  state.counters["baseline_ms"] = reference * 1e3;
   state.counters["speedup"] = reference / fast;
 }
-BENCHMARK(BM_FindBitmapPercent)->Arg(10)->Arg(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideSearch)->ArgsProduct({{0, 1}, {0, 10, 15}})->Unit(benchmark::kMillisecond);
 
 void BM_ReferenceMatch(benchmark::State& state) {
   Scene scene;

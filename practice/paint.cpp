@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "ui/bitmap_font.h"
@@ -25,9 +26,13 @@ void FillRect(PixelImage& image, const Rect& rect, Color color) {
   const int32_t right = std::min(rect.right, image.width() - 1);
   const int32_t top = std::max(rect.top, 0);
   const int32_t bottom = std::min(rect.bottom, image.height() - 1);
-  for (int32_t y = top; y <= bottom; ++y) {
-    for (int32_t x = left; x <= right; ++x) image.Set(x, y, color);
-  }
+  if (left > right || top > bottom) return;
+  // The game is repainted on every change: one row pixel by pixel, the others copied.
+  for (int32_t x = left; x <= right; ++x) image.Set(x, top, color);
+  const uint8_t* first = image.Row(top) + 3 * static_cast<size_t>(left);
+  const size_t bytes = 3 * static_cast<size_t>(right - left + 1);
+  for (int32_t y = top + 1; y <= bottom; ++y)
+    std::memcpy(image.Row(y) + 3 * static_cast<size_t>(left), first, bytes);
 }
 
 void FrameRect(PixelImage& image, const Rect& rect, int32_t thickness, Color color) {
@@ -135,8 +140,14 @@ void DrawTextCentred(PixelImage& image, const Rect& rect, std::string_view text,
 }
 
 void Blit(PixelImage& target, const PixelImage& source, Point at) {
-  for (int32_t y = 0; y < source.height(); ++y) {
-    for (int32_t x = 0; x < source.width(); ++x) Plot(target, at.x + x, at.y + y, source.At(x, y));
+  // Row by row, clipped to the target.
+  const int32_t left = std::max(0, -at.x);
+  const int32_t right = std::min(source.width(), target.width() - at.x);
+  if (left >= right) return;
+  const size_t bytes = 3 * static_cast<size_t>(right - left);
+  for (int32_t y = std::max(0, -at.y); y < std::min(source.height(), target.height() - at.y); ++y) {
+    std::memcpy(target.Row(at.y + y) + 3 * static_cast<size_t>(at.x + left),
+                source.Row(y) + 3 * static_cast<size_t>(left), bytes);
   }
 }
 

@@ -42,12 +42,26 @@ bool IsEmpty(const WinRect& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
+// The smallest rectangle holding both; an empty one holds nothing.
+WinRect Union(const WinRect& a, const WinRect& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// Fills `area` of `image`, which must lie inside it.
+void FillArea(PixelImage& image, const WinRect& area, Color color) {
+  if (!image.valid() || IsEmpty(area)) return;
+  uint8_t* first = image.Row(area.top) + 3 * static_cast<size_t>(area.left);
+  for (int32_t x = area.left; x < area.right; ++x) image.Set(x, area.top, color);
+  for (int32_t y = area.top + 1; y < area.bottom; ++y)
+    std::memcpy(image.Row(y) + 3 * static_cast<size_t>(area.left), first,
+                3 * static_cast<size_t>(area.right - area.left));
+}
+
 void FillImage(PixelImage& image, Color color) {
-  if (!image.valid()) return;
-  uint8_t* first = image.Row(0);
-  for (int32_t x = 0; x < image.width(); ++x) image.Set(x, 0, color);
-  for (int32_t y = 1; y < image.height(); ++y)
-    std::memcpy(image.Row(y), first, 3 * static_cast<size_t>(image.width()));
+  FillArea(image, {0, 0, image.width(), image.height()}, color);
 }
 
 // Copies `src` to (at.x, at.y) of `dst`, only inside `clip` (in dst coordinates).
@@ -99,7 +113,12 @@ struct Desktop::Impl {
   std::array<bool, 256> synthetic_down{};
 
   PixelImage screen;
-  bool screen_dirty = true;
+  // The part of the screen to compose again: where a window was invalidated, or all of it after
+  // anything else changed (windows moved, shown, hidden, raised, made or destroyed).
+  WinRect damage{0, 0, width, height};
+
+  void DamageAll() { damage = {0, 0, width, height}; }
+  void Damage(const WinRect& r) { damage = Union(damage, Intersect(r, {0, 0, width, height})); }
 
   Window* Find(WindowHandle w) {
     const auto it = windows.find(w);
@@ -122,7 +141,7 @@ struct Desktop::Impl {
     auto& siblings = SiblingsOf(win);
     siblings.erase(std::find(siblings.begin(), siblings.end(), win.handle));
     siblings.insert(siblings.begin(), win.handle);
-    screen_dirty = true;
+    DamageAll();
   }
 
   void Activate(WindowHandle w) {
@@ -151,13 +170,13 @@ struct Desktop::Impl {
     if (win == nullptr || win->*flag == value) return nullptr;
     win->*flag = value;
     ReplaceForegroundIfGone();
-    screen_dirty = true;
+    DamageAll();
     return win;
   }
 
   void Invalidate(Window& win) {
     win.needs_paint = true;
-    screen_dirty = true;
+    Damage(win.rect);
   }
 
   void Offset(Window& win, int32_t dx, int32_t dy) {
@@ -201,16 +220,21 @@ struct Desktop::Impl {
     }
   }
 
+  // Only the damaged part is drawn again; every window that needs painting lies in it, since
+  // invalidating a window damages its rectangle.
   const PixelImage& Composed() {
-    if (!screen_dirty && screen.valid()) return screen;
-    if (!screen.valid()) screen = PixelImage(width, height);
-    FillImage(screen, background);
-    const WinRect all{0, 0, width, height};
+    if (!screen.valid()) {
+      screen = PixelImage(width, height);
+      DamageAll();
+    }
+    const WinRect clip = Intersect(damage, {0, 0, width, height});
+    damage = {};
+    if (IsEmpty(clip)) return screen;
+    FillArea(screen, clip, background);
     for (auto it = top_level.rbegin(); it != top_level.rend(); ++it) {
       Window& win = *Find(*it);
-      if (Shown(win)) Draw(win, all);
+      if (Shown(win)) Draw(win, clip);
     }
-    screen_dirty = false;
     return screen;
   }
 
@@ -303,7 +327,7 @@ WindowHandle Desktop::CreateWindow(const WindowSpec& desc) {
   siblings.insert(siblings.begin(), handle);
   impl_->windows.emplace(handle, std::move(win));
   if (activate) impl_->foreground = handle;
-  impl_->screen_dirty = true;
+  impl_->DamageAll();
   return handle;
 }
 
@@ -316,7 +340,7 @@ void Desktop::DestroyWindow(WindowHandle w) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), w));
   for (WindowHandle h : doomed) impl_->windows.erase(h);
   impl_->ReplaceForegroundIfGone();
-  impl_->screen_dirty = true;
+  impl_->DamageAll();
 }
 
 void Desktop::ShowWindow(WindowHandle w, bool visible) {
@@ -334,7 +358,7 @@ void Desktop::MoveWindow(WindowHandle w, const WinRect& screen_rect) {
   const WinRect old = win->rect;
   impl_->Offset(*win, screen_rect.left - old.left, screen_rect.top - old.top);
   win->rect = screen_rect;
-  impl_->screen_dirty = true;
+  impl_->DamageAll();
   const int32_t width = screen_rect.width();
   const int32_t height = screen_rect.height();
   if (width != old.width() || height != old.height()) {

@@ -37,6 +37,7 @@ class RecordingClient : public WindowClient {
   void OnKey(uint16_t key, bool down) override { keys.push_back({key, down}); }
   void OnResize(int32_t w, int32_t h) override { resizes.push_back({w, h}); }
   void OnTime(uint32_t now) override { times.push_back(now); }
+  void set_color(Color color) { color_ = color; }
 
   struct Button {
     int button;
@@ -324,6 +325,40 @@ TEST_F(DesktopTest, WindowsRepaintOnlyWhenInvalidated) {
   desktop.SendKeys(std::vector<platform::KeyEvent>{{0x41, false}});
   desktop.Compose();
   EXPECT_EQ(client.paints, 4) << "input may change what a client shows";
+}
+
+// Only the invalidated window's area is composed again, and there the windows above it still
+// cover it: the screen equals a whole composition of the same windows.
+TEST_F(DesktopTest, AnInvalidatedWindowIsComposedAgainUnderTheWindowsAboveIt) {
+  RecordingClient below(kRed), above(kBlue), apart(kGreen);
+  const WinRect rects[] = {{10, 10, 60, 60}, {40, 40, 90, 90}, {200, 10, 250, 60}};
+  RecordingClient* clients[] = {&below, &above, &apart};
+  std::vector<WindowHandle> windows;
+  for (int i = 0; i < 3; ++i) windows.push_back(Make(rects[i], clients[i]));
+  desktop.Screen();
+  below.set_color(kGreen);
+  apart.set_color(kRed);  // changed without an invalidation: the old picture stays
+  desktop.Invalidate(windows[0]);
+  const PixelImage screen = desktop.Compose();
+  EXPECT_EQ(below.paints, 2);
+  EXPECT_EQ(above.paints, 1);
+  EXPECT_EQ(apart.paints, 1);
+  EXPECT_EQ(screen.At(20, 20), kGreen);
+  EXPECT_EQ(screen.At(50, 50), kBlue) << "the window above still covers the overlap";
+  EXPECT_EQ(screen.At(220, 20), kGreen);
+
+  apart.set_color(kGreen);
+  VirtualClock other_clock;
+  Desktop whole(kWidth, kHeight, other_clock);
+  for (int i = 0; i < 3; ++i)
+    whole.CreateWindow({.class_name = "Frame",
+                        .title = "",
+                        .rect = rects[i],
+                        .parent = kNoWindow,
+                        .visible = true,
+                        .minimized = false,
+                        .client = clients[i]});
+  EXPECT_EQ(whole.Compose(), screen);
 }
 
 TEST_F(DesktopTest, CaptureIsInclusiveAndBlackOffScreen) {

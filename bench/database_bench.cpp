@@ -1,0 +1,240 @@
+// The question database at the live game's size (100k records of about 1.5 KB): the puzzle vote,
+// a solver run, the start copy of a run and the question-file load, each against the literal
+// algorithm or a floor measured in the same run (counter baseline_ms).
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
+
+#include "engine/decision.h"
+#include "engine/questions_file.h"
+#include "linux/files.h"
+#include "practice/big_database.h"
+#include "screen/clue_lines.h"
+#include "screen/puzzle_id.h"
+#include "screen/signature_index.h"
+
+namespace nimbo {
+namespace {
+
+constexpr size_t kRecords = 100000;
+// The literal vote takes tens of seconds over 100k records: it is timed on the first records
+// and scaled by the share it covers, as its cost is linear in the records.
+constexpr size_t kLiteralSlice = 2000;
+constexpr int32_t kVoteThreshold = 75;
+constexpr int32_t kAnswerThreshold = 70;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <typename F>
+double MsPerCall(F&& f, int calls) {
+  const double start = CpuSeconds();
+  for (int i = 0; i < calls; ++i) benchmark::DoNotOptimize(f());
+  return (CpuSeconds() - start) * 1e3 / calls;
+}
+
+struct Big {
+  explicit Big(size_t count) : db(practice::MakeBigDatabase({.seed = 7, .records = count})) {
+    auto list = std::make_shared<QuestionList>();
+    list->resize(db.records.size());
+    for (size_t i = 0; i < db.records.size(); ++i) {
+      (*list)[i].question = db.records[i].question;
+      (*list)[i].answer = db.records[i].answer;
+    }
+    records = list;
+    index = SignatureIndex(records->size(), LineAt());
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < db.mps.size()) {
+      size_t end = db.mps.find('\n', start);
+      if (end == std::string::npos) end = db.mps.size();
+      std::string line = db.mps.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      start = end + 1;
+    }
+    names = VoteNames(lines);
+  }
+  SignatureIndex::LineAt LineAt() const {
+    return [list = records.get()](size_t i) { return std::string_view((*list)[i].question); };
+  }
+  // A puzzle from the far end of the database, so an early exit cannot help.
+  const practice::BigPuzzle& Puzzle() const { return db.puzzles[db.puzzles.size() - 3]; }
+
+  practice::BigDatabase db;
+  std::shared_ptr<const QuestionList> records;
+  SignatureIndex index;
+  std::vector<std::string> names;
+};
+
+const Big& World() {
+  static const Big big(kRecords);
+  return big;
+}
+
+using Counts = std::vector<int>;
+
+// The vote as it is written today: every clue line against every record.
+Counts LiteralVote(const QuestionList& records, size_t count, const std::vector<std::string>& names,
+                   const std::vector<std::string>& clue_lines) {
+  Counts counts(names.size(), 0);
+  for (const std::string& clue : clue_lines) {
+    for (size_t r = 0; r < count; ++r) {
+      if (!SignatureSimilar(ValuePart(records[r].question), clue, kVoteThreshold)) continue;
+      const std::string key = KeyPart(records[r].question);
+      for (size_t i = 0; i < names.size(); ++i) counts[i] += names[i] == key;
+    }
+  }
+  return counts;
+}
+
+// The same counts with the records the index lets through.
+Counts IndexedVote(const SignatureIndex& index, const SignatureIndex::LineAt& line_at,
+                   const std::vector<std::string>& names, const std::vector<std::string>& clue_lines) {
+  Counts counts(names.size(), 0);
+  std::unordered_map<std::string_view, std::vector<size_t>> by_name;
+  for (size_t i = 0; i < names.size(); ++i) by_name[names[i]].push_back(i);
+  for (const auto& hits : index.SimilarEach(clue_lines, kVoteThreshold, line_at)) {
+    for (const uint32_t r : hits) {
+      const std::string_view line = line_at(r);
+      const size_t colon = line.find(':');
+      const auto it =
+          by_name.find(colon == std::string_view::npos ? std::string_view{} : line.substr(0, colon));
+      if (it == by_name.end()) continue;
+      for (const size_t i : it->second) ++counts[i];
+    }
+  }
+  return counts;
+}
+
+void BM_Vote(benchmark::State& state) {
+  const Big& w = World();
+  const auto& lines = w.Puzzle().screen_lines;
+  // The two agree on a slice small enough for the literal vote.
+  const Big slice(kLiteralSlice);
+  const auto& slice_lines = slice.Puzzle().screen_lines;
+  if (IndexedVote(slice.index, slice.LineAt(), slice.names, slice_lines) !=
+      LiteralVote(*slice.records, slice.records->size(), slice.names, slice_lines)) {
+    state.SkipWithError("indexed and literal votes disagree");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(IndexedVote(w.index, w.LineAt(), w.names, lines));
+  size_t hits = 0;
+  for (const auto& line : w.index.SimilarEach(lines, kVoteThreshold, w.LineAt())) hits += line.size();
+  state.counters["similar_records"] = static_cast<double>(hits);
+  const double literal = MsPerCall([&] { return LiteralVote(*w.records, kLiteralSlice, w.names, lines); }, 1);
+  state.counters["baseline_ms"] = literal * static_cast<double>(kRecords) / kLiteralSlice;
+}
+BENCHMARK(BM_Vote)->Unit(benchmark::kMillisecond);
+
+// Not a figure of its own: what building the index costs once per load of the database.
+void BM_IndexBuild(benchmark::State& state) {
+  const Big& w = World();
+  for (auto _ : state) benchmark::DoNotOptimize(SignatureIndex(w.records->size(), w.LineAt()).size());
+}
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+SolverSnapshot Snapshot(const Big& w) {
+  SolverSnapshot s;
+  s.ClueLines = w.Puzzle().screen_lines;
+  s.ClueLineSelected = w.Puzzle().selected;
+  s.PuzzleKey = w.Puzzle().key;
+  s.records = w.records;
+  s.ScreenLayout = layout::kPuzzle;
+  s.BoardRect = {0, 0, 600, 600};
+  return s;
+}
+
+// A run written step by step as the solver's algorithm states it: every line against every
+// record, the key compared first. Returns the answer, or "".
+std::string LiteralSolve(const SolverSnapshot& s) {
+  const QuestionList& records = *s.records;
+  bool usable = false;
+  for (const qna& r : records) usable = usable || KeyPart(r.question) == s.PuzzleKey;
+  int found = 0;
+  std::string answer;
+  for (size_t i = 0; i < s.ClueLines.size(); ++i) {
+    for (const qna& r : records) {
+      if (usable && KeyPart(r.question) == s.PuzzleKey &&
+          SignatureSimilar(ValuePart(r.question), s.ClueLines[i], kAnswerThreshold) && found == 0 &&
+          s.ClueLineSelected[i]) {
+        answer = r.answer;
+        found = 1;
+      }
+    }
+    if (found) break;
+  }
+  return answer;
+}
+
+void BM_Solver(benchmark::State& state) {
+  const SolverSnapshot s = Snapshot(World());
+  std::atomic<bool> unanswered{false};
+  const SolverResult ours = Engine::Solve(s, unanswered);
+  if (ours.text.value_or("") != LiteralSolve(s) || !ours.text) {
+    state.SkipWithError("solver and literal run disagree, or no answer");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(Engine::Solve(s, unanswered));
+  state.counters["baseline_ms"] = MsPerCall([&] { return LiteralSolve(s); }, 2);
+}
+BENCHMARK(BM_Solver)->Unit(benchmark::kMillisecond);
+
+// What starting a run copies (the snapshot handed to the worker), against copying the records.
+void BM_StartCopy(benchmark::State& state) {
+  const SolverSnapshot s = Snapshot(World());
+  for (auto _ : state) {
+    SolverSnapshot copy = s;
+    benchmark::DoNotOptimize(copy);
+  }
+  state.counters["baseline_ms"] = MsPerCall(
+      [&] {
+        QuestionList copy = *s.records;
+        return copy.size();
+      },
+      2);
+}
+BENCHMARK(BM_StartCopy)->Unit(benchmark::kMicrosecond);
+
+// A 50 MB questions.txt read through the loader, against reading its bytes in one go (the floor).
+struct QuestionFile {
+  QuestionFile() : files(std::filesystem::temp_directory_path().string()) {
+    const size_t records = 50u * 1000 * 1000 / 1500;
+    const std::string bytes =
+        practice::FormatBigQuestions(practice::MakeBigDatabase({.seed = 9, .records = records}));
+    path = (std::filesystem::temp_directory_path() / "nimbo_bench_questions.txt").string();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    size_mb = static_cast<double>(bytes.size()) / 1e6;
+  }
+  ~QuestionFile() { std::filesystem::remove(path); }
+  linux_backend::RealFiles files;
+  std::string path;
+  double size_mb = 0;
+};
+
+void BM_Load(benchmark::State& state) {
+  QuestionFile file;
+  for (auto _ : state) {
+    QuestionList list;
+    benchmark::DoNotOptimize(ReadQuestionFile(file.files, file.path, list));
+  }
+  state.counters["file_mb"] = file.size_mb;
+  state.counters["baseline_ms"] = MsPerCall(
+      [&] {
+        std::ifstream in(file.path, std::ios::binary);
+        std::string bytes(static_cast<size_t>(std::filesystem::file_size(file.path)), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes.size();
+      },
+      3);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace nimbo

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds the release benchmarks, runs them and prints one line per speed figure:
+#   <figure>: ours <time>, baseline <time or floor>, <ratio>x
+# The ratio is baseline / ours: how many times faster than the literal algorithm, or, against a
+# floor, the share of the floor's speed reached; for headless play, virtual over real time.
+# Baselines are measured in the same run. Extra arguments go to the benchmark program
+# (for example --benchmark_filter=Vote).
+# Usage: bash scripts/bench.sh [benchmark arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# BENCH_BUILD_DIR names already built binaries to measure instead (for comparing two builds).
+bin=${BENCH_BUILD_DIR:-build-release}
+if [ -z "${BENCH_BUILD_DIR:-}" ]; then
+  cmake --preset release >/dev/null
+  cmake --build build-release -j2 --target nimbo_bench nimbo >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$bin/nimbo_bench" --benchmark_format=json "$@" >"$work/bench.json" 2>"$work/bench.err" || {
+  cat "$work/bench.err"
+  exit 1
+}
+# Headless play: the program plays three practice puzzles on the virtual clock.
+"$bin/nimbo" play --puzzles 3 --out "$work/play" >"$work/play.out" 2>"$work/play.err" || {
+  echo "nimbo play failed:"
+  cat "$work/play.out" "$work/play.err"
+}
+
+python3 - "$work/bench.json" "$work/play.out" "$work/play.err" <<'PY'
+import json, re, sys
+
+bench = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+def find(name):
+    # A benchmark with a fixed iteration count carries it in its name.
+    return bench.get(name) or bench.get(name + "/iterations:3")
+
+def ms(name):
+    b = find(name)
+    if b is None or b.get("error_occurred"):
+        return None
+    return b["cpu_time"] * scale[b["time_unit"]]
+
+def text(t):
+    if t is None:
+        return "n/a"
+    if t >= 1000:
+        return "%.2f s" % (t / 1000)
+    if t >= 1:
+        return "%.2f ms" % t
+    return "%.1f us" % (t * 1000)
+
+def line(figure, ours, baseline, note=""):
+    ratio = "%.3gx" % (baseline / ours) if ours and baseline else "n/a"
+    print("%s: ours %s, baseline %s, %s%s" % (figure, text(ours), text(baseline) if isinstance(baseline, (int, float)) else baseline, ratio, note))
+
+def counter(name, key):
+    b = find(name)
+    return b.get(key) if b and not b.get("error_occurred") else None
+
+scan, snap = ms("BM_ScanPuzzleSteady"), ms("BM_SnapshotWindow")
+line("scan", scan, snap, " (floor: the window snapshot every scan starts with; scan without it %s)" %
+     (text(scan - snap) if scan and snap else "n/a"))
+for kind in ("noise", "flat"):
+    worst = None
+    for percent in (0, 10, 15):
+        name = "BM_WideSearch/%d/%d" % (kind == "flat", percent)
+        t = ms(name)
+        if t is not None and (worst is None or t > worst[0]):
+            worst = (t, counter(name, "baseline_ms"), percent)
+    if worst:
+        line("wide search on " + kind, worst[0], worst[1],
+             " (worst of 0/10/15 %%: %d %%; baseline the plain matcher)" % worst[2])
+    else:
+        line("wide search on " + kind, None, None)
+line("vote", ms("BM_Vote"), counter("BM_Vote", "baseline_ms"),
+     " (6 lines x 100k records through the signature index, not yet called by the vote itself;"
+     " baseline the literal vote timed on 2000 records, scaled x50)")
+build = ms("BM_IndexBuild")
+if build:
+    print("  (building the signature index over 100k records: %s, once per load)" % text(build))
+line("solver", ms("BM_Solver"), counter("BM_Solver", "baseline_ms"),
+     " (100k records; baseline the run's steps as written, every line against every record)")
+line("start copy", ms("BM_StartCopy"), counter("BM_StartCopy", "baseline_ms"),
+     " (100k records; baseline a copy of the records)")
+mb = counter("BM_Load", "file_mb")
+line("load", ms("BM_Load"), counter("BM_Load", "baseline_ms"),
+     " (%s MB questions.txt; floor: reading the file's bytes)" % ("%.0f" % mb if mb else "?"))
+
+out, err = open(sys.argv[2]).read(), open(sys.argv[3]).read()
+v = re.search(r"virtual time: (\d+):(\d+):(\d+)", out)
+r = re.search(r"real time: ([\d.]+) s", err)
+if v and r:
+    virtual = int(v.group(1)) * 3600 + int(v.group(2)) * 60 + int(v.group(3))
+    real = float(r.group(1))
+    print("headless play: ours %.1f s real, baseline %d s virtual, %.3gx (nimbo play --puzzles 3)" %
+          (real, virtual, virtual / real if real else 0))
+else:
+    print("headless play: n/a (nimbo play printed no times)")
+PY
