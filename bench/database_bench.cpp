@@ -13,6 +13,7 @@
 #include "linux/files.h"
 #include "practice/big_database.h"
 #include "screen/clue_lines.h"
+#include "screen/puzzle_file.h"
 #include "screen/puzzle_id.h"
 #include "screen/signature_index.h"
 
@@ -42,24 +43,13 @@ double MsPerCall(F&& f, int calls) {
 struct Big {
   explicit Big(size_t count) : db(practice::MakeBigDatabase({.seed = 7, .records = count})) {
     auto list = std::make_shared<QuestionList>();
-    list->resize(db.records.size());
-    for (size_t i = 0; i < db.records.size(); ++i) {
-      (*list)[i].question = db.records[i].question;
-      (*list)[i].answer = db.records[i].answer;
-    }
+    for (const auto& record : db.records) list->Add(record.question, record.answer);
     records = list;
     index = SignatureIndex(records->size(), LineAt());
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < db.mps.size()) {
-      size_t end = db.mps.find('\n', start);
-      if (end == std::string::npos) end = db.mps.size();
-      std::string line = db.mps.substr(start, end - start);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(std::move(line));
-      start = end + 1;
-    }
-    names = VoteNames(lines);
+    ForEachPuzzleLine(db.mps, [this](std::string_view line) {
+      if (CountsForVote(line)) names.emplace_back(LineKey(line));
+      return true;
+    });
   }
   SignatureIndex::LineAt LineAt() const {
     return [list = records.get()](size_t i) { return std::string_view((*list)[i].question); };
