@@ -9,18 +9,18 @@
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/match.h"
-#include "sim/backend.h"
 
 namespace nimbo {
 namespace {
 
 constexpr int kTemplateId = 157;
 constexpr Rect kQuadrant{0, 0, 424, 344};  // 425 x 345
+constexpr int32_t kTolerance = 25;
 
 // Mostly flat colour with light noise, as game screens are: many template pixels pass before
 // one fails, which is the matcher's slow case. The template sits at the last place searched.
 struct Scene {
-  Scene() : ctx(sim.platform(&refs, nullptr, nullptr, nullptr)) {
+  Scene() {
     std::mt19937 rng(1234);
     PixelImage snapshot(850, 690, MakeColor(0xF0, 0xE8, 0xD0));
     for (int32_t y = 0; y < snapshot.height(); ++y) {
@@ -41,27 +41,22 @@ struct Scene {
         snapshot.Set(kQuadrant.right - 18 + x, kQuadrant.bottom - 18 + y, templ.At(x, y));
     }
     refs.Add(kTemplateId, templ);
-    ctx.capture.FrameSnapshot = std::move(snapshot);
-    ctx.capture.MatchTolerance = 25;
-    window = sim.desktop.CreateWindow({.class_name = "Game", .title = "game", .rect = {0, 0, 850, 690}});
+    frame = std::move(snapshot);
   }
 
   std::optional<Point> Fast(int32_t percent) {
-    return FindBitmapPercent(ctx, window, kTemplateId, kQuadrant, percent);
+    return FindBitmapPercent(refs, frame, kTemplateId, kQuadrant, kTolerance, percent);
   }
   // The same job the plain way: load, cut, match, shift.
   std::optional<Point> Reference(int32_t percent) {
-    const auto templ = LoadTemplateBitmap(ctx, kTemplateId);
-    auto p = test::ReferenceMatch(CaptureRect(ctx, window, kQuadrant), *templ, ctx.capture.MatchTolerance,
-                                  percent);
+    const auto templ = LoadTemplateBitmap(refs, kTemplateId);
+    auto p = test::ReferenceMatch(CropBitmap(frame, kQuadrant), *templ, kTolerance, percent);
     if (p) *p = {p->x + kQuadrant.left, p->y + kQuadrant.top};
     return p;
   }
 
   linux_backend::MemoryResources refs;
-  sim::SimBackend sim;
-  Context ctx;
-  platform::WindowHandle window = platform::kNoWindow;
+  PixelImage frame;
 };
 
 template <typename F>

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_screen.h"
 #include "app/live_game.h"
 #include "app/play_loop.h"
 #include "app/startup.h"
@@ -25,7 +26,7 @@
 #include "engine/decision.h"
 #include "gfx/geometry.h"
 #include "gfx/match.h"
-#include "input/injection.h"
+#include "input/random.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
@@ -34,7 +35,6 @@
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
-#include "screen/game_screen.h"
 #include "settings/config.h"
 #include "sim/backend.h"
 #include "sim/image_canvas.h"
@@ -143,7 +143,7 @@ class PlaySession {
         browser_(sim_.desktop),
         screen_(ctx_),
         engine_(ctx_.play, ctx_.scan, ctx_.questions, *ctx_.platform.threads,
-                [this](int32_t count) { return RandomIndex(ctx_, count); }),
+                [this](int32_t count) { return RandomIndex(ctx_.random, *ctx_.platform.clock, count); }),
         live_(ctx_, screen_, engine_),
         window_(sim_.desktop, kProgramWindowAt),
         main_window_(window_),
@@ -385,12 +385,12 @@ class PlaySession {
   void Keep(const std::string& caption) {
     if (std::find(kept_.begin(), kept_.end(), caption) != kept_.end() || moments_.size() >= 10) return;
     kept_.push_back(caption);
-    PixelImage seen = ctx_.capture.FrameSnapshot;
+    PixelImage seen = screen_.frame();
     if (!seen.valid()) return;
     const StateString& state = display_.state();
     std::vector<Rect> found;
     for (size_t n = 0; n < state.size() && n <= 46; ++n) {
-      if (state[n] == 'X') found.push_back(screen_.ActionRects[n]);
+      if (state[n] == 'X') found.push_back(screen_.game.ActionRects[n]);
     }
     if (ctx_.scan.ScreenLayout == layout::kPuzzle && ctx_.scan.BoardRect.left >= 0)
       found.push_back(ctx_.scan.BoardRect);

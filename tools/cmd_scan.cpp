@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game_screen.h"
 #include "args.h"
 #include "engine/questions_file.h"
 #include "gfx/image.h"
-#include "input/injection.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
-#include "screen/game_screen.h"
+#include "platform/waits.h"
 #include "sim/desktop.h"
 
 namespace nimbo::tool {
@@ -178,7 +178,8 @@ int RunScan(const Args& words) {
   Context ctx(p);
   GameScreen screen(ctx);
   if (args.Has("data")) {
-    LoadQuestions(*files, ctx.questions, ctx.questionsLoaded, [&ctx](uint32_t ms) { PumpWait(ctx, ms); });
+    LoadQuestions(*files, ctx.questions, ctx.questionsLoaded,
+                  [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); });
   }
 
   StateString state;
@@ -188,7 +189,7 @@ int RunScan(const Args& words) {
   std::string json = "{";
   json += "\"located\":" + std::string(ctx.area.GameLocated ? "true" : "false");
   json += ",\"layout\":" + std::to_string(s.ScreenLayout);
-  json += ",\"origin\":" + JsonPoint(screen.origin);
+  json += ",\"origin\":" + JsonPoint(screen.game.origin);
   json += ",\"state\":" + JsonString(state);
   json += ",\"highlight\":" + JsonPoints(s.HighlightCenters);
   json += ",\"blankCells\":" + JsonPoints(s.BlankCells);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gfx/hash.h"
-#include "screen/capture.h"
 #include "screen/clue_lines.h"
 #include "screen/match.h"
 
@@ -21,22 +20,18 @@ bool HasColon(std::string_view s) {
   return s.find(':') != std::string_view::npos;
 }
 
-bool VoteIsDue(GameScreen& screen) {
-  Context& ctx = screen.context();
-  const ScanResults& s = ctx.scan;
+bool VoteIsDue(platform::Input& input, const PixelImage& frame, Point origin, const ScanResults& s) {
   if (!s.PuzzleKnown && !s.HighlightCenters.empty() && s.HighlightCenters.front() != s.VotePoint &&
-      CountColor(ctx, screen.window, kCluePanelColor, CluePanelRectAt(screen.origin), 25) >=
-          kCluePanelMinPixels) {
+      CountColor(frame, kCluePanelColor, CluePanelRectAt(origin), 25) >= kCluePanelMinPixels) {
     return true;
   }
   // The backslash key forces a vote, even for a confirmed puzzle.
-  return ctx.platform.input->AsyncKeyState(platform::vk::kOem5) != 0;
+  return input.AsyncKeyState(platform::vk::kOem5) != 0;
 }
 
 }  // namespace
 
-std::vector<std::string> ReadPuzzleFileLines(Context& ctx) {
-  platform::Files& files = *ctx.platform.files;
+std::vector<std::string> ReadPuzzleFileLines(platform::Files& files) {
   const auto bytes = files.Read(files.Join(files.ProgramFolder(), "mps.txt"));
   std::vector<std::string> lines;
   if (!bytes) return lines;
@@ -68,32 +63,29 @@ std::optional<std::string> LookUpPictureKey(const std::vector<std::string>& line
   return std::nullopt;
 }
 
-std::string PictureKey(GameScreen& screen) {
-  Context& ctx = screen.context();
+std::string PictureKey(const PixelImage& frame, Point origin) {
   uint32_t hash = kNoHash;
-  HashBitmap(CaptureRect(ctx, screen.window, PictureRegionRectAt(screen.origin)), &hash);
+  HashBitmap(ImageView(frame, PictureRegionRectAt(origin)), &hash);
   return HashKey(hash);
 }
 
-void VoteForPuzzle(GameScreen& screen) {
-  Context& ctx = screen.context();
-  ScanResults& s = ctx.scan;
+void VoteForPuzzle(platform::Files& files, const QuestionLines& questions, ScanResults& s) {
   // A vote forced without a highlight keeps the last vote point.
   if (!s.HighlightCenters.empty()) s.VotePoint = s.HighlightCenters.front();
-  const std::vector<std::string> names = VoteNames(ReadPuzzleFileLines(ctx));
+  const std::vector<std::string> names = VoteNames(ReadPuzzleFileLines(files));
   std::vector<int> counts(names.size(), 0);
   s.VotePending = false;
   if (names.empty()) return;
 
-  const auto db = ctx.questions.Snapshot();
   // Each record's split is the same for every clue line: make it once.
   struct Split {
     std::string key;
     std::string value;
   };
   std::vector<Split> records;
-  records.reserve(db->size());
-  for (const qna& r : *db) records.push_back({KeyPart(r.question), ValuePart(r.question)});
+  questions([&records](std::string_view question) {
+    records.push_back({KeyPart(question), ValuePart(question)});
+  });
 
   for (const std::string& clue : s.ClueLines) {
     for (const Split& r : records) {
@@ -109,10 +101,10 @@ void VoteForPuzzle(GameScreen& screen) {
   s.PuzzleKnown = true;
 }
 
-std::string IdentifyPuzzle(GameScreen& screen) {
-  ScanResults& s = screen.context().scan;
-  if (VoteIsDue(screen)) VoteForPuzzle(screen);
-  std::string key = PictureKey(screen);
+std::string IdentifyPuzzle(platform::Input& input, platform::Files& files, const QuestionLines& questions,
+                           const PixelImage& frame, Point origin, ScanResults& s) {
+  if (VoteIsDue(input, frame, origin, s)) VoteForPuzzle(files, questions, s);
+  std::string key = PictureKey(frame, origin);
   if (s.PuzzleKey == kUnknown) {
     s.PuzzleKnown = false;
   } else if (s.PuzzleKnown && s.PuzzleKey.find("0x") != std::string::npos) {
@@ -122,7 +114,7 @@ std::string IdentifyPuzzle(GameScreen& screen) {
   if (key == kUnknown) return key;
   if (!s.PuzzleKnown) {
     // An unlisted picture key becomes the puzzle key itself, unconfirmed.
-    const auto found = LookUpPictureKey(ReadPuzzleFileLines(screen.context()), key);
+    const auto found = LookUpPictureKey(ReadPuzzleFileLines(files), key);
     s.PuzzleKnown = found.has_value();
     s.PuzzleKey = found.value_or(key);
   }

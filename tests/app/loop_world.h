@@ -9,7 +9,7 @@
 #include "app/context.h"
 #include "app/game_port.h"
 #include "app/play_loop.h"
-#include "input/injection.h"
+#include "platform/waits.h"
 #include "sim/backend.h"
 #include "sim/program_window.h"
 #include "ui/hint_display.h"
@@ -52,7 +52,7 @@ class ScriptedGame : public app::GamePort {
     ++decides;
     return decide ? decide(s) : std::vector<ActionCode>{};
   }
-  bool IsPrimaryButtonDown() override { return nimbo::IsPrimaryButtonDown(ctx_); }
+  bool IsPrimaryButtonDown() override { return nimbo::IsPrimaryButtonDown(*ctx_.platform.input); }
 
   bool window_found = true;
   bool game_found = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/context.h"
+#include "input/injection.h"
 #include "sim/backend.h"
 
 namespace nimbo::testing_input {
@@ -86,6 +87,11 @@ class SimGameTest : public ::testing::Test {
   ~SimGameTest() override { sim.desktop.DestroyWindow(window); }
 
   uint64_t Now() const { return sim.clock.ElapsedMs(); }
+  // The services a click or a typed key goes through.
+  InputServices io() {
+    return {*ctx.platform.windows, *ctx.platform.screen, *ctx.platform.input,
+            *ctx.platform.clock,   *ctx.platform.pump,   ctx.random.generator};
+  }
 
   sim::SimBackend sim{1920, 1080};
   Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
