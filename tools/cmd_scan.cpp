@@ -8,12 +8,15 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game_screen.h"
 #include "args.h"
 #include "engine/questions_file.h"
 #include "gfx/image.h"
+#include "linux/embedded_resources.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
 #include "platform/waits.h"
@@ -94,17 +97,16 @@ class NoFiles : public platform::Files {
   bool Move(const std::string&, const std::string&, bool) override { return false; }
 };
 
-// resources/refs beside the binary (an installed tool), else in the source tree.
-std::string ReferenceFolder() {
+// A folder of replacement pictures beside the binary (resources/refs), when there is one.
+std::optional<std::string> ReplacementFolder() {
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    const auto beside =
-        std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "resources" / "refs";
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
-  }
-  return std::string(NIMBO_SOURCE_DIR) + "/resources/refs";
+  if (n <= 0) return std::nullopt;
+  const auto beside =
+      std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "resources" / "refs";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(beside, ec)) return std::nullopt;
+  return beside.string();
 }
 
 // JSON string: quotes, backslashes and control bytes escaped; bytes that are not UTF-8 are
@@ -163,7 +165,10 @@ int RunScan(const Args& words) {
     if (!std::filesystem::is_directory(*data, ec)) throw UsageError{"not a folder: " + *data};
     files = std::make_unique<linux_backend::RealFiles>(*data);
   }
-  linux_backend::FolderResources refs(ReferenceFolder());
+  // The pictures built into the binary, unless a maintainer put replacements beside it.
+  std::unique_ptr<platform::Resources> refs = std::make_unique<linux_backend::EmbeddedResources>();
+  if (const auto folder = ReplacementFolder())
+    refs = std::make_unique<linux_backend::FolderResources>(*folder);
   sim::VirtualClock clock;
 
   platform::Platform p;
@@ -173,7 +178,7 @@ int RunScan(const Args& words) {
   p.clock = &clock;
   p.pump = &still;
   p.timers = &still;
-  p.resources = &refs;
+  p.resources = refs.get();
   p.files = files.get();
   Context ctx(p);
   GameScreen screen(ctx);
