@@ -47,6 +47,14 @@ struct Scene {
   std::optional<Point> Fast(int32_t percent) {
     return FindBitmapPercent(refs, frame, kTemplateId, kQuadrant, kTolerance, percent);
   }
+  // The fast matcher on a copy of the quadrant, as the search worked before it read the
+  // frame in place: the baseline the in-place search is held against.
+  std::optional<Point> CutThenFast(int32_t percent) {
+    const auto templ = LoadTemplateBitmap(refs, kTemplateId);
+    auto p = MatchTemplatePercent(CropBitmap(frame, kQuadrant), *templ, kTolerance, percent);
+    if (p) *p = {p->x + kQuadrant.left, p->y + kQuadrant.top};
+    return p;
+  }
   // The same job the plain way: load, cut, match, shift.
   std::optional<Point> Reference(int32_t percent) {
     const auto templ = LoadTemplateBitmap(refs, kTemplateId);
@@ -69,16 +77,19 @@ double SecondsPerCall(F&& f, int calls) {
 void BM_FindBitmapPercent(benchmark::State& state) {
   Scene scene;
   const auto percent = static_cast<int32_t>(state.range(0));
-  if (scene.Fast(percent) != scene.Reference(percent)) {
+  if (scene.Fast(percent) != scene.Reference(percent) || scene.CutThenFast(percent) != scene.Fast(percent)) {
     state.SkipWithError("fast and reference matchers disagree");
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(scene.Fast(percent));
   // Timed here as well so one run shows how much the fast matcher gains.
   const double fast = SecondsPerCall([&] { return scene.Fast(percent); }, 5);
+  const double cut = SecondsPerCall([&] { return scene.CutThenFast(percent); }, 5);
   const double reference = SecondsPerCall([&] { return scene.Reference(percent); }, 2);
   state.counters["reference_ms"] = reference * 1e3;
   state.counters["speedup"] = reference / fast;
+  // Above 1 when searching the frame in place beats cutting the quadrant out first.
+  state.counters["cut_over_view"] = cut / fast;
 }
 BENCHMARK(BM_FindBitmapPercent)->Arg(10)->Arg(15)->Unit(benchmark::kMillisecond);
 

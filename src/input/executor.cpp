@@ -34,9 +34,7 @@ bool Executor::Execute(const std::vector<ActionCode>& actions) {
     const platform::WindowHandle window = game_.handle;
     const Point origin = game_.origin;
     if (c == kTypeAnswer) {
-      const Point check =
-          RectCenter({origin.x + kTypeCheckOffsets.left, origin.y + kTypeCheckOffsets.top,
-                      origin.x + kTypeCheckOffsets.right, origin.y + kTypeCheckOffsets.bottom});
+      const Point check = RectCenter(RectAt(origin, kTypeCheckOffsets));
       // The leading full stop types one Backspace before the answer's letters.
       if (PointInWindow(ws, window, check.x, check.y)) {
         std::string text = ".";  // built in two steps: GCC 12 warns falsely on "." + string

@@ -60,10 +60,6 @@ constexpr AnchorSearch kAnchorSearches[] = {
     {157, layout::kPuzzle, 60, 10, SearchesRightQuarter, false},
 };
 
-Rect Around(Point p, const Rect& offsets) {
-  return {p.x + offsets.left, p.y + offsets.top, p.x + offsets.right, p.y + offsets.bottom};
-}
-
 bool ContainsAny(std::string_view text, std::span<const std::string_view> parts) {
   for (std::string_view part : parts) {
     if (text.find(part) != std::string_view::npos) return true;
@@ -217,7 +213,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
     if (!hit) continue;
     a.AnchorPoint = *hit;
     if (anchor.reject_beside &&
-        CountColor(frame, kEndOfGameRejectColor, Around(*hit, kEndOfGameRejectOffsets),
+        CountColor(frame, kEndOfGameRejectColor, RectAt(*hit, kEndOfGameRejectOffsets),
                    kEndOfGameRejectTolerance) != 0) {
       continue;
     }

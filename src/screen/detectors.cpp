@@ -1,5 +1,6 @@
 #include "screen/detectors.h"
 
+#include "gfx/geometry.h"
 #include "screen/match.h"
 
 namespace nimbo {
@@ -54,10 +55,6 @@ std::optional<Point> SearchPair(platform::Resources& resources, const PixelImage
   return Search(resources, frame, second, kind, tolerance, percent, rect);
 }
 
-Rect Around(Point p, const Rect& offsets) {
-  return {p.x + offsets.left, p.y + offsets.top, p.x + offsets.right, p.y + offsets.bottom};
-}
-
 }  // namespace
 
 std::span<const DetectorSpec> DetectorTable() {
@@ -72,7 +69,7 @@ char DetectElement(platform::Resources& resources, const PixelImage& frame, Acti
                                 rects[d.rect_entry]);
     if (!hit) continue;
     if (d.follow) {
-      rects[d.rect_entry] = Around(*hit, *d.follow);
+      rects[d.rect_entry] = RectAt(*hit, *d.follow);
       scan.ElementImages[position].reset();
     }
     return 'X';
@@ -84,7 +81,7 @@ char DetectClueMarker(platform::Resources& resources, const PixelImage& frame, P
                       ActionRectTable& rects, int marker, int half) {
   for (const MarkerSpec& m : kMarkers) {
     if (m.marker != marker) continue;
-    rects[marker] = Around(origin, m.offsets[half == 0 ? 0 : 1]);
+    rects[marker] = RectAt(origin, m.offsets[half == 0 ? 0 : 1]);
     const auto hit =
         SearchPair(resources, frame, m.first_ref, m.second_ref, kExact, kMarkerTolerance, 0, rects[marker]);
     return hit ? 'X' : '.';
