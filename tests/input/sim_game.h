@@ -9,6 +9,8 @@
 
 #include "app/context.h"
 #include "input/injection.h"
+#include "linux/folder_resources.h"
+#include "memory_files.h"
 #include "sim/backend.h"
 
 namespace nimbo::testing_input {
@@ -94,7 +96,10 @@ class SimGameTest : public ::testing::Test {
   }
 
   sim::SimBackend sim{1920, 1080};
-  Context ctx{sim.platform(nullptr, nullptr, nullptr, nullptr)};
+  // Empty pictures and files: a GameScreen made over this context binds every service.
+  linux_backend::MemoryResources resources;
+  nimbo::testing::MemoryFiles files;
+  Context ctx{sim.platform(&resources, &files, nullptr, nullptr)};
   RecordingGame game{sim.clock};
   platform::WindowHandle window = platform::kNoWindow;
   platform::WindowHandle other = platform::kNoWindow;
