@@ -83,12 +83,6 @@ int32_t AllowedMisses(int32_t percent, int32_t pixel_count) {
 std::optional<Point> Scan(const ImageView& search, const PixelImage& templ, int32_t tolerance,
                           int32_t allowed) {
   if (!search.valid() || !templ.valid()) return std::nullopt;
-  if (!search.inside()) {
-    // The probes step through the image's own rows, so a region that leaves the image (black
-    // there) is searched as a copy. The scan's regions lie inside the frame.
-    const PixelImage copy = search.Copy();
-    return Scan(copy, templ, tolerance, allowed);
-  }
   const int32_t tw = templ.width();
   const int32_t th = templ.height();
   if (tw > search.width() || th > search.height()) return std::nullopt;
@@ -115,15 +109,23 @@ std::optional<Point> Scan(const ImageView& search, const PixelImage& templ, int3
   return std::nullopt;
 }
 
+// The probes step through the image's own rows, so a region that leaves the image (black
+// there) is searched as a copy. The scan's regions lie inside the frame.
+std::optional<Point> ScanRegion(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                int32_t allowed) {
+  if (search.valid() && !search.inside()) return Scan(search.Copy(), templ, tolerance, allowed);
+  return Scan(search, templ, tolerance, allowed);
+}
+
 }  // namespace
 
 std::optional<Point> MatchTemplate(const ImageView& search, const PixelImage& templ, int32_t tolerance) {
-  return Scan(search, templ, tolerance, 0);
+  return ScanRegion(search, templ, tolerance, 0);
 }
 
 std::optional<Point> MatchTemplatePercent(const ImageView& search, const PixelImage& templ, int32_t tolerance,
                                           int32_t percent) {
-  return Scan(search, templ, tolerance, AllowedMisses(percent, templ.width() * templ.height()));
+  return ScanRegion(search, templ, tolerance, AllowedMisses(percent, templ.width() * templ.height()));
 }
 
 int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance) {
