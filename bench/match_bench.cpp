@@ -10,21 +10,20 @@
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/match.h"
-#include "sim/backend.h"
 
 namespace nimbo {
 namespace {
 
 constexpr int kTemplateId = 157;
 constexpr Rect kQuadrant{0, 0, 424, 344};  // 425 x 345
+constexpr int32_t kTolerance = 25;
 
 // Mostly flat colour with light noise, as game screens are: many template pixels pass before
 // one fails, which is the matcher's slow case. The template sits at the last place searched.
 enum class Background { kNoise, kFlat };  // kFlat: the same colour without the noise
 
 struct Scene {
-  explicit Scene(Background background = Background::kNoise)
-      : ctx(sim::CreatePlatform(sim, {.resources = &refs})) {
+  explicit Scene(Background background = Background::kNoise) {
     std::mt19937 rng(1234);
     PixelImage snapshot(850, 690, MakeColor(0xF0, 0xE8, 0xD0));
     for (int32_t y = 0; y < snapshot.height(); ++y) {
@@ -45,27 +44,30 @@ struct Scene {
         snapshot.Set(kQuadrant.right - 18 + x, kQuadrant.bottom - 18 + y, templ.At(x, y));
     }
     refs.Add(kTemplateId, templ);
-    ctx.capture.FrameSnapshot = std::move(snapshot);
-    ctx.capture.MatchTolerance = 25;
-    window = sim.desktop.CreateWindow({.class_name = "Game", .title = "game", .rect = {0, 0, 850, 690}});
+    frame = std::move(snapshot);
   }
 
   std::optional<Point> Fast(int32_t percent) {
-    return FindBitmapPercent(ctx, window, kTemplateId, kQuadrant, percent);
+    return FindBitmapPercent(refs, frame, kTemplateId, kQuadrant, kTolerance, percent);
+  }
+  // The fast matcher on a copy of the quadrant, as the search worked before it read the
+  // frame in place: the baseline the in-place search is held against.
+  std::optional<Point> CutThenFast(int32_t percent) {
+    const auto templ = LoadTemplateBitmap(refs, kTemplateId);
+    auto p = MatchTemplatePercent(CropBitmap(frame, kQuadrant), *templ, kTolerance, percent);
+    if (p) *p = {p->x + kQuadrant.left, p->y + kQuadrant.top};
+    return p;
   }
   // The same job the plain way: load, cut, match, shift.
   std::optional<Point> Reference(int32_t percent) {
-    const auto templ = LoadTemplateBitmap(ctx, kTemplateId);
-    auto p = test::ReferenceMatch(CaptureRect(ctx, window, kQuadrant), *templ, ctx.capture.MatchTolerance,
-                                  percent);
+    const auto templ = LoadTemplateBitmap(refs, kTemplateId);
+    auto p = test::ReferenceMatch(CropBitmap(frame, kQuadrant), *templ, kTolerance, percent);
     if (p) *p = {p->x + kQuadrant.left, p->y + kQuadrant.top};
     return p;
   }
 
   linux_backend::MemoryResources refs;
-  sim::SimBackend sim;
-  Context ctx;
-  platform::WindowHandle window = platform::kNoWindow;
+  PixelImage frame;
 };
 
 template <typename F>
@@ -79,16 +81,19 @@ double SecondsPerCall(F&& f, int calls) {
 void BM_WideSearch(benchmark::State& state) {
   Scene scene(state.range(0) ? Background::kFlat : Background::kNoise);
   const auto percent = static_cast<int32_t>(state.range(1));
-  if (scene.Fast(percent) != scene.Reference(percent)) {
+  if (scene.Fast(percent) != scene.Reference(percent) || scene.CutThenFast(percent) != scene.Fast(percent)) {
     state.SkipWithError("fast and reference matchers disagree");
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(scene.Fast(percent));
   // Timed here as well so one run shows how much the fast matcher gains.
   const double fast = SecondsPerCall([&] { return scene.Fast(percent); }, 5);
+  const double cut = SecondsPerCall([&] { return scene.CutThenFast(percent); }, 5);
   const double reference = SecondsPerCall([&] { return scene.Reference(percent); }, 2);
   state.counters["baseline_ms"] = reference * 1e3;
   state.counters["speedup"] = reference / fast;
+  // Above 1 when searching the frame in place beats cutting the quadrant out first.
+  state.counters["cut_over_view"] = cut / fast;
 }
 BENCHMARK(BM_WideSearch)->ArgsProduct({{0, 1}, {0, 10, 15}})->Unit(benchmark::kMillisecond);
 

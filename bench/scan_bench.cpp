@@ -6,10 +6,10 @@
 #include <map>
 #include <random>
 
+#include "app/game_screen.h"
 #include "gfx/hash.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
-#include "screen/game_screen.h"
 #include "screen/model.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"
@@ -105,7 +105,7 @@ struct PuzzleScene {
     ctx.play.AutoPlayOn = true;  // no browser preparation while playing
     // Locate, settle and confirm the puzzle before measuring.
     for (int i = 0; i < 4; ++i) screen.Scan();
-    files.data["/prog/mps.txt"] = "Cove:" + PictureKey(screen) + "\n";
+    files.data["/prog/mps.txt"] = "Cove:" + PictureKey(screen.frame(), screen.game.origin) + "\n";
     for (int i = 0; i < 2; ++i) screen.Scan();
   }
 
@@ -130,8 +130,9 @@ BENCHMARK(BM_ScanPuzzleSteady)->Unit(benchmark::kMicrosecond);
 void BM_SnapshotWindow(benchmark::State& state) {
   PuzzleScene scene;
   for (auto _ : state) {
-    SnapshotWindow(scene.ctx, scene.browser);
-    benchmark::DoNotOptimize(scene.ctx.capture.FrameSnapshot.bytes().data());
+    const PixelImage frame =
+        SnapshotWindow(*scene.ctx.platform.windows, *scene.ctx.platform.screen, scene.browser);
+    benchmark::DoNotOptimize(frame.bytes().data());
   }
 }
 BENCHMARK(BM_SnapshotWindow)->Unit(benchmark::kMicrosecond);

@@ -10,8 +10,19 @@ endfunction()
 find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)
 
-# Linux-only helpers for the core's seams: PNG files, libcurl downloads, real files.
+# The reference pictures, embedded at build time as the Windows build embeds its resources.
+file(GLOB NIMBO_REF_BITMAPS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/refs/*.bmp)
+set(NIMBO_EMBEDDED_REFS ${CMAKE_BINARY_DIR}/generated/embedded_refs.cpp)
+add_custom_command(OUTPUT ${NIMBO_EMBEDDED_REFS}
+  COMMAND ${CMAKE_COMMAND} -DREFS_DIR=${CMAKE_SOURCE_DIR}/resources/refs -DOUT=${NIMBO_EMBEDDED_REFS}
+          -P ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  DEPENDS ${NIMBO_REF_BITMAPS} ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  COMMENT "Embedding the reference pictures")
+
+# Linux-only helpers for the core's seams: PNG files, libcurl downloads, real files, the
+# embedded reference pictures.
 nimbo_folder_library(nimbo_linux src/linux PNG::PNG CURL::libcurl)
+target_sources(nimbo_linux PRIVATE ${NIMBO_EMBEDDED_REFS})
 nimbo_folder_library(nimbo_sim src/sim nimbo_linux)
 nimbo_folder_library(nimbo_practice practice nimbo_sim)
 target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})

@@ -5,7 +5,6 @@
 
 #include "linux/folder_resources.h"
 #include "linux/image_file.h"
-#include "sim/backend.h"
 
 namespace nimbo::tool {
 namespace {
@@ -148,29 +147,10 @@ PixelImage LoadImageArg(const std::string& path) {
   return std::move(decoded.image);
 }
 
-struct SnapshotWorld::Backend {
-  linux_backend::MemoryResources references;
-  sim::SimBackend sim{1, 1};
-};
-
-SnapshotWorld::SnapshotWorld(PixelImage snapshot) : backend_(std::make_unique<Backend>()) {
-  ctx_ = std::make_unique<Context>(sim::CreatePlatform(backend_->sim, {.resources = &backend_->references}));
-  window_ = backend_->sim.desktop.CreateWindow({.class_name = "NimboSnapshot",
-                                                .title = "snapshot",
-                                                .rect = {0, 0, snapshot.width(), snapshot.height()}});
-  ctx_->capture.FrameSnapshot = std::move(snapshot);
-}
-
-SnapshotWorld::~SnapshotWorld() = default;
-
-void SnapshotWorld::AddReference(int id, PixelImage image) {
-  backend_->references.Add(id, std::move(image));
-}
-
 Rect SnapshotWorld::RectOption(const ParsedArgs& args) const {
   const auto text = args.Get("rect");
   if (text) return ParseRect(*text);
-  const PixelImage& snapshot = ctx_->capture.FrameSnapshot;
+  const PixelImage& snapshot = frame_;
   return {0, 0, snapshot.width() - 1, snapshot.height() - 1};
 }
 

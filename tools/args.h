@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
 #include "command.h"
 #include "gfx/image.h"
+#include "linux/folder_resources.h"
 
 namespace nimbo::tool {
 
@@ -60,27 +60,23 @@ std::filesystem::path MakeFolder(const std::string& dir);
 // A BMP or PNG file; throws with the reason when it cannot be read.
 PixelImage LoadImageArg(const std::string& path);
 
-// The picture subcommands answer with the calls a scan makes: the image becomes the
-// FrameSnapshot of a simulated desktop (so image coordinates are window coordinates), and
-// template pictures are served as reference bitmaps.
+// The picture subcommands answer with the calls a scan makes: the image is the scan's frame
+// (so image coordinates are window coordinates), and template pictures are served as
+// reference bitmaps. No desktop is involved.
 class SnapshotWorld {
  public:
-  explicit SnapshotWorld(PixelImage snapshot);
-  ~SnapshotWorld();
+  explicit SnapshotWorld(PixelImage snapshot) : frame_(std::move(snapshot)) {}
 
-  Context& ctx() { return *ctx_; }
-  // A window other than the desktop: passing it as the source selects the snapshot.
-  platform::WindowHandle window() const { return window_; }
+  const PixelImage& frame() const { return frame_; }
+  platform::Resources& resources() { return references_; }
   // Serves `image` as the reference bitmap `id`.
-  void AddReference(int id, PixelImage image);
+  void AddReference(int id, PixelImage image) { references_.Add(id, std::move(image)); }
   // --rect, defaulting to the whole snapshot.
   Rect RectOption(const ParsedArgs& args) const;
 
  private:
-  struct Backend;
-  std::unique_ptr<Backend> backend_;
-  std::unique_ptr<Context> ctx_;
-  platform::WindowHandle window_;
+  PixelImage frame_;
+  linux_backend::MemoryResources references_;
 };
 
 }  // namespace nimbo::tool

@@ -14,7 +14,7 @@ int RunBounds(const Args& words) {
   const int32_t tolerance = IntOption(args, "tolerance", 0, 0, 255);
   const int32_t distance = ParseInt(args.Required("distance"), "--distance", 0);
   const Rect rect = world.RectOption(args);
-  const auto box = FindColorBounds(world.ctx(), world.window(), color, rect, tolerance, distance);
+  const auto box = FindColorBounds(world.frame(), color, rect, tolerance, distance);
   if (box) {
     std::printf("%d %d %d %d\n", box->left, box->top, box->right, box->bottom);
   } else {

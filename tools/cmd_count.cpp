@@ -13,7 +13,7 @@ int RunCount(const Args& words) {
   const Color color = ParseColor(args.Required("color"));
   const int32_t tolerance = IntOption(args, "tolerance", 0, 0, 255);
   const Rect rect = world.RectOption(args);
-  std::printf("%d\n", CountColor(world.ctx(), world.window(), color, rect, tolerance));
+  std::printf("%d\n", CountColor(world.frame(), color, rect, tolerance));
   return 0;
 }
 

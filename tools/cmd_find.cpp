@@ -13,10 +13,11 @@ int RunFind(const Args& words) {
   constexpr int kTemplateId = 1;
   world.AddReference(kTemplateId, LoadImageArg(args.positional()[1]));
   const Rect rect = world.RectOption(args);
-  world.ctx().capture.MatchTolerance = IntOption(args, "tolerance", 0, 0, 255);
-  const auto found = args.Has("percent") ? FindBitmapPercent(world.ctx(), world.window(), kTemplateId, rect,
-                                                             IntOption(args, "percent", 0, 0, 100))
-                                         : FindBitmap(world.ctx(), world.window(), kTemplateId, rect);
+  const int32_t tolerance = IntOption(args, "tolerance", 0, 0, 255);
+  const auto found = args.Has("percent")
+                         ? FindBitmapPercent(world.resources(), world.frame(), kTemplateId, rect, tolerance,
+                                             IntOption(args, "percent", 0, 0, 100))
+                         : FindBitmap(world.resources(), world.frame(), kTemplateId, rect, tolerance);
   if (found) {
     std::printf("%d %d\n", found->x, found->y);
   } else {

@@ -3,7 +3,7 @@
 
 #include "args.h"
 #include "gfx/hash.h"
-#include "screen/capture.h"
+#include "gfx/image_view.h"
 
 namespace nimbo::tool {
 namespace {
@@ -13,7 +13,7 @@ int RunHash(const Args& words) {
   SnapshotWorld world(LoadImageArg(args.positional()[0]));
   const Rect rect = world.RectOption(args);
   uint32_t hash = kNoHash;
-  HashBitmap(CaptureRect(world.ctx(), world.window(), rect), &hash);
+  HashBitmap(ImageView(world.frame(), rect), &hash);
   std::printf("%s\n", HashKey(hash).c_str());
   return 0;
 }

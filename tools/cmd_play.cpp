@@ -24,7 +24,7 @@
 #include "engine/decision.h"
 #include "gfx/geometry.h"
 #include "gfx/match.h"
-#include "input/injection.h"
+#include "input/random.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
@@ -33,7 +33,6 @@
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
-#include "screen/game_screen.h"
 #include "settings/config.h"
 #include "sim/backend.h"
 #include "sim/image_canvas.h"
@@ -381,12 +380,12 @@ class PlaySession {
   void Keep(const std::string& caption) {
     if (std::find(kept_.begin(), kept_.end(), caption) != kept_.end() || moments_.size() >= 10) return;
     kept_.push_back(caption);
-    PixelImage seen = ctx_.capture.FrameSnapshot;
+    PixelImage seen = program_.screen().frame();
     if (!seen.valid()) return;
     const StateString& state = program_.display().state();
     std::vector<Rect> found;
     for (size_t n = 0; n < state.size() && n <= 46; ++n) {
-      if (state[n] == 'X') found.push_back(program_.screen().ActionRects[n]);
+      if (state[n] == 'X') found.push_back(program_.screen().game.ActionRects[n]);
     }
     if (ctx_.scan.ScreenLayout == layout::kPuzzle && ctx_.scan.BoardRect.left >= 0)
       found.push_back(ctx_.scan.BoardRect);

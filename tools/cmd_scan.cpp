@@ -8,16 +8,18 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/program.h"
 #include "args.h"
 #include "engine/questions_file.h"
 #include "gfx/image.h"
-#include "input/injection.h"
+#include "linux/embedded_resources.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
-#include "screen/game_screen.h"
+#include "platform/waits.h"
 #include "sim/backend.h"
 #include "sim/program_window.h"
 
@@ -38,17 +40,16 @@ class NoFiles : public platform::Files {
   bool Move(const std::string&, const std::string&, bool) override { return false; }
 };
 
-// resources/refs beside the binary (an installed tool), else in the source tree.
-std::string ReferenceFolder() {
+// A folder of replacement pictures beside the binary (resources/refs), when there is one.
+std::optional<std::string> ReplacementFolder() {
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    const auto beside =
-        std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "resources" / "refs";
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside.string();
-  }
-  return std::string(NIMBO_SOURCE_DIR) + "/resources/refs";
+  if (n <= 0) return std::nullopt;
+  const auto beside =
+      std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "resources" / "refs";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(beside, ec)) return std::nullopt;
+  return beside.string();
 }
 
 // JSON string: quotes, backslashes and control bytes escaped; bytes that are not UTF-8 are
@@ -107,7 +108,10 @@ int RunScan(const Args& words) {
     if (!std::filesystem::is_directory(*data, ec)) throw UsageError{"not a folder: " + *data};
     files = std::make_unique<linux_backend::RealFiles>(*data);
   }
-  linux_backend::FolderResources refs(ReferenceFolder());
+  // The pictures built into the binary, unless a maintainer put replacements beside it.
+  std::unique_ptr<platform::Resources> refs = std::make_unique<linux_backend::EmbeddedResources>();
+  if (const auto folder = ReplacementFolder())
+    refs = std::make_unique<linux_backend::FolderResources>(*folder);
 
   // The screen is the screenshot: one browser window covering it, the program's own window
   // beside it, off the screen.
@@ -119,11 +123,12 @@ int RunScan(const Args& words) {
                             .rect = {0, 0, width - 1, height - 1},
                             .client = &still});
   sim::ProgramWindow window(sim.desktop, {width + 100, 0});
-  app::Program program(sim::CreatePlatform(sim, {.resources = &refs, .files = files.get()}), window);
+  app::Program program(sim::CreatePlatform(sim, {.resources = refs.get(), .files = files.get()}), window);
   Context& ctx = program.context();
   GameScreen& screen = program.screen();
   if (args.Has("data")) {
-    LoadQuestions(*files, ctx.questions, ctx.questionsLoaded, [&ctx](uint32_t ms) { PumpWait(ctx, ms); });
+    LoadQuestions(*files, ctx.questions, ctx.questionsLoaded,
+                  [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); });
   }
 
   StateString state;
@@ -133,7 +138,7 @@ int RunScan(const Args& words) {
   std::string json = "{";
   json += "\"located\":" + std::string(ctx.area.GameLocated ? "true" : "false");
   json += ",\"layout\":" + std::to_string(s.ScreenLayout);
-  json += ",\"origin\":" + JsonPoint(screen.origin);
+  json += ",\"origin\":" + JsonPoint(screen.game.origin);
   json += ",\"state\":" + JsonString(state);
   json += ",\"highlight\":" + JsonPoints(s.HighlightCenters);
   json += ",\"blankCells\":" + JsonPoints(s.BlankCells);

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <functional>
-#include <string>
 
 #include "engine/play_state.h"
 #include "engine/questions.h"
@@ -34,13 +32,8 @@ struct Context {
   AreaSearchState area;
   CaptureState capture;
 
-  Random random;
-  // RandomIndex answers mirror images on alternate calls.
-  bool random_mirror = false;
-
-  // Shows a message box with this text and caption; RandomIndex's argument check is its only
-  // user. The Windows program sets it; empty shows nothing.
-  std::function<void(const std::string& text, const std::string& caption)> ShowMessage;
+  // The input's generator and RandomIndex's state, with the hook its argument check raises.
+  RandomState random;
 };
 
 }  // namespace nimbo

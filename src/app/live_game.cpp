@@ -1,11 +1,11 @@
 #include "app/live_game.h"
 
-#include "input/injection.h"
+#include "platform/waits.h"
 
 namespace nimbo::app {
 
 bool LiveGame::IsPrimaryButtonDown() {
-  return nimbo::IsPrimaryButtonDown(ctx_);
+  return nimbo::IsPrimaryButtonDown(*ctx_.platform.input);
 }
 
 }  // namespace nimbo::app

@@ -3,8 +3,8 @@
 
 #include "app/context.h"
 #include "app/game_port.h"
+#include "app/game_screen.h"
 #include "engine/decision.h"
-#include "screen/game_screen.h"
 
 namespace nimbo::app {
 

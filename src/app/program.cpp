@@ -2,7 +2,7 @@
 
 #include "app/live_game.h"
 #include "app/startup.h"
-#include "input/injection.h"
+#include "input/random.h"
 #include "ui/skin.h"
 
 namespace nimbo::app {
@@ -11,7 +11,7 @@ Program::Program(platform::Platform platform, ui::WindowShell& shell, GamePort* 
     : ctx_(platform),
       screen_(ctx_),
       engine_(ctx_.play, ctx_.scan, ctx_.questions, *platform.threads,
-              [this](int32_t count) { return RandomIndex(ctx_, count); }),
+              [this](int32_t count) { return RandomIndex(ctx_.random, *ctx_.platform.clock, count); }),
       live_(game != nullptr ? nullptr : std::make_unique<LiveGame>(ctx_, screen_, engine_)),
       window_(shell),
       display_(*platform.resources, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings,

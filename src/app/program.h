@@ -9,9 +9,9 @@
 
 #include "app/context.h"
 #include "app/game_port.h"
+#include "app/game_screen.h"
 #include "app/play_loop.h"
 #include "engine/decision.h"
-#include "screen/game_screen.h"
 #include "ui/canvas.h"
 #include "ui/hint_display.h"
 #include "ui/main_window.h"

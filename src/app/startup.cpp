@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "engine/questions_file.h"
-#include "input/injection.h"
+#include "platform/waits.h"
 #include "settings/config.h"
 #include "update/updater.h"
 
@@ -11,7 +11,7 @@ std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop)
   ui::WindowShell& shell = window.shell();
   ctx.scan.BlankState = MakeBlankState();
   // The input code's jitter draws from this generator.
-  ctx.random.Seed(static_cast<uint32_t>(ctx.platform.clock->UnixSeconds()));
+  ctx.random.generator.Seed(static_cast<uint32_t>(ctx.platform.clock->UnixSeconds()));
   LoadSettings(*ctx.platform.files, ctx.settings);
 
   const Settings& settings = ctx.settings;
@@ -33,7 +33,7 @@ std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop)
   hooks.set_buttons_enabled = [&window](bool enabled) { window.EnableButtons(enabled); };
   hooks.load_questions = [&ctx] {
     return LoadQuestions(*ctx.platform.files, ctx.questions, ctx.questionsLoaded,
-                         [&ctx](uint32_t ms) { PumpWait(ctx, ms); });
+                         [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); });
   };
   const platform::Platform& p = ctx.platform;
   std::thread updater = StartUpdateCheck(*p.files, *p.downloader, *p.threads, std::move(hooks));

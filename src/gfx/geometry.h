@@ -22,6 +22,10 @@ constexpr WinRect ShiftRectY(const WinRect& r, int32_t dy) {
 constexpr Rect RectAroundPoint(int32_t d, Point p) {
   return {p.x - d, p.y - d, p.x + d, p.y + d};
 }
+// `offsets` measured from the point p.
+constexpr Rect RectAt(Point p, const Rect& offsets) {
+  return {p.x + offsets.left, p.y + offsets.top, p.x + offsets.right, p.y + offsets.bottom};
+}
 constexpr bool PointInRect(const Rect& r, Point p) {
   return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
 }

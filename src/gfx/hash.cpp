@@ -26,13 +26,14 @@ uint32_t Crc32Step(uint8_t byte, uint32_t running) {
   return ~((running >> 8) ^ kCrcTable[(running ^ byte) & 0xFFu]);
 }
 
-bool HashBitmap(const PixelImage& image, uint32_t* hash) {
+bool HashBitmap(const ImageView& image, uint32_t* hash) {
   *hash = kNoHash;
   if (!image.valid()) return false;
+  ViewRows rows(image);
   uint32_t c = kNoHash;
   const size_t row_bytes = 3 * static_cast<size_t>(image.width());
   for (int32_t y = 0; y < image.height(); ++y) {
-    const uint8_t* row = image.Row(y);
+    const uint8_t* row = rows.Row(y);
     for (size_t k = 0; k < row_bytes; ++k) c = Crc32Step(row[k], c);
   }
   *hash = c;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx/image.h"
+#include "gfx/image_view.h"
 
 namespace nimbo {
 
@@ -14,7 +15,7 @@ constexpr uint32_t kNoHash = 0xFFFFFFFFu;
 uint32_t Crc32Step(uint8_t byte, uint32_t running);
 // Hashes the pixel bytes row by row from the top, padding excluded. False (and kNoHash) for an
 // invalid image.
-bool HashBitmap(const PixelImage& image, uint32_t* hash);
+bool HashBitmap(const ImageView& image, uint32_t* hash);
 // "0x%08x", or "unknown" for kNoHash.
 std::string HashKey(uint32_t hash);
 

@@ -37,7 +37,7 @@ struct Probe {
 // tend to match a template's background, so a wrong position shows itself sooner on the rare
 // pixels. The order changes no answer: a position passes exactly when its total number of
 // failing pixels is within the allowance, whatever order they are counted in.
-std::vector<Probe> ProbeOrder(const PixelImage& search, const PixelImage& templ) {
+std::vector<Probe> ProbeOrder(const ImageView& search, const PixelImage& templ) {
   std::unordered_map<Color, int32_t> counts;
   Color common = 0;
   int32_t most = 0;
@@ -80,7 +80,7 @@ int32_t AllowedMisses(int32_t percent, int32_t pixel_count) {
 
 // The shared raster scan: the first position, rows from the top and each row from the left,
 // at which at most `allowed` template pixels fail the colour test.
-std::optional<Point> Scan(const PixelImage& search, const PixelImage& templ, int32_t tolerance,
+std::optional<Point> Scan(const ImageView& search, const PixelImage& templ, int32_t tolerance,
                           int32_t allowed) {
   if (!search.valid() || !templ.valid()) return std::nullopt;
   const int32_t tw = templ.width();
@@ -109,32 +109,42 @@ std::optional<Point> Scan(const PixelImage& search, const PixelImage& templ, int
   return std::nullopt;
 }
 
+// The probes step through the image's own rows, so a region that leaves the image (black
+// there) is searched as a copy. The scan's regions lie inside the frame.
+std::optional<Point> ScanRegion(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                int32_t allowed) {
+  if (search.valid() && !search.inside()) return Scan(search.Copy(), templ, tolerance, allowed);
+  return Scan(search, templ, tolerance, allowed);
+}
+
 }  // namespace
 
-std::optional<Point> MatchTemplate(const PixelImage& search, const PixelImage& templ, int32_t tolerance) {
-  return Scan(search, templ, tolerance, 0);
+std::optional<Point> MatchTemplate(const ImageView& search, const PixelImage& templ, int32_t tolerance) {
+  return ScanRegion(search, templ, tolerance, 0);
 }
 
-std::optional<Point> MatchTemplatePercent(const PixelImage& search, const PixelImage& templ,
-                                          int32_t tolerance, int32_t percent) {
-  return Scan(search, templ, tolerance, AllowedMisses(percent, templ.width() * templ.height()));
+std::optional<Point> MatchTemplatePercent(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                          int32_t percent) {
+  return ScanRegion(search, templ, tolerance, AllowedMisses(percent, templ.width() * templ.height()));
 }
 
-int32_t CountPixels(const PixelImage& image, Color color, int32_t tolerance) {
+int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance) {
   if (!image.valid() || tolerance < 0) return 0;
+  ViewRows rows(image);
   const ChannelTest test(tolerance);
   const uint8_t want[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
   int32_t count = 0;
   for (int32_t y = 0; y < image.height(); ++y) {
-    const uint8_t* row = image.Row(y);
+    const uint8_t* row = rows.Row(y);
     for (int32_t x = 0; x < image.width(); ++x) count += test.Pixel(row + 3 * x, want) ? 1 : 0;
   }
   return count;
 }
 
-std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t tolerance,
+std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tolerance,
                                 int32_t max_distance) {
   if (!image.valid() || tolerance < 0) return std::nullopt;
+  ViewRows rows(image);
   const ChannelTest test(tolerance);
   const uint8_t want[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
   std::optional<Point> anchor;
@@ -146,7 +156,7 @@ std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t to
     return (dx < 0 ? -dx : dx) > max_distance || (dy < 0 ? -dy : dy) > max_distance;
   };
   for (int32_t y = 0; y < image.height(); ++y) {
-    const uint8_t* row = image.Row(y);
+    const uint8_t* row = rows.Row(y);
     for (int32_t x = 0; x < image.width(); ++x) {
       if (!test.Pixel(row + 3 * x, want)) continue;
       if (!anchor) {

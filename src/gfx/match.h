@@ -1,26 +1,26 @@
-// Template matching and colour counting over PixelImages.
+// Template matching and colour counting over images or regions of them (views).
 #pragma once
 
 #include <optional>
 
 #include "gfx/image.h"
+#include "gfx/image_view.h"
 
 namespace nimbo {
 
 // First position in raster order where every template pixel passes the colour test; the
 // result is the centre (ox + Tw / 2, oy + Th / 2) in search-image coordinates.
-std::optional<Point> MatchTemplate(const PixelImage& search, const PixelImage& templ, int32_t tolerance);
+std::optional<Point> MatchTemplate(const ImageView& search, const PixelImage& templ, int32_t tolerance);
 // As MatchTemplate, but a position passes while at most truncate(percent / 100 * Tw * Th)
 // pixels (single precision) fail.
-std::optional<Point> MatchTemplatePercent(const PixelImage& search, const PixelImage& templ,
-                                          int32_t tolerance, int32_t percent);
+std::optional<Point> MatchTemplatePercent(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                          int32_t percent);
 
-int32_t CountPixels(const PixelImage& image, Color color, int32_t tolerance);
+int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance);
 
 // Bounding box of matching pixels, limited to those within `max_distance` (per axis) of the
 // first match in raster order; 0 means no limit.
-std::optional<Rect> ColorBounds(const PixelImage& image, Color color, int32_t tolerance,
-                                int32_t max_distance);
+std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tolerance, int32_t max_distance);
 
 // Draws a one-pixel pure green outline; parts outside the image are skipped.
 void OutlineRect(PixelImage& image, const Rect& rect);

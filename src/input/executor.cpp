@@ -1,9 +1,10 @@
-// The executor: carries out the engine's action list with synthetic input on the game.
+#include "input/executor.h"
+
 #include <string>
 
 #include "gfx/geometry.h"
-#include "input/injection.h"
-#include "screen/game_screen.h"
+#include "platform/waits.h"
+#include "screen/windows.h"
 
 namespace nimbo {
 
@@ -17,47 +18,49 @@ constexpr Rect kTypeCheckOffsets{-476, 36, -464, 48};
 
 }  // namespace
 
-bool GameScreen::Execute(const std::vector<ActionCode>& actions) {
-  Context& ctx = ctx_;
-  if (!IsGameFound() || IsPrimaryButtonDown(ctx) || actions.empty()) return true;
+bool Executor::Execute(const std::vector<ActionCode>& actions) {
+  if (!game_.IsGameFound() || IsPrimaryButtonDown(io_.input) || actions.empty()) return true;
 
+  platform::WindowSystem& ws = io_.windows;
   for (size_t i = 0; i < actions.size(); ++i) {
     const ActionCode c = actions[i];
-    // Each of these ends the list; the remaining codes are dropped, not deferred.
-    if (!ctx.play.AutoPlayOn) break;
-    if (!ctx.settings.AlwaysPlayAgain && c == kPlayAgain && !ctx.play.PlayHintMode) break;
-    if (!IsGameInFront()) break;
+    // Each of these ends the list; the remaining codes are dropped, not deferred. The flags are
+    // read afresh for every code: a handler run inside the pause may have changed them.
+    if (!play_.AutoPlayOn) break;
+    if (!settings_.AlwaysPlayAgain && c == kPlayAgain && !play_.PlayHintMode) break;
+    if (!IsGameInFront(ws, game_)) break;
 
+    // Read for every code as well: a scan run inside the pause may have moved the game.
+    const platform::WindowHandle window = game_.handle;
+    const Point origin = game_.origin;
     if (c == kTypeAnswer) {
-      const Point check =
-          RectCenter({origin.x + kTypeCheckOffsets.left, origin.y + kTypeCheckOffsets.top,
-                      origin.x + kTypeCheckOffsets.right, origin.y + kTypeCheckOffsets.bottom});
+      const Point check = RectCenter(RectAt(origin, kTypeCheckOffsets));
       // The leading full stop types one Backspace before the answer's letters.
-      if (PointInWindow(ctx, window, check.x, check.y)) {
+      if (PointInWindow(ws, window, check.x, check.y)) {
         std::string text = ".";  // built in two steps: GCC 12 warns falsely on "." + string
-        text += ctx.play.AnswerText();
-        TypeText(ctx, window, text);
+        text += play_.AnswerText();
+        TypeText(io_, settings_, window, text);
       }
       break;
     }
     if (c == kClickAnswerPoint) {
-      const Point p = ctx.play.AnswerPoint();
+      const Point p = play_.AnswerPoint();
       const bool no_answer = p == kNoAnswer || p == Point{0, 0};
-      if (!no_answer && PointInWindow(ctx, window, p.x - 3, p.y - 3) &&
-          PointInWindow(ctx, window, p.x + 3, p.y + 3)) {
-        ClickAt(ctx, window, p.x, p.y);
+      if (!no_answer && PointInWindow(ws, window, p.x - 3, p.y - 3) &&
+          PointInWindow(ws, window, p.x + 3, p.y + 3)) {
+        ClickAt(io_, window, p.x, p.y);
       }
       // Clicked or not, the next decision on the puzzle screen asks the solver again.
-      if (ctx.scan.ScreenLayout == layout::kPuzzle) ctx.play.AnswerRequested = true;
+      if (scan_.ScreenLayout == layout::kPuzzle) play_.AnswerRequested = true;
     } else if (c >= 0 && c < kActionRectCount) {
-      const Rect& r = ActionRects[static_cast<size_t>(c)];
-      if (PointInWindow(ctx, window, r.left, r.top) && PointInWindow(ctx, window, r.right, r.bottom)) {
-        ClickRandomInRect(ctx, window, r);
+      const Rect& r = game_.ActionRects[static_cast<size_t>(c)];
+      if (PointInWindow(ws, window, r.left, r.top) && PointInWindow(ws, window, r.right, r.bottom)) {
+        ClickRandomInRect(io_, window, r);
       }
     }
 
     if (i + 1 < actions.size())
-      PumpWait(ctx, static_cast<uint32_t>(ctx.settings.PlaySpeed) * kActionPauseFactor);
+      PumpWait(io_.clock, io_.pump, static_cast<uint32_t>(settings_.PlaySpeed) * kActionPauseFactor);
   }
   return true;
 }

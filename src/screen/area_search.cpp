@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "input/injection.h"
+#include "gfx/geometry.h"
+#include "platform/waits.h"
 #include "screen/capture.h"
-#include "screen/game_screen.h"
 #include "screen/match.h"
+#include "screen/scanner.h"
 #include "screen/windows.h"
 
 namespace nimbo {
@@ -16,12 +17,12 @@ namespace nimbo {
 namespace {
 
 constexpr int kHomeIconRef = 988;
-constexpr int kEndOfGameRef = 314;
-constexpr int kSelectionRef = 311;
-constexpr int kPuzzleRef = 157;
+constexpr int32_t kHomeIconTolerance = 45;
+constexpr int32_t kHomeIconPercent = 15;
 
 // The end-of-game anchor is rejected when this colour shows beside it.
 constexpr Color kEndOfGameRejectColor = 0x35C6F6;
+constexpr int32_t kEndOfGameRejectTolerance = 30;
 constexpr Rect kEndOfGameRejectOffsets{84, 5, 120, 44};
 
 constexpr uint32_t kZoomResetDelayMs = 3000;
@@ -43,6 +44,22 @@ bool SearchesRightQuarter(int phase) {
   return phase == 2 || phase == kPhaseAroundAnchor;
 }
 
+// The frame pictures that locate the game, in search order; the first accepted hit decides
+// the origin and which screen shows.
+struct AnchorSearch {
+  int ref;
+  int32_t screen_layout;
+  int32_t tolerance;
+  int32_t percent;
+  bool (*searched_in)(int phase);
+  bool reject_beside;  // refused when kEndOfGameRejectColor shows beside the hit
+};
+constexpr AnchorSearch kAnchorSearches[] = {
+    {314, layout::kEndOfGame, 45, 15, SearchesLeftQuarter, true},
+    {311, layout::kSelection, 25, 10, SearchesLeftQuarter, false},
+    {157, layout::kPuzzle, 60, 10, SearchesRightQuarter, false},
+};
+
 bool ContainsAny(std::string_view text, std::span<const std::string_view> parts) {
   for (std::string_view part : parts) {
     if (text.find(part) != std::string_view::npos) return true;
@@ -51,23 +68,22 @@ bool ContainsAny(std::string_view text, std::span<const std::string_view> parts)
 }
 
 // Ctrl+0, each event in its own SendInput call: the browser's zoom back to 100 %.
-void SendZoomReset(Context& ctx) {
+void SendZoomReset(platform::Input& input) {
   const platform::KeyEvent events[] = {
       {platform::vk::kControl, false},
       {platform::vk::kZero, false},
       {platform::vk::kZero, true},
       {platform::vk::kControl, true},
   };
-  for (const auto& e : events) ctx.platform.input->SendKeys(std::span(&e, 1));
+  for (const auto& e : events) input.SendKeys(std::span(&e, 1));
 }
 
 // Sizes a Chrome window so that its page area is exactly 848 x 600. The 5 pixels taken off
 // the width make the page slightly narrow; the next call widens it to the exact fit.
-void FitChromePage(Context& ctx, platform::WindowHandle window) {
-  platform::WindowSystem& ws = *ctx.platform.windows;
-  const platform::WindowHandle page = FindChildByClass(ctx, window, kChromePageClass);
+void FitChromePage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window) {
+  const platform::WindowHandle page = FindChildByClass(ws, window, kChromePageClass);
   if (page == platform::kNoWindow) return;
-  ctx.area.ResizedWindow = window;
+  area.ResizedWindow = window;
   const WinRect w = ws.WindowRect(window).value_or(WinRect{});
   const WinRect p = ws.WindowRect(page).value_or(WinRect{});
   const int32_t new_width = w.width() - p.width() + kPageWidth;
@@ -81,32 +97,17 @@ void FitChromePage(Context& ctx, platform::WindowHandle window) {
   }
 }
 
-}  // namespace
-
-bool GameScreen::SearchGameArea() {
-  AreaSearchState& a = ctx_.area;
-  ScanResults& scan = ctx_.scan;
-  platform::WindowSystem& ws = *ctx_.platform.windows;
-
-  // The user's hand on the mouse wins: leave everything as it is.
-  if (IsPrimaryButtonDown(ctx_)) return a.GameLocated;
-
-  if (!FindGameWindow()) {
-    a.ResizedWindow = platform::kNoWindow;
-    a.HomeIconFound = false;
-    if (scan.VotePending) scan.PuzzleKey = "unknown";
-    origin = {0, 0};
-    a.GameLocated = false;
-    return false;
-  }
-
+// Notes a change of the window or of its size: the game must be located again.
+// Returns the tick count it read.
+uint32_t TrackWindowChange(platform::WindowSystem& ws, platform::Clock& clock, AreaSearchState& a,
+                           platform::WindowHandle window) {
   const WinRect rect = ws.WindowRect(window).value_or(WinRect{});
   if (rect.width() != a.previous_window_rect.width() || rect.height() != a.previous_window_rect.height()) {
     a.GameLocated = false;
   }
   a.previous_window_rect = rect;
 
-  const uint32_t now = ctx_.platform.clock->TickCount();
+  const uint32_t now = clock.TickCount();
   if (!a.window_change_tick_set) {
     a.window_change_tick = now;
     a.window_change_tick_set = true;
@@ -118,72 +119,105 @@ bool GameScreen::SearchGameArea() {
     a.NewWindowPending = true;
     a.window_change_tick = now;
   }
+  return now;
+}
 
-  // Browser preparation, never while auto-play runs: keys and size changes would disturb moves.
-  const bool auto_play = ctx_.play.AutoPlayOn;
+// Browser preparation, never while auto-play runs: keys and size changes would disturb moves.
+// A newly chosen browser gets its zoom reset once it has been in front for a while; a Chrome
+// window showing the home icon gets its page fitted.
+void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t now, AreaSearchState& a,
+                    platform::WindowHandle window, bool auto_play) {
   if (a.NewWindowPending && ws.ForegroundWindow() == window &&
       now - a.window_change_tick >= kZoomResetDelayMs && !auto_play) {
     a.NewWindowPending = false;
     if (ContainsAny(ws.ClassName(window, kGameWindowQuery.class_max_chars), kBrowserClasses))
-      SendZoomReset(ctx_);
+      SendZoomReset(input);
   } else if (a.HomeIconFound && ws.Exists(window) && !auto_play &&
              ws.ClassName(window, kGameWindowQuery.class_max_chars).find(kChromeFrameClass) !=
                  std::string::npos) {
-    FitChromePage(ctx_, window);
+    FitChromePage(ws, a, window);
   }
+}
 
-  a.previous_window = window;
+// Where this phase searches for the frame pictures: around the last anchor once the game is
+// located on a screen that has one, else the phase's quarter of the window.
+Rect SearchRect(AreaSearchState& a, int32_t screen_layout, const WinRect& window_rect) {
   a.SearchPhase += 1;
   if (a.SearchPhase >= kPhaseAroundAnchor) a.SearchPhase = 1;
-
-  const int32_t w = rect.width();
-  const int32_t h = rect.height();
-  Rect search{};
-  if (a.GameLocated && scan.ScreenLayout != layout::kHomePage && scan.ScreenLayout != layout::kOverlay) {
+  const int32_t w = window_rect.width();
+  const int32_t h = window_rect.height();
+  if (a.GameLocated && screen_layout != layout::kHomePage && screen_layout != layout::kOverlay) {
     a.SearchPhase = kPhaseAroundAnchor;
-    search = RectAroundPoint(25, a.AnchorPoint);
-  } else if (a.SearchPhase == 1) {
-    search = {0, 0, w / 2, h / 2};
-  } else if (a.SearchPhase == 2) {
-    search = {w / 2, 0, w, h / 2};
+    return RectAroundPoint(25, a.AnchorPoint);
+  }
+  if (a.SearchPhase == 1) return {0, 0, w / 2, h / 2};
+  if (a.SearchPhase == 2) return {w / 2, 0, w, h / 2};
+  return {};
+}
+
+}  // namespace
+
+bool GameScanner::FindGameWindow() {
+  return nimbo::FindGameWindow(io_.windows, st_.main_window, st_.area.RememberedGameWindow, st_.game);
+}
+
+bool GameScanner::SearchGameArea(bool auto_play) {
+  AreaSearchState& a = st_.area;
+  ScanResults& scan = st_.scan;
+  GameWindow& game = st_.game;
+  platform::WindowSystem& ws = io_.windows;
+
+  // The user's hand on the mouse wins: leave everything as it is.
+  if (IsPrimaryButtonDown(io_.input)) return a.GameLocated;
+
+  auto not_located = [&] {
+    if (scan.VotePending) scan.PuzzleKey = "unknown";
+    game.origin = {0, 0};
+    a.GameLocated = false;
+    return false;
+  };
+  if (!FindGameWindow()) {
+    a.ResizedWindow = platform::kNoWindow;
+    a.HomeIconFound = false;
+    return not_located();
   }
 
-  SnapshotWindow(ctx_, window);
+  const platform::WindowHandle window = game.handle;
+  const uint32_t now = TrackWindowChange(ws, io_.clock, a, window);
+  PrepareBrowser(ws, io_.input, now, a, window, auto_play);
+  a.previous_window = window;
+  const WinRect rect = a.previous_window_rect;
+  const Rect search = SearchRect(a, scan.ScreenLayout, rect);
+
+  frame_ = SnapshotWindow(ws, io_.screen, window);
+  const PixelImage& frame = frame_;
 
   auto locate = [&](Point at, int32_t screen_layout) {
-    origin = at;
-    SetActionRects();
+    game.origin = at;
+    game.SetActionRects();
     scan.ScreenLayout = screen_layout;
     a.GameLocated = true;
-    ctx_.capture.MatchTolerance = 0;
     return true;
   };
 
-  ctx_.capture.MatchTolerance = 45;
-  const auto home = FindBitmapPercent(ctx_, window, kHomeIconRef, {w - 60, 70, w, 375}, 15);
+  const int32_t w = rect.width();
+  const auto home = FindBitmapPercent(io_.resources, frame, kHomeIconRef, {w - 60, 70, w, 375},
+                                      kHomeIconTolerance, kHomeIconPercent);
   a.HomeIconFound = home.has_value();
   if (home) a.HomeIconPoint = *home;
 
-  if (SearchesLeftQuarter(a.SearchPhase)) {
-    if (const auto hit = FindBitmapPercent(ctx_, window, kEndOfGameRef, search, 15)) {
-      a.AnchorPoint = *hit;
-      const Rect beside{hit->x + kEndOfGameRejectOffsets.left, hit->y + kEndOfGameRejectOffsets.top,
-                        hit->x + kEndOfGameRejectOffsets.right, hit->y + kEndOfGameRejectOffsets.bottom};
-      if (CountColor(ctx_, window, kEndOfGameRejectColor, beside, 30) == 0)
-        return locate(*hit, layout::kEndOfGame);
+  for (const AnchorSearch& anchor : kAnchorSearches) {
+    if (!anchor.searched_in(a.SearchPhase)) continue;
+    const auto hit =
+        FindBitmapPercent(io_.resources, frame, anchor.ref, search, anchor.tolerance, anchor.percent);
+    if (!hit) continue;
+    a.AnchorPoint = *hit;
+    if (anchor.reject_beside &&
+        CountColor(frame, kEndOfGameRejectColor, RectAt(*hit, kEndOfGameRejectOffsets),
+                   kEndOfGameRejectTolerance) != 0) {
+      continue;
     }
-    ctx_.capture.MatchTolerance = 25;
-    if (const auto hit = FindBitmapPercent(ctx_, window, kSelectionRef, search, 10)) {
-      a.AnchorPoint = *hit;
-      return locate(*hit, layout::kSelection);
-    }
-  }
-  if (SearchesRightQuarter(a.SearchPhase)) {
-    ctx_.capture.MatchTolerance = 60;
-    if (const auto hit = FindBitmapPercent(ctx_, window, kPuzzleRef, search, 10)) {
-      a.AnchorPoint = *hit;
-      return locate(*hit, layout::kPuzzle);
-    }
+    return locate(*hit, anchor.screen_layout);
   }
 
   if (scan.VotePending) scan.PuzzleKey = "unknown";
@@ -191,14 +225,7 @@ bool GameScreen::SearchGameArea() {
   if (a.ResizedWindow != platform::kNoWindow && ws.Exists(a.ResizedWindow)) {
     return locate(a.HomeIconPoint, a.HomeIconFound ? layout::kHomePage : layout::kOverlay);
   }
-  origin = {0, 0};
-  ctx_.capture.MatchTolerance = 0;
-  a.GameLocated = false;
-  return false;
-}
-
-bool GameScreen::IsGameInFront() {
-  return IsGameFound() && ctx_.platform.windows->ForegroundWindow() == window;
+  return not_located();
 }
 
 }  // namespace nimbo

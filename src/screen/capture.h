@@ -1,25 +1,28 @@
-// The one capture per scan and the cuts taken from it.
+// The one capture per scan and the pictures taken from it.
 #pragma once
 
 #include <optional>
 
-#include "app/context.h"
 #include "gfx/image.h"
+#include "platform/platform.h"
 
 namespace nimbo {
 
 // The desktop window's handle selects the live screen (screen coordinates); any other handle
-// selects the FrameSnapshot (window coordinates) and never reads the screen.
-PixelImage CaptureRect(Context& ctx, platform::WindowHandle source, const Rect& rect);
+// selects the frame (window coordinates) and never reads the screen.
+PixelImage CaptureRect(platform::WindowSystem& windows, platform::ScreenSource& screen,
+                       const PixelImage& frame, platform::WindowHandle source, const Rect& rect);
 
-// Replaces the FrameSnapshot with a copy of the window's rectangle taken as inclusive, so it is
-// one column wider and one row taller than the window.
-void SnapshotWindow(Context& ctx, platform::WindowHandle window);
+// A copy of the window's rectangle taken as inclusive, so it is one column wider and one row
+// taller than the window: the scan's frame. Invalid when the window has no rectangle.
+PixelImage SnapshotWindow(platform::WindowSystem& windows, platform::ScreenSource& screen,
+                          platform::WindowHandle window);
 
-// A reference or skin bitmap from the program's resources; nullopt for an unknown id.
-std::optional<PixelImage> LoadTemplateBitmap(Context& ctx, int id);
+// A reference or skin bitmap from the program's resources, loaded at every use; nullopt for
+// an unknown id.
+std::optional<PixelImage> LoadTemplateBitmap(platform::Resources& resources, int id);
 
-// Refills CursorPreview with the 76 x 64 screen area around the cursor.
-void CaptureAroundCursor(Context& ctx);
+// The 76 x 64 screen area around the cursor.
+PixelImage CaptureAroundCursor(platform::Input& input, platform::ScreenSource& screen);
 
 }  // namespace nimbo

@@ -1,5 +1,6 @@
 #include "screen/detectors.h"
 
+#include "gfx/geometry.h"
 #include "screen/match.h"
 
 namespace nimbo {
@@ -39,22 +40,19 @@ const MarkerSpec kMarkers[] = {
     {kLowerMarker, {{-531, 315, -510, 364}, {-531, 503, -508, 556}}, 300, 301},
 };
 
-std::optional<Point> Search(GameScreen& screen, int ref, SearchKind kind, int32_t percent, const Rect& rect) {
-  Context& ctx = screen.context();
-  if (kind == kExact) return FindBitmap(ctx, screen.window, ref, rect);
-  return FindBitmapPercent(ctx, screen.window, ref, rect, percent);
+std::optional<Point> Search(platform::Resources& resources, const PixelImage& frame, int ref, SearchKind kind,
+                            int32_t tolerance, int32_t percent, const Rect& rect) {
+  if (kind == kExact) return FindBitmap(resources, frame, ref, rect, tolerance);
+  return FindBitmapPercent(resources, frame, ref, rect, tolerance, percent);
 }
 
 // The first of the two references found in the rectangle; the second is searched only when
 // the first is missing.
-std::optional<Point> SearchPair(GameScreen& screen, int first, int second, SearchKind kind, int32_t percent,
+std::optional<Point> SearchPair(platform::Resources& resources, const PixelImage& frame, int first,
+                                int second, SearchKind kind, int32_t tolerance, int32_t percent,
                                 const Rect& rect) {
-  if (auto hit = Search(screen, first, kind, percent, rect)) return hit;
-  return Search(screen, second, kind, percent, rect);
-}
-
-Rect Around(Point p, const Rect& offsets) {
-  return {p.x + offsets.left, p.y + offsets.top, p.x + offsets.right, p.y + offsets.bottom};
+  if (auto hit = Search(resources, frame, first, kind, tolerance, percent, rect)) return hit;
+  return Search(resources, frame, second, kind, tolerance, percent, rect);
 }
 
 }  // namespace
@@ -63,33 +61,29 @@ std::span<const DetectorSpec> DetectorTable() {
   return kDetectors;
 }
 
-char DetectElement(GameScreen& screen, int position) {
-  Context& ctx = screen.context();
+char DetectElement(platform::Resources& resources, const PixelImage& frame, ActionRectTable& rects,
+                   ScanResults& scan, int position) {
   for (const DetectorSpec& d : kDetectors) {
     if (d.position != position) continue;
-    ctx.capture.MatchTolerance = d.tolerance;
-    const auto hit =
-        SearchPair(screen, d.first_ref, d.second_ref, d.kind, d.percent, screen.ActionRects[d.rect_entry]);
+    const auto hit = SearchPair(resources, frame, d.first_ref, d.second_ref, d.kind, d.tolerance, d.percent,
+                                rects[d.rect_entry]);
     if (!hit) continue;
     if (d.follow) {
-      screen.ActionRects[d.rect_entry] = Around(*hit, *d.follow);
-      ctx.scan.ElementImages[position].reset();
+      rects[d.rect_entry] = RectAt(*hit, *d.follow);
+      scan.ElementImages[position].reset();
     }
-    ctx.capture.MatchTolerance = 0;
     return 'X';
   }
-  ctx.capture.MatchTolerance = 0;
   return '.';
 }
 
-char DetectClueMarker(GameScreen& screen, int marker, int half) {
-  Context& ctx = screen.context();
+char DetectClueMarker(platform::Resources& resources, const PixelImage& frame, Point origin,
+                      ActionRectTable& rects, int marker, int half) {
   for (const MarkerSpec& m : kMarkers) {
     if (m.marker != marker) continue;
-    screen.ActionRects[marker] = Around(screen.origin, m.offsets[half == 0 ? 0 : 1]);
-    ctx.capture.MatchTolerance = kMarkerTolerance;
-    const auto hit = SearchPair(screen, m.first_ref, m.second_ref, kExact, 0, screen.ActionRects[marker]);
-    ctx.capture.MatchTolerance = 0;
+    rects[marker] = RectAt(origin, m.offsets[half == 0 ? 0 : 1]);
+    const auto hit =
+        SearchPair(resources, frame, m.first_ref, m.second_ref, kExact, kMarkerTolerance, 0, rects[marker]);
     return hit ? 'X' : '.';
   }
   return '.';

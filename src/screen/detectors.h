@@ -5,7 +5,9 @@
 #include <optional>
 #include <span>
 
-#include "screen/game_screen.h"
+#include "gfx/image.h"
+#include "platform/platform.h"
+#include "screen/model.h"
 
 namespace nimbo {
 
@@ -28,14 +30,17 @@ struct DetectorSpec {
 
 std::span<const DetectorSpec> DetectorTable();
 
-// Runs detector `position` on the current snapshot: 'X' when found, '.' otherwise (also for a
-// position without a detector). Leaves MatchTolerance at 0.
-char DetectElement(GameScreen& screen, int position);
+// Runs detector `position` on the frame: 'X' when found, '.' otherwise (also for a position
+// without a detector). A hit of a following detector moves its entry of `rects` and drops the
+// position's picture from scan.ElementImages.
+char DetectElement(platform::Resources& resources, const PixelImage& frame, ActionRectTable& rects,
+                   ScanResults& scan, int position);
 
 // Clue-line markers: 51 says the lines of this half (0 upper, 1 lower) are drawn 5 pixels
 // higher, 52 that they are drawn 5 pixels lower. Stores its rectangle in ActionRects first.
 constexpr int kUpperMarker = 51;
 constexpr int kLowerMarker = 52;
-char DetectClueMarker(GameScreen& screen, int marker, int half);
+char DetectClueMarker(platform::Resources& resources, const PixelImage& frame, Point origin,
+                      ActionRectTable& rects, int marker, int half);
 
 }  // namespace nimbo

@@ -13,42 +13,42 @@ std::optional<Point> Shifted(std::optional<Point> p, const Rect& rect) {
   return p;
 }
 
-std::optional<Point> FindIn(Context& ctx, platform::WindowHandle source, int id, const Rect& rect,
-                            std::optional<int32_t> percent) {
-  const auto templ = LoadTemplateBitmap(ctx, id);
+std::optional<Point> FindIn(platform::Resources& resources, const PixelImage& frame, int id, const Rect& rect,
+                            int32_t tolerance, std::optional<int32_t> percent) {
+  const auto templ = LoadTemplateBitmap(resources, id);
   if (!templ) return std::nullopt;
-  const PixelImage capture = CaptureRect(ctx, source, rect);
-  const int32_t tolerance = ctx.capture.MatchTolerance;
-  return Shifted(percent ? MatchTemplatePercent(capture, *templ, tolerance, *percent)
-                         : MatchTemplate(capture, *templ, tolerance),
+  const ImageView region(frame, rect);
+  return Shifted(percent ? MatchTemplatePercent(region, *templ, tolerance, *percent)
+                         : MatchTemplate(region, *templ, tolerance),
                  rect);
 }
 
 }  // namespace
 
-std::optional<Point> FindBitmap(Context& ctx, platform::WindowHandle source, int id, const Rect& rect) {
-  return FindIn(ctx, source, id, rect, std::nullopt);
+std::optional<Point> FindBitmap(platform::Resources& resources, const PixelImage& frame, int id,
+                                const Rect& rect, int32_t tolerance) {
+  return FindIn(resources, frame, id, rect, tolerance, std::nullopt);
 }
 
-std::optional<Point> FindBitmapPercent(Context& ctx, platform::WindowHandle source, int id, const Rect& rect,
-                                       int32_t percent) {
-  return FindIn(ctx, source, id, rect, percent);
+std::optional<Point> FindBitmapPercent(platform::Resources& resources, const PixelImage& frame, int id,
+                                       const Rect& rect, int32_t tolerance, int32_t percent) {
+  return FindIn(resources, frame, id, rect, tolerance, percent);
 }
 
-std::optional<Point> FindBitmapInImage(Context& ctx, const PixelImage& image, int id) {
-  const auto templ = LoadTemplateBitmap(ctx, id);
+std::optional<Point> FindBitmapInImage(platform::Resources& resources, const PixelImage& image, int id,
+                                       int32_t tolerance) {
+  const auto templ = LoadTemplateBitmap(resources, id);
   if (!templ) return std::nullopt;
-  return MatchTemplate(image, *templ, ctx.capture.MatchTolerance);
+  return MatchTemplate(image, *templ, tolerance);
 }
 
-int32_t CountColor(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect,
-                   int32_t tolerance) {
-  return CountPixels(CaptureRect(ctx, source, rect), color, tolerance);
+int32_t CountColor(const PixelImage& frame, Color color, const Rect& rect, int32_t tolerance) {
+  return CountPixels(ImageView(frame, rect), color, tolerance);
 }
 
-std::optional<Rect> FindColorBounds(Context& ctx, platform::WindowHandle source, Color color,
-                                    const Rect& rect, int32_t tolerance, int32_t max_distance) {
-  auto box = ColorBounds(CaptureRect(ctx, source, rect), color, tolerance, max_distance);
+std::optional<Rect> FindColorBounds(const PixelImage& frame, Color color, const Rect& rect, int32_t tolerance,
+                                    int32_t max_distance) {
+  auto box = ColorBounds(ImageView(frame, rect), color, tolerance, max_distance);
   if (box) {
     box->left += rect.left;
     box->right += rect.left;

@@ -1,26 +1,30 @@
-// The template searches and colour counts over the FrameSnapshot or the live screen.
+// The template searches and colour counts over a region of the scan's frame, read in place.
 #pragma once
 
 #include <optional>
 
-#include "app/context.h"
 #include "gfx/geometry.h"
 #include "gfx/image.h"
 #include "gfx/match.h"
+#include "platform/platform.h"
 
 namespace nimbo {
 
-// Searches reference `id` in the inclusive rectangle of the source (see CaptureRect) with
-// ctx.capture.MatchTolerance; the point is in source coordinates.
-std::optional<Point> FindBitmap(Context& ctx, platform::WindowHandle source, int id, const Rect& rect);
-std::optional<Point> FindBitmapPercent(Context& ctx, platform::WindowHandle source, int id, const Rect& rect,
-                                       int32_t percent);
-std::optional<Point> FindBitmapInImage(Context& ctx, const PixelImage& image, int id);
+// Searches reference `id` (loaded from `resources` at every call) in the inclusive rectangle of
+// `frame` with the colour tolerance given; the point is in frame coordinates. Pixels of the
+// rectangle outside the frame read as black.
+std::optional<Point> FindBitmap(platform::Resources& resources, const PixelImage& frame, int id,
+                                const Rect& rect, int32_t tolerance);
+// As FindBitmap, letting `percent` percent of the reference's pixels fail.
+std::optional<Point> FindBitmapPercent(platform::Resources& resources, const PixelImage& frame, int id,
+                                       const Rect& rect, int32_t tolerance, int32_t percent);
+// Searches reference `id` in the whole image; the point is in image coordinates.
+std::optional<Point> FindBitmapInImage(platform::Resources& resources, const PixelImage& image, int id,
+                                       int32_t tolerance);
 
-int32_t CountColor(Context& ctx, platform::WindowHandle source, Color color, const Rect& rect,
-                   int32_t tolerance);
+int32_t CountColor(const PixelImage& frame, Color color, const Rect& rect, int32_t tolerance);
 
-std::optional<Rect> FindColorBounds(Context& ctx, platform::WindowHandle source, Color color,
-                                    const Rect& rect, int32_t tolerance, int32_t max_distance);
+std::optional<Rect> FindColorBounds(const PixelImage& frame, Color color, const Rect& rect, int32_t tolerance,
+                                    int32_t max_distance);
 
 }  // namespace nimbo

@@ -1,5 +1,7 @@
 #include "screen/model.h"
 
+#include "gfx/geometry.h"
+
 namespace nimbo {
 
 namespace {
@@ -17,30 +19,26 @@ constexpr ActionRectEntry kActionRectEntries[] = {
     {15, {-609, -60, -183, 183}}, {46, {59, 170, 185, 224}},
 };
 
-Rect Offset(Point o, const Rect& r) {
-  return {o.x + r.left, o.y + r.top, o.x + r.right, o.y + r.bottom};
-}
-
 }  // namespace
 
 ActionRectTable MakeActionRects(Point origin) {
   ActionRectTable table;
   table.fill(Rect{0, 10, 0, 10});
-  for (const auto& e : kActionRectEntries) table[e.index] = Offset(origin, e.offsets);
+  for (const auto& e : kActionRectEntries) table[e.index] = RectAt(origin, e.offsets);
   return table;
 }
 
 Rect BoardRectAt(Point o) {
-  return Offset(o, {-480, 70, 12, 561});
+  return RectAt(o, {-480, 70, 12, 561});
 }
 Rect ClueBlockRectAt(Point o) {
-  return Offset(o, {-722, 247, -573, 263});
+  return RectAt(o, {-722, 247, -573, 263});
 }
 Rect CluePanelRectAt(Point o) {
-  return Offset(o, {-764, 182, -498, 421});
+  return RectAt(o, {-764, 182, -498, 421});
 }
 Rect PictureRegionRectAt(Point o) {
-  return Offset(o, {-760, 234, -538, 362});
+  return RectAt(o, {-760, 234, -538, 362});
 }
 
 }  // namespace nimbo

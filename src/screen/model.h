@@ -81,12 +81,22 @@ struct AreaSearchState {
   platform::WindowHandle RememberedGameWindow = platform::kNoWindow;
 };
 
-// Pixels shared by one scan: the one copy of the game window and the cursor preview.
+// The picture around the cursor that the hint display shows while Ctrl is held.
 struct CaptureState {
-  PixelImage FrameSnapshot;
   std::optional<PixelImage> CursorPreview;
-  // Tolerance read by the template searches; each caller stores the value it wants.
-  int32_t MatchTolerance = 0;
+};
+
+// The game's window, where the game is drawn in it and the click and search areas placed at
+// that origin: written by window discovery, the area search and the detectors, read by the
+// executor. Window coordinates throughout.
+struct GameWindow {
+  platform::WindowHandle handle = platform::kNoWindow;
+  Point origin{0, 0};
+  ActionRectTable ActionRects = MakeActionRects({0, 0});
+
+  bool IsWindowFound() const { return handle != platform::kNoWindow; }
+  bool IsGameFound() const { return IsWindowFound() && origin.x != 0 && origin.y != 0; }
+  void SetActionRects() { ActionRects = MakeActionRects(origin); }
 };
 
 }  // namespace nimbo

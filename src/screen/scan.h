@@ -1,29 +1,31 @@
-// The scan's parts (GameScreen::Scan itself lives in scan.cpp): the clue lines, the selection
-// screen's items and the element pictures.
+// The scan's parts (GameScanner::Scan itself lives in scan.cpp): the clue lines, the selection
+// screen's items and the element pictures, each over the scan's frame.
 #pragma once
 
 #include <string>
 
-#include "screen/game_screen.h"
+#include "gfx/image.h"
+#include "platform/platform.h"
+#include "screen/model.h"
 
 namespace nimbo {
-
-// Signature of the inclusive rectangle of the FrameSnapshot (window coordinates).
-std::string LineSignature(GameScreen& screen, const Rect& rect, Color color, int32_t tolerance);
 
 // Line i (0..5) of the clue panel before the marker shift.
 Rect ClueLineRectAt(Point origin, int line);
 
-// Refills ClueLines and ClueLineSelected from the six clue lines.
-void ReadClueLines(GameScreen& screen);
+// Refills ClueLines and ClueLineSelected from the six clue lines. The markers' rectangles are
+// stored in `rects`.
+void ReadClueLines(platform::Resources& resources, const PixelImage& frame, Point origin,
+                   ActionRectTable& rects, ScanResults& scan);
 
 // The selection area of the selection screen, measured from the origin.
 Rect SelectionRectAt(Point origin);
 
 // Refills PickPoints: one pale item, or else every ticked item, in search order.
-void PickPoints(GameScreen& screen);
+void PickPoints(platform::Resources& resources, const PixelImage& frame, Point origin, ScanResults& scan);
 
 // Takes a picture of every found element whose slot is still empty.
-void ElementImages(GameScreen& screen);
+void ElementImages(platform::WindowSystem& windows, platform::ScreenSource& screen, const PixelImage& frame,
+                   const GameWindow& game, ScanResults& scan);
 
 }  // namespace nimbo

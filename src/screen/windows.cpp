@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "input/injection.h"
-#include "screen/game_screen.h"
-
 namespace nimbo {
 
 const CandidateQuery kGameWindowQuery = {
@@ -83,8 +80,7 @@ bool IsExcludedClass(std::string_view class_name) {
                      [&](std::string_view part) { return class_name.find(part) != std::string_view::npos; });
 }
 
-std::vector<platform::WindowHandle> EnumCandidateWindows(Context& ctx) {
-  platform::WindowSystem& ws = *ctx.platform.windows;
+std::vector<platform::WindowHandle> EnumCandidateWindows(platform::WindowSystem& ws) {
   std::vector<platform::WindowHandle> out;
   for (platform::WindowHandle w : ws.TopLevelWindows()) {
     if (IsCandidate(ws, w)) out.push_back(w);
@@ -92,8 +88,8 @@ std::vector<platform::WindowHandle> EnumCandidateWindows(Context& ctx) {
   return out;
 }
 
-platform::WindowHandle FindChildByClass(Context& ctx, platform::WindowHandle parent, std::string_view text) {
-  platform::WindowSystem& ws = *ctx.platform.windows;
+platform::WindowHandle FindChildByClass(platform::WindowSystem& ws, platform::WindowHandle parent,
+                                        std::string_view text) {
   for (platform::WindowHandle child : ws.ChildWindows(parent)) {
     const std::string name = ws.ClassName(child, 255);
     if (!name.empty() && ContainsNoCase(name, text)) return child;
@@ -101,8 +97,7 @@ platform::WindowHandle FindChildByClass(Context& ctx, platform::WindowHandle par
   return platform::kNoWindow;
 }
 
-platform::WindowHandle TopLevelWindowOf(Context& ctx, platform::WindowHandle window) {
-  platform::WindowSystem& ws = *ctx.platform.windows;
+platform::WindowHandle TopLevelWindowOf(platform::WindowSystem& ws, platform::WindowHandle window) {
   const platform::WindowHandle desktop = ws.DesktopWindow();
   if (window == platform::kNoWindow) return window;
   for (platform::WindowHandle parent = ws.Parent(window); parent != platform::kNoWindow && parent != desktop;
@@ -112,10 +107,16 @@ platform::WindowHandle TopLevelWindowOf(Context& ctx, platform::WindowHandle win
   return window;
 }
 
-bool GameScreen::FindGameWindow() {
-  platform::WindowSystem& ws = *ctx_.platform.windows;
-  platform::WindowHandle& remembered = ctx_.area.RememberedGameWindow;
+Point WindowToScreen(platform::WindowSystem& ws, platform::WindowHandle window, Point p) {
+  const auto rect = ws.WindowRect(window);
+  if (!rect) return p;
+  return {rect->left + p.x, rect->top + p.y};
+}
+
+bool FindGameWindow(platform::WindowSystem& ws, platform::WindowHandle main_window,
+                    platform::WindowHandle& remembered, GameWindow& game) {
   const platform::WindowHandle desktop = ws.DesktopWindow();
+  platform::WindowHandle& window = game.handle;
   window = platform::kNoWindow;
 
   // Once the game was confirmed in a window, that window wins while it stays usable, so other
@@ -126,18 +127,18 @@ bool GameScreen::FindGameWindow() {
     return true;
   }
 
-  for (platform::WindowHandle w : EnumCandidateWindows(ctx_)) {
-    if (w == ctx_.main_window || w == desktop) continue;
+  for (platform::WindowHandle w : EnumCandidateWindows(ws)) {
+    if (w == main_window || w == desktop) continue;
     window = w;
     break;
   }
   if (window == platform::kNoWindow) return false;
 
-  if (origin != Point{0, 0}) {
+  if (game.origin != Point{0, 0}) {
     // The game was located before: confirm that what shows at the origin is this window.
     if (remembered == platform::kNoWindow) {
-      const Point screen_pt = WindowToScreen(ctx_, window, origin);
-      if (TopLevelWindowOf(ctx_, ws.WindowFromPoint(screen_pt)) == window) remembered = window;
+      const Point screen_pt = WindowToScreen(ws, window, game.origin);
+      if (TopLevelWindowOf(ws, ws.WindowFromPoint(screen_pt)) == window) remembered = window;
     }
     if (remembered != window) {
       remembered = platform::kNoWindow;
@@ -148,8 +149,12 @@ bool GameScreen::FindGameWindow() {
   return true;
 }
 
-void GameScreen::BringGameToFront() {
-  if (window != platform::kNoWindow) ctx_.platform.windows->SetForegroundWindow(window);
+bool IsGameInFront(platform::WindowSystem& ws, const GameWindow& game) {
+  return game.IsGameFound() && ws.ForegroundWindow() == game.handle;
+}
+
+void BringGameToFront(platform::WindowSystem& ws, const GameWindow& game) {
+  if (game.handle != platform::kNoWindow) ws.SetForegroundWindow(game.handle);
 }
 
 }  // namespace nimbo

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/context.h"
+#include "platform/platform.h"
+#include "screen/model.h"
 
 namespace nimbo {
 
@@ -26,13 +27,30 @@ extern const CandidateQuery kGameWindowQuery;
 bool IsExcludedClass(std::string_view class_name);
 
 // Every top-level window that passes the candidate filter, in Z order, topmost first.
-std::vector<platform::WindowHandle> EnumCandidateWindows(Context& ctx);
+std::vector<platform::WindowHandle> EnumCandidateWindows(platform::WindowSystem& windows);
 
 // First descendant of `parent` whose class name contains `text`, ignoring case; kNoWindow
 // when none does.
-platform::WindowHandle FindChildByClass(Context& ctx, platform::WindowHandle parent, std::string_view text);
+platform::WindowHandle FindChildByClass(platform::WindowSystem& windows, platform::WindowHandle parent,
+                                        std::string_view text);
 
 // Follows parents up to the last window below the desktop; the window itself when it has none.
-platform::WindowHandle TopLevelWindowOf(Context& ctx, platform::WindowHandle window);
+platform::WindowHandle TopLevelWindowOf(platform::WindowSystem& windows, platform::WindowHandle window);
+
+// The screen point of a window point (the window's outer rectangle; offset 0 when the window
+// has no rectangle).
+Point WindowToScreen(platform::WindowSystem& windows, platform::WindowHandle window, Point p);
+
+// Chooses the game's window into game.handle (kNoWindow when there is none): the remembered
+// window while it stays usable, else the topmost candidate that is neither `main_window` nor
+// the desktop. Once the game was located (origin set), a new window is remembered only when
+// the game's origin shows through it.
+bool FindGameWindow(platform::WindowSystem& windows, platform::WindowHandle main_window,
+                    platform::WindowHandle& remembered, GameWindow& game);
+
+// True when the game was found and its window has the keyboard.
+bool IsGameInFront(platform::WindowSystem& windows, const GameWindow& game);
+
+void BringGameToFront(platform::WindowSystem& windows, const GameWindow& game);
 
 }  // namespace nimbo

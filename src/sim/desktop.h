@@ -27,7 +27,7 @@ namespace nimbo::sim {
 using platform::WindowHandle;
 
 // What a window shows and how it reacts. Points are window coordinates: (0, 0) is the outer
-// top-left corner of the top-level window, as in the FrameSnapshot.
+// top-left corner of the top-level window, as in the scan's frame.
 //
 // The desktop calls a client only from its own thread. A client may call back into the desktop
 // (Invalidate, SetTitle, even CreateWindow) from any of these callbacks except Paint.

@@ -10,7 +10,7 @@
 #include "app/game_port.h"
 #include "app/play_loop.h"
 #include "app/program.h"
-#include "input/injection.h"
+#include "platform/waits.h"
 #include "sim/backend.h"
 #include "sim/program_window.h"
 #include "ui/hint_display.h"
@@ -83,7 +83,7 @@ struct LoopWorld {
       window.PaintPending();
     };
     window.Attach(program);
-    game.primary_button_down = [this] { return IsPrimaryButtonDown(ctx); };
+    game.primary_button_down = [this] { return IsPrimaryButtonDown(*ctx.platform.input); };
     sim.desktop.SetCursorPos({300, 300});
   }
 

@@ -460,7 +460,7 @@ TEST_F(PlayLoopTest, AStepThatPumpsWhileActingIsNotEnteredAgain) {
   int nested_scans = -1;
   game.during_execute = [this, &nested_scans] {
     const int before = game.scans;
-    PumpWait(ctx, 3000);
+    PumpWait(*ctx.platform.clock, *ctx.platform.pump, 3000);
     Press(control::kShowHint);
     nested_scans = game.scans - before;
   };

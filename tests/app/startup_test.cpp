@@ -140,7 +140,7 @@ TEST(Startup, PreparesTheWindowAndKeepsTheButtonsOffUntilTheUpdateEnds) {
 
   Random expected;
   expected.Seed(static_cast<uint32_t>(w.sim.clock.UnixSeconds()));
-  EXPECT_EQ(w.ctx.random.Next(), expected.Next());
+  EXPECT_EQ(w.ctx.random.generator.Next(), expected.Next());
 
   for (int id : {control::kAutoPlay, control::kShowHint, control::kPlayHint, control::kCollapse}) {
     EXPECT_FALSE(w.window.IsEnabled(id)) << id;

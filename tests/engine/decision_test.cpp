@@ -10,7 +10,7 @@
 #include "app/context.h"
 #include "engine/decision.h"
 #include "engine/signature_rows.h"
-#include "input/injection.h"
+#include "input/random.h"
 #include "sim/backend.h"
 
 namespace nimbo {
@@ -47,7 +47,7 @@ class HeldThreads : public platform::Threads {
 
 // The engine as the program makes it, with the program's RandomIndex.
 IndexPicker RandomIndexOf(Context& ctx) {
-  return [&ctx](int32_t count) { return RandomIndex(ctx, count); };
+  return [&ctx](int32_t count) { return RandomIndex(ctx.random, *ctx.platform.clock, count); };
 }
 
 void PublishRecords(Context& ctx, std::vector<std::pair<std::string, std::string>> pairs) {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "app/game_screen.h"
 #include "input/injection.h"
 #include "input/sim_game.h"
-#include "screen/game_screen.h"
 
 namespace nimbo {
 namespace {
@@ -16,13 +16,13 @@ using Actions = std::vector<ActionCode>;
 class ExecutorTest : public testing_input::SimGameTest {
  public:
   ExecutorTest() {
-    screen.window = window;
+    screen.game.handle = window;
     Place({700, 500});
     ctx.play.AutoPlayOn = true;
     ctx.scan.ScreenLayout = layout::kPuzzle;
   }
   void Place(Point origin) {
-    screen.origin = origin;
+    screen.game.origin = origin;
     screen.SetActionRects();
   }
   GameScreen screen{ctx};
@@ -145,7 +145,7 @@ TEST_F(ExecutorTest, NothingHappensWhenTheGameIsNotPlayable) {
        [](ExecutorTest& t) {
          t.Place({0, 500});
        }},
-      {"no window", [](ExecutorTest& t) { t.screen.window = platform::kNoWindow; }},
+      {"no window", [](ExecutorTest& t) { t.screen.game.handle = platform::kNoWindow; }},
       {"game behind", [](ExecutorTest& t) { t.sim.desktop.SetForegroundWindow(t.other); }},
   };
   for (const auto& c : cases) {
@@ -157,7 +157,7 @@ TEST_F(ExecutorTest, NothingHappensWhenTheGameIsNotPlayable) {
     ctx.play.AutoPlayOn = true;
     sim.desktop.SetPhysicalKey(vk::kLButton, false);
     Place({700, 500});
-    screen.window = window;
+    screen.game.handle = window;
     sim.desktop.SetForegroundWindow(window);
   }
   EXPECT_TRUE(screen.Execute({}));

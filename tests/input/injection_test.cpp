@@ -7,6 +7,7 @@
 
 #include "input/injection.h"
 #include "input/sim_game.h"
+#include "screen/windows.h"
 
 namespace nimbo {
 namespace {
@@ -29,21 +30,22 @@ TEST(AbsoluteCoordinate, TruncatesTheScaledPixel) {
 }
 
 TEST_F(InjectionTest, WindowPoints) {
-  EXPECT_EQ(WindowToScreen(ctx, window, {30, 40}), (Point{80, 60}));
+  EXPECT_EQ(WindowToScreen(*ctx.platform.windows, window, {30, 40}), (Point{80, 60}));
   const struct {
     int32_t x, y;
     bool inside;
   } cases[] = {
       {0, 0, true}, {1400, 1000, true}, {-1, 0, false}, {0, -1, false}, {1401, 0, false}, {0, 1001, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(PointInWindow(ctx, window, c.x, c.y), c.inside) << c.x << "," << c.y;
+  for (const auto& c : cases)
+    EXPECT_EQ(PointInWindow(*ctx.platform.windows, window, c.x, c.y), c.inside) << c.x << "," << c.y;
   sim.desktop.DestroyWindow(other);
-  EXPECT_FALSE(PointInWindow(ctx, other, 0, 0));
+  EXPECT_FALSE(PointInWindow(*ctx.platform.windows, other, 0, 0));
 }
 
 TEST_F(InjectionTest, ClickIsMovePressHoldReleaseSettleMoveBack) {
   const uint64_t start = Now();
-  EXPECT_TRUE(ClickAt(ctx, window, 30, 40));
+  EXPECT_TRUE(ClickAt(io(), window, 30, 40));
 
   const auto& sent = sim.desktop.sent();
   ASSERT_EQ(sent.size(), 4u);
@@ -68,7 +70,7 @@ TEST_F(InjectionTest, ClickHoldVariesOverEightValues) {
   std::set<uint64_t> holds;
   for (int i = 0; i < 200; ++i) {
     game.buttons.clear();
-    ClickAt(ctx, window, 10, 10);
+    ClickAt(io(), window, 10, 10);
     ASSERT_EQ(game.buttons.size(), 2u);
     holds.insert(game.buttons[1].ms - game.buttons[0].ms);
   }
@@ -77,43 +79,23 @@ TEST_F(InjectionTest, ClickHoldVariesOverEightValues) {
 
 TEST_F(InjectionTest, SwappedButtonsUseTheRightButton) {
   sim.desktop.SetSwapButtons(true);
-  ClickAt(ctx, window, 30, 40);
+  ClickAt(io(), window, 30, 40);
   const auto& sent = sim.desktop.sent();
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ(sent[1].mouse.flags, mf::kRightDown);
   EXPECT_EQ(sent[2].mouse.flags, mf::kRightUp);
 }
 
-TEST_F(InjectionTest, PrimaryButtonFollowsTheSwap) {
-  const struct {
-    bool swapped;
-    int held;
-    bool primary_down;
-  } cases[] = {
-      {false, vk::kLButton, true},
-      {false, vk::kRButton, false},
-      {true, vk::kRButton, true},
-      {true, vk::kLButton, false},
-  };
-  EXPECT_FALSE(IsPrimaryButtonDown(ctx));
-  for (const auto& c : cases) {
-    sim.desktop.SetSwapButtons(c.swapped);
-    sim.desktop.SetPhysicalKey(c.held, true);
-    EXPECT_EQ(IsPrimaryButtonDown(ctx), c.primary_down) << c.swapped << " " << c.held;
-    sim.desktop.SetPhysicalKey(c.held, false);
-  }
-}
-
 TEST_F(InjectionTest, GoneWindowIsNotClicked) {
   sim.desktop.DestroyWindow(other);
-  Random expected = ctx.random;
+  Random expected = ctx.random.generator;
   expected.Next();
   expected.Next();
-  EXPECT_FALSE(ClickAt(ctx, other, 10, 10));
-  EXPECT_FALSE(ClickRandomInRect(ctx, other, {0, 0, 50, 50}));
+  EXPECT_FALSE(ClickAt(io(), other, 10, 10));
+  EXPECT_FALSE(ClickRandomInRect(io(), other, {0, 0, 50, 50}));
   EXPECT_TRUE(sim.desktop.sent().empty());
   // The random point is drawn before the window check.
-  EXPECT_EQ(ctx.random.Next(), expected.Next());
+  EXPECT_EQ(ctx.random.generator.Next(), expected.Next());
 }
 
 TEST_F(InjectionTest, RandomPointExcludesRightAndBottom) {
@@ -129,7 +111,7 @@ TEST_F(InjectionTest, RandomPointExcludesRightAndBottom) {
   };
   for (const auto& c : cases) {
     game.buttons.clear();
-    for (int i = 0; i < 100; ++i) EXPECT_TRUE(ClickRandomInRect(ctx, window, c.rect));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(ClickRandomInRect(io(), window, c.rect));
     std::set<std::pair<int32_t, int32_t>> seen;
     for (const Point p : game.Presses()) seen.insert({p.x, p.y});
     EXPECT_EQ(seen, c.reachable) << c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
@@ -139,7 +121,7 @@ TEST_F(InjectionTest, RandomPointExcludesRightAndBottom) {
 
 TEST_F(InjectionTest, TypedKeysArePairsWithPauses) {
   const uint64_t start = Now();
-  TypeText(ctx, window, ".AB c");
+  TypeText(io(), ctx.settings, window, ".AB c");
   const std::vector<uint16_t> expected = {vk::kBack, 'A', 'B', 0x43};
   EXPECT_EQ(game.KeysPressed(), expected);
 
@@ -157,15 +139,15 @@ TEST_F(InjectionTest, TypedKeysArePairsWithPauses) {
 }
 
 TEST_F(InjectionTest, OnlyLettersAndFullStopsAreTyped) {
-  TypeText(ctx, window, "az-Z 09.\xE9!");
+  TypeText(io(), ctx.settings, window, "az-Z 09.\xE9!");
   EXPECT_EQ(game.KeysPressed(), (std::vector<uint16_t>{'A', 'Z', 'Z', vk::kBack}));
 }
 
 TEST_F(InjectionTest, NothingIsTypedIntoAnotherWindow) {
   const uint64_t start = Now();
-  TypeText(ctx, platform::kNoWindow, "ABC");
+  TypeText(io(), ctx.settings, platform::kNoWindow, "ABC");
   sim.desktop.SetForegroundWindow(other);
-  TypeText(ctx, window, "ABC");
+  TypeText(io(), ctx.settings, window, "ABC");
   EXPECT_TRUE(sim.desktop.sent().empty());
   EXPECT_EQ(Now(), start) << "dropped keys do not wait";
 }
@@ -179,7 +161,7 @@ TEST_F(InjectionTest, KeysAfterLosingTheForegroundAreDropped) {
   };
   sim.timers.SetTimer(7, 100);
   const uint64_t start = Now();
-  TypeText(ctx, window, "ABCD");
+  TypeText(io(), ctx.settings, window, "ABCD");
   EXPECT_EQ(game.KeysPressed(), (std::vector<uint16_t>{'A', 'B'}));
   EXPECT_EQ(Now() - start, 150u);
 }
@@ -192,45 +174,17 @@ TEST_F(InjectionTest, PauseFollowsASpeedChangedDuringTyping) {
   };
   sim.timers.SetTimer(7, 100);
   const uint64_t start = Now();
-  TypeText(ctx, window, "ABC");
+  TypeText(io(), ctx.settings, window, "ABC");
   ASSERT_EQ(game.keys.size(), 6u);
   EXPECT_EQ(game.keys[2].ms - start, 150u);
   EXPECT_EQ(game.keys[4].ms - start, 225u);
   EXPECT_EQ(Now() - start, 300u);
 }
 
-TEST_F(InjectionTest, PumpWaitDispatchesTimers) {
-  int fired = 0;
-  sim.timers.on_timer = [&](int) { ++fired; };
-  sim.timers.SetTimer(3, 10);
-  sim.clock.Advance(10);  // the timer is due now
-
-  const uint64_t start = Now();
-  PumpWait(ctx, 0);
-  EXPECT_EQ(fired, 0);
-  EXPECT_EQ(Now(), start);
-
-  PumpWait(ctx, 50);
-  EXPECT_EQ(Now() - start, 50u);
-  EXPECT_GE(fired, 4);
-}
-
-TEST(PumpWait, SurvivesTheTickCounterWrapping) {
-  sim::VirtualClock clock(0xFFFFFFF0u);
-  sim::DeferredThreads threads(clock);
-  sim::WindowTimers timers(clock, threads);
-  platform::Platform p;
-  p.clock = &clock;
-  p.pump = &timers;
-  Context ctx(p);
-  PumpWait(ctx, 40);
-  EXPECT_EQ(clock.ElapsedMs(), 40u);
-}
-
 class RandomIndexTest : public SimGameTest {
  protected:
   RandomIndexTest() {
-    ctx.ShowMessage = [this](const std::string& text, const std::string& caption) {
+    ctx.random.ShowMessage = [this](const std::string& text, const std::string& caption) {
       messages.push_back(text + "|" + caption);
     };
   }
@@ -239,7 +193,7 @@ class RandomIndexTest : public SimGameTest {
 
 TEST_F(RandomIndexTest, OneItemIsAlwaysZero) {
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(RandomIndex(ctx, 1), 0);
+    EXPECT_EQ(RandomIndex(ctx.random, *ctx.platform.clock, 1), 0);
     sim.clock.Advance(700);
   }
   EXPECT_TRUE(messages.empty());
@@ -247,29 +201,29 @@ TEST_F(RandomIndexTest, OneItemIsAlwaysZero) {
 
 TEST_F(RandomIndexTest, CallsWithinOneSecondMirror) {
   for (const int32_t n : {3, 30000}) {
-    const int32_t a = RandomIndex(ctx, n);
-    const int32_t b = RandomIndex(ctx, n);
-    const int32_t c = RandomIndex(ctx, n);
+    const int32_t a = RandomIndex(ctx.random, *ctx.platform.clock, n);
+    const int32_t b = RandomIndex(ctx.random, *ctx.platform.clock, n);
+    const int32_t c = RandomIndex(ctx.random, *ctx.platform.clock, n);
     EXPECT_EQ(b, n - 1 - a) << n;
     EXPECT_EQ(c, a) << n;
     EXPECT_GE(a, 0);
     EXPECT_LT(a, n);
-    RandomIndex(ctx, n);  // back to an unmirrored call
+    RandomIndex(ctx.random, *ctx.platform.clock, n);  // back to an unmirrored call
   }
   EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(RandomIndexTest, BadCountsShowTheMessageAndStillAnswer) {
-  EXPECT_EQ(RandomIndex(ctx, 0), 0);
-  EXPECT_EQ(RandomIndex(ctx, 0), 0);  // mirrored or not
-  EXPECT_EQ(RandomIndex(ctx, -5), 0);
-  const int32_t big = RandomIndex(ctx, 30001);
+  EXPECT_EQ(RandomIndex(ctx.random, *ctx.platform.clock, 0), 0);
+  EXPECT_EQ(RandomIndex(ctx.random, *ctx.platform.clock, 0), 0);  // mirrored or not
+  EXPECT_EQ(RandomIndex(ctx.random, *ctx.platform.clock, -5), 0);
+  const int32_t big = RandomIndex(ctx.random, *ctx.platform.clock, 30001);
   EXPECT_GE(big, 0);
   EXPECT_LT(big, 30001);
   EXPECT_EQ(messages, std::vector<std::string>(4, "invalid random input|bad random"));
 
-  ctx.ShowMessage = nullptr;  // no message box available: still no crash
-  EXPECT_EQ(RandomIndex(ctx, 0), 0);
+  ctx.random.ShowMessage = nullptr;  // no message box available: still no crash
+  EXPECT_EQ(RandomIndex(ctx.random, *ctx.platform.clock, 0), 0);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/context.h"
+#include "input/injection.h"
+#include "linux/folder_resources.h"
+#include "memory_files.h"
 #include "sim/backend.h"
 
 namespace nimbo::testing_input {
@@ -86,9 +89,17 @@ class SimGameTest : public ::testing::Test {
   ~SimGameTest() override { sim.desktop.DestroyWindow(window); }
 
   uint64_t Now() const { return sim.clock.ElapsedMs(); }
+  // The services a click or a typed key goes through.
+  InputServices io() {
+    return {*ctx.platform.windows, *ctx.platform.screen, *ctx.platform.input,
+            *ctx.platform.clock,   *ctx.platform.pump,   ctx.random.generator};
+  }
 
   sim::SimBackend sim{1920, 1080};
-  Context ctx{sim::CreatePlatform(sim)};
+  // Empty pictures and files: a GameScreen made over this context binds every service.
+  linux_backend::MemoryResources resources;
+  nimbo::testing::MemoryFiles files;
+  Context ctx{sim::CreatePlatform(sim, {.resources = &resources, .files = &files})};
   RecordingGame game{sim.clock};
   platform::WindowHandle window = platform::kNoWindow;
   platform::WindowHandle other = platform::kNoWindow;

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/game_screen.h"
 #include "input/sim_game.h"
-#include "screen/game_screen.h"
 
 namespace nimbo {
 namespace {
@@ -47,15 +48,22 @@ class FaultingInput : public platform::Input {
 // The executor's world: the game located at (700, 500), auto-play on.
 struct World : testing_input::SimGameTest {
   World() {
-    screen.window = window;
-    screen.origin = {700, 500};
-    screen.SetActionRects();
     ctx.play.AutoPlayOn = true;
     ctx.scan.ScreenLayout = layout::kPuzzle;
     ctx.play.PublishAnswer(kTypedAnswer, "Word");
   }
   void TestBody() override {}
-  GameScreen screen{ctx};
+  // The executor over the services the context holds now: a GameScreen binds them when made.
+  GameScreen& Screen() {
+    if (!screen) {
+      screen.emplace(ctx);
+      screen->game.handle = window;
+      screen->game.origin = {700, 500};
+      screen->SetActionRects();
+    }
+    return *screen;
+  }
+  std::optional<GameScreen> screen;
 };
 
 struct Fault {
@@ -97,7 +105,7 @@ TEST(StuckInput, NoFaultAtAnyPointLeavesAButtonOrKeyDown) {
       World clean;
       FaultingInput counting(*clean.ctx.platform.input, 0, [] {});
       clean.ctx.platform.input = &counting;
-      clean.screen.Execute(scenario.actions);
+      clean.Screen().Execute(scenario.actions);
       calls = counting.calls();
     }
     ASSERT_GT(calls, 2) << scenario.name;
@@ -106,10 +114,10 @@ TEST(StuckInput, NoFaultAtAnyPointLeavesAButtonOrKeyDown) {
         World w;
         FaultingInput input(*w.ctx.platform.input, strike, [&] { fault.strike(w); });
         w.ctx.platform.input = &input;
-        w.screen.Execute(scenario.actions);
+        w.Screen().Execute(scenario.actions);
         const int sent = input.calls();
         // The next action list finds the fault still there.
-        w.screen.Execute(scenario.actions);
+        w.Screen().Execute(scenario.actions);
         w.sim.desktop.SetPhysicalKey(vk::kLButton, false);  // the user lets go
         const std::string where = std::string(scenario.name) + ", " + fault.name + " after input call " +
                                   std::to_string(strike) + " of " + std::to_string(calls);

@@ -50,7 +50,7 @@ TEST(PracticeBrowser, PageAreaFollowsTheWindowAndTheProgramFitsIt) {
   EXPECT_EQ(page.height(), kPageHeight);
   ASSERT_TRUE(world.Locate());
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
-  EXPECT_EQ(world.screen.origin, world.Window(kPuzzleOrigin));
+  EXPECT_EQ(world.screen.game.origin, world.Window(kPuzzleOrigin));
 }
 
 TEST(PracticeBrowser, ZoomedPageIsFoundOnlyAfterTheProgramsCtrlZero) {
@@ -66,7 +66,7 @@ TEST(PracticeBrowser, ZoomedPageIsFoundOnlyAfterTheProgramsCtrlZero) {
   EXPECT_EQ(world.browser.zoom_percent(), 100);
   EXPECT_EQ(world.game().stats().zoom_resets, 1);
   ASSERT_TRUE(world.Locate());
-  EXPECT_EQ(world.screen.origin, world.Window(kPuzzleOrigin));
+  EXPECT_EQ(world.screen.game.origin, world.Window(kPuzzleOrigin));
 }
 
 TEST(PracticeBrowser, ZoomKeysScaleThePageAndItsInput) {

@@ -2,6 +2,7 @@
 // the data files (their format, and the data they refuse).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "gfx/bmp.h"
 #include "gfx/geometry.h"
 #include "gfx/references.h"
+#include "linux/embedded_resources.h"
 #include "practice/data.h"
 #include "practice/layout.h"
 #include "practice/refs.h"
@@ -41,6 +43,27 @@ TEST(PracticeRefs, CommittedPicturesAreWhatTheGeneratorCutsToday) {
     EXPECT_TRUE(ReadBytes(path) == EncodeBmp(image))
         << path << " differs from the game's drawing: run `nimbo practice refs resources/refs`";
   }
+}
+
+// The binary carries the committed files byte for byte, and hands out a fresh picture each time.
+TEST(PracticeRefs, EmbeddedPicturesAreTheCommittedFiles) {
+  linux_backend::EmbeddedResources embedded;
+  linux_backend::FolderResources folder(RefsFolder());
+  EXPECT_EQ(linux_backend::EmbeddedBitmaps().size(), kReferenceSizes.size());
+  for (const auto& r : kReferenceSizes) {
+    const auto path = std::filesystem::path(RefsFolder()) / (std::to_string(r.id) + ".bmp");
+    const auto it =
+        std::find_if(linux_backend::EmbeddedBitmaps().begin(), linux_backend::EmbeddedBitmaps().end(),
+                     [&](const auto& b) { return b.id == r.id; });
+    ASSERT_NE(it, linux_backend::EmbeddedBitmaps().end()) << r.id;
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(it->bytes), it->size) == ReadBytes(path)) << path;
+    auto first = embedded.Bitmap(r.id);
+    ASSERT_TRUE(first.has_value()) << r.id;
+    EXPECT_TRUE(*first == *folder.Bitmap(r.id)) << r.id;
+    first->Set(0, 0, first->At(0, 0) ^ 0xFFFFFFu);  // a caller's copy is its own
+    EXPECT_TRUE(*embedded.Bitmap(r.id) == *folder.Bitmap(r.id)) << r.id;
+  }
+  EXPECT_FALSE(embedded.Bitmap(999).has_value());
 }
 
 TEST(PracticeRefs, EveryPictureHasTheSizeTheProgramSearchesFor) {

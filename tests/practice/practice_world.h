@@ -8,11 +8,13 @@
 #include <string>
 
 #include "app/context.h"
+#include "app/game_screen.h"
 #include "linux/folder_resources.h"
 #include "memory_files.h"
 #include "practice/browser.h"
 #include "practice/scenes.h"
-#include "screen/game_screen.h"
+#include "screen/detectors.h"
+#include "screen/scan.h"
 #include "sim/backend.h"
 
 namespace nimbo::practice::testing {
@@ -44,6 +46,15 @@ struct PracticeWorld {
       if (screen.SearchGameArea() && ctx.scan.ScreenLayout != layout::kHomePage) return true;
     }
     return ctx.area.GameLocated;
+  }
+
+  // The clue-line steps of the scan over the last frame.
+  char Marker(int marker, int half) {
+    return DetectClueMarker(resources, screen.frame(), screen.game.origin, screen.game.ActionRects, marker,
+                            half);
+  }
+  void ReadClueLines() {
+    nimbo::ReadClueLines(resources, screen.frame(), screen.game.origin, screen.game.ActionRects, ctx.scan);
   }
 
   // A game point in window coordinates (the program's coordinates).

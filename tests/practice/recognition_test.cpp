@@ -44,18 +44,17 @@ TEST_P(PuzzleScreenTest, BoardAndCluesReadAsTheGameShowsThem) {
   ASSERT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
   const Game& game = world.game();
   const Crossword& p = *game.puzzle();
-  Context& ctx = world.ctx;
-  const platform::WindowHandle window = world.screen.window;
-  const Point origin = world.screen.origin;
+  const PixelImage& frame = world.screen.frame();
+  const Point origin = world.screen.game.origin;
   const Rect board = BoardRectAt(origin);
 
   // The highlight is the cursor cell of the selected word, with no near-black pixel inside.
-  const auto box = FindColorBounds(ctx, window, kCursorCellColor, board, 25, 45);
+  const auto box = FindColorBounds(frame, kCursorCellColor, board, 25, 45);
   if (game.selected_word() >= 0) {
     const Word& w = p.words()[static_cast<size_t>(game.selected_word())];
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(*box, world.Window(CellRect(p, w.RowAt(game.cursor()), w.ColAt(game.cursor()))));
-    EXPECT_EQ(CountColor(ctx, window, 0x000000, GrowRect(*box, -2), 25), 0);
+    EXPECT_EQ(CountColor(frame, 0x000000, GrowRect(*box, -2), 25), 0);
   } else {
     EXPECT_FALSE(box.has_value());
   }
@@ -68,14 +67,12 @@ TEST_P(PuzzleScreenTest, BoardAndCluesReadAsTheGameShowsThem) {
       if (p.IsBlock(r, c)) continue;
       const bool blank = game.Letter(r, c) == 0 && !InSelectedWord(game, r, c);
       const Rect cell = world.Window(CellRect(p, r, c));
-      const bool found = MatchTemplate(CropBitmap(ctx.capture.FrameSnapshot, cell), white, 95).has_value();
+      const bool found = MatchTemplate(CropBitmap(frame, cell), white, 95).has_value();
       EXPECT_EQ(found, blank) << GetParam() << " cell " << r << "," << c;
       if (blank && !first_blank) first_blank = RectCenter(cell);
     }
   }
-  ctx.capture.MatchTolerance = 95;
-  const auto blank = FindBitmap(ctx, window, 303, board);
-  ctx.capture.MatchTolerance = 0;
+  const auto blank = FindBitmap(world.resources, frame, 303, board, 95);
   ASSERT_EQ(blank.has_value(), first_blank.has_value());
   if (blank) {
     // The scan's first blank point lies in a blank cell, and clicking it selects a word there.
@@ -91,14 +88,14 @@ TEST_P(PuzzleScreenTest, BoardAndCluesReadAsTheGameShowsThem) {
     EXPECT_TRUE(inside_blank_cell);
   }
 
-  EXPECT_GE(CountColor(ctx, window, kCluePanelColor, CluePanelRectAt(origin), 25), 1000);
+  EXPECT_GE(CountColor(frame, kCluePanelColor, CluePanelRectAt(origin), 25), 1000);
 
   // Markers and lines: every shown clue reads as the signature stored for it.
   for (int half = 0; half < 2; ++half) {
-    EXPECT_EQ(DetectClueMarker(world.screen, kUpperMarker, half) == 'X', game.MarkerShown(51, half));
-    EXPECT_EQ(DetectClueMarker(world.screen, kLowerMarker, half) == 'X', game.MarkerShown(52, half));
+    EXPECT_EQ(world.Marker(kUpperMarker, half) == 'X', game.MarkerShown(51, half));
+    EXPECT_EQ(world.Marker(kLowerMarker, half) == 'X', game.MarkerShown(52, half));
   }
-  ReadClueLines(world.screen);
+  world.ReadClueLines();
   std::vector<std::string> expected;
   std::vector<bool> selected;
   for (int line = 0; line < 6; ++line) {
@@ -108,8 +105,8 @@ TEST_P(PuzzleScreenTest, BoardAndCluesReadAsTheGameShowsThem) {
         Data()[static_cast<size_t>(game.puzzle_index())].clues[static_cast<size_t>(word)].signature);
     selected.push_back(word == game.selected_word());
   }
-  EXPECT_EQ(ctx.scan.ClueLines, expected);
-  EXPECT_EQ(ctx.scan.ClueLineSelected, selected);
+  EXPECT_EQ(world.ctx.scan.ClueLines, expected);
+  EXPECT_EQ(world.ctx.scan.ClueLineSelected, selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Practice, PuzzleScreenTest,
@@ -137,7 +134,7 @@ TEST(PracticeSelection, PickPointsFindTheFirstOpenPuzzleOrEveryTick) {
     ASSERT_TRUE(SetUpScene(world.game(), c.scene));
     ASSERT_TRUE(world.Locate());
     ASSERT_EQ(world.ctx.scan.ScreenLayout, layout::kSelection);
-    PickPoints(world.screen);
+    PickPoints(world.resources, world.screen.frame(), world.screen.game.origin, world.ctx.scan);
     std::vector<Point> expected;
     for (int tile : c.expected_tiles) {
       const Rect t = TileRect(tile);
@@ -175,7 +172,7 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
     ASSERT_TRUE(world.Locate());
 
     // First display: its picture key is the one the files hold.
-    EXPECT_EQ(PictureKey(world.screen), data.picture_key) << p.name();
+    EXPECT_EQ(PictureKey(world.screen.frame(), world.screen.game.origin), data.picture_key) << p.name();
     EXPECT_EQ(LookUpPictureKey(files.mps, data.picture_key),
               p.picture_key() ? std::optional<std::string>(p.name()) : std::nullopt)
         << p.name();
@@ -184,9 +181,9 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
       const Word& word = p.words()[w];
       SelectWord(world.game(), static_cast<int>(w));
       ASSERT_TRUE(world.Locate());
-      ReadClueLines(world.screen);
+      world.ReadClueLines();
       world.ctx.scan.PuzzleKey = "unknown";
-      VoteForPuzzle(world.screen);
+      VoteForPuzzle(world.files, QuestionLinesOf(world.ctx.questions), world.ctx.scan);
       EXPECT_EQ(world.ctx.scan.PuzzleKey, p.name()) << "vote with " << word.answer << " selected";
 
       SolverSnapshot snapshot;
@@ -195,8 +192,8 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
       snapshot.PuzzleKey = p.name();
       snapshot.records = records;
       snapshot.ScreenLayout = layout::kPuzzle;
-      snapshot.BoardRect = BoardRectAt(world.screen.origin);
-      snapshot.BoardOrigin = world.screen.origin;
+      snapshot.BoardRect = BoardRectAt(world.screen.game.origin);
+      snapshot.BoardOrigin = world.screen.game.origin;
       std::atomic<bool> unanswered{false};
       const SolverResult result = Engine::Solve(snapshot, unanswered);
       if (word.in_data) {

@@ -64,11 +64,12 @@ TEST_P(ScreenTest, LocatedWithItsButtons) {
   if (*c.hover) world.Hover(HoverPoint(world.game(), c.hover));
   ASSERT_TRUE(world.Locate()) << c.scene;
   EXPECT_EQ(world.ctx.scan.ScreenLayout, c.layout) << c.scene;
-  EXPECT_EQ(world.screen.origin, world.Window(world.game().Origin())) << c.scene;
+  EXPECT_EQ(world.screen.game.origin, world.Window(world.game().Origin())) << c.scene;
 
   for (int position : PositionsOf(c.layout)) {
-    if (position == 46) world.screen.ActionRects[46] = world.screen.ActionRects[8];
-    const char found = DetectElement(world.screen, position);
+    if (position == 46) world.screen.game.ActionRects[46] = world.screen.game.ActionRects[8];
+    const char found = DetectElement(world.resources, world.screen.frame(), world.screen.game.ActionRects,
+                                     world.ctx.scan, position);
     EXPECT_EQ(found, c.found.count(position) ? 'X' : '.') << c.scene << " position " << position;
   }
 }
@@ -108,7 +109,7 @@ TEST(PracticeScreens, LoadingScreenShowsOnlyTheHomeIcon) {
   ASSERT_TRUE(SetUpScene(world.game(), "loading"));
   ASSERT_TRUE(world.Locate());
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kHomePage);
-  EXPECT_EQ(world.screen.origin, world.Window(kHomeIconCentre));
+  EXPECT_EQ(world.screen.game.origin, world.Window(kHomeIconCentre));
 }
 
 }  // namespace

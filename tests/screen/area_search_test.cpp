@@ -2,7 +2,7 @@
 // colour test of the end-of-game anchor, the fallback layouts and the browser preparation.
 #include <gtest/gtest.h>
 
-#include "screen/game_screen.h"
+#include "app/game_screen.h"
 #include "world.h"
 
 namespace nimbo::testing {
@@ -55,13 +55,12 @@ TEST_F(Search, SixStepCycleFindsThePuzzleInTheTopRightQuarterOnTheSecondCall) {
   Show();
   EXPECT_FALSE(screen.SearchGameArea());
   EXPECT_EQ(area.SearchPhase, 1);
-  EXPECT_EQ(screen.origin, (Point{0, 0}));
+  EXPECT_EQ(screen.game.origin, (Point{0, 0}));
   EXPECT_TRUE(screen.SearchGameArea());
   EXPECT_EQ(area.SearchPhase, 2);
-  EXPECT_EQ(screen.origin, kPuzzleAnchor);
+  EXPECT_EQ(screen.game.origin, kPuzzleAnchor);
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);
-  EXPECT_EQ(screen.ActionRects[5], (Rect{800 + 209, 60 + 264, 800 + 381, 60 + 326}));
-  EXPECT_EQ(world.ctx.capture.MatchTolerance, 0);
+  EXPECT_EQ(screen.game.ActionRects[5], (Rect{800 + 209, 60 + 264, 800 + 381, 60 + 326}));
   EXPECT_TRUE(screen.IsGameFound());
   // Found: every later call searches the 51 x 51 square around the match.
   EXPECT_TRUE(screen.SearchGameArea());
@@ -77,21 +76,20 @@ TEST_F(Search, SteadySearchFollowsSmallMovesAndRestartsTheCycleWhenLost) {
   world.StampReference(frame, 157, {kPuzzleAnchor.x + 16, kPuzzleAnchor.y + 9});
   Show();
   EXPECT_TRUE(screen.SearchGameArea());
-  EXPECT_EQ(screen.origin, (Point{816, 69}));
+  EXPECT_EQ(screen.game.origin, (Point{816, 69}));
 
   // 17 + 9 pixels further: the picture no longer fits in the square around the last match.
   frame = BlankFrame(world);
   world.StampReference(frame, 157, {816 + 17, 69});
   Show();
   EXPECT_FALSE(screen.SearchGameArea());
-  EXPECT_EQ(screen.origin, (Point{0, 0}));
+  EXPECT_EQ(screen.game.origin, (Point{0, 0}));
   EXPECT_FALSE(area.GameLocated);
-  EXPECT_EQ(world.ctx.capture.MatchTolerance, 0);
   // The cycle starts again at step 1 (no 157 there) and finds it at step 2.
   EXPECT_FALSE(screen.SearchGameArea());
   EXPECT_EQ(area.SearchPhase, 1);
   EXPECT_TRUE(screen.SearchGameArea());
-  EXPECT_EQ(screen.origin, (Point{833, 69}));
+  EXPECT_EQ(screen.game.origin, (Point{833, 69}));
 }
 
 TEST_F(Search, EndOfGameAnchorIsRejectedByOrangeBesideIt) {
@@ -127,7 +125,7 @@ TEST_F(Search, FramePicturesAreTriedInOrderAndTheFirstWins) {
   Show();
   ASSERT_TRUE(screen.SearchGameArea());
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kSelection);
-  EXPECT_EQ(screen.origin, (Point{200, 150}));
+  EXPECT_EQ(screen.game.origin, (Point{200, 150}));
 }
 
 // Each picture's own tolerance and share of pixels allowed off: all pixels exactly
@@ -168,11 +166,11 @@ TEST_F(Search, HeldMouseButtonReturnsTheLastResultWithoutANewSnapshot) {
   world.StampReference(frame, 157, kPuzzleAnchor);
   Show();
   ASSERT_EQ(CallsUntilFound(), 2);
-  const PixelImage before = world.ctx.capture.FrameSnapshot;
+  const PixelImage before = screen.frame();
   world.Show(BlankFrame(world));
   world.backend.desktop.SetPhysicalKey(vk::kLButton, true);
   EXPECT_TRUE(screen.SearchGameArea());
-  EXPECT_TRUE(world.ctx.capture.FrameSnapshot == before);
+  EXPECT_TRUE(screen.frame() == before);
   // Swapped buttons: the right button is the primary one.
   world.backend.desktop.SetSwapButtons(true);
   EXPECT_FALSE(screen.SearchGameArea());
@@ -185,7 +183,7 @@ TEST_F(Search, NoWindowClearsTheOriginAndAnUnconfirmedPuzzleKey) {
   world.ctx.scan.PuzzleKey = "0x12345678";
   world.backend.desktop.SetMinimized(world.browser, true);
   EXPECT_FALSE(screen.SearchGameArea());
-  EXPECT_EQ(screen.origin, (Point{0, 0}));
+  EXPECT_EQ(screen.game.origin, (Point{0, 0}));
   EXPECT_EQ(world.ctx.scan.PuzzleKey, "unknown");
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kPuzzle);  // a failure keeps the layout
 }
@@ -273,7 +271,7 @@ TEST_F(Fit, FittedPageFallsBackToTheHomeIconAndKeepsCycling) {
   screen.SearchGameArea();
   ASSERT_TRUE(screen.SearchGameArea());  // fitted (no size change), no frame picture
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kHomePage);
-  EXPECT_EQ(screen.origin, kHomeIcon);
+  EXPECT_EQ(screen.game.origin, kHomeIcon);
   const int phase = area.SearchPhase;
   ASSERT_TRUE(screen.SearchGameArea());
   EXPECT_EQ(area.SearchPhase, phase + 1);  // no steady search around a fallback origin
@@ -282,7 +280,7 @@ TEST_F(Fit, FittedPageFallsBackToTheHomeIconAndKeepsCycling) {
   world.Show(BlankFrame(world));
   ASSERT_TRUE(screen.SearchGameArea());
   EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kOverlay);
-  EXPECT_EQ(screen.origin, kHomeIcon);
+  EXPECT_EQ(screen.game.origin, kHomeIcon);
 }
 
 TEST_F(Fit, ResizingClearsTheLocatedGame) {

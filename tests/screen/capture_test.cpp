@@ -51,15 +51,14 @@ class CaptureTest : public ::testing::Test {
 
   std::filesystem::path folder_;
   sim::SimBackend backend_;
-  linux_backend::FolderResources resources_{""};
-  Context ctx_{sim::CreatePlatform(backend_, {.resources = &resources_})};
+  platform::WindowSystem& windows_ = backend_.desktop;
+  platform::ScreenSource& screen_ = backend_.desktop;
   PatternClient client_;
   platform::WindowHandle game_ = platform::kNoWindow;
 };
 
 TEST_F(CaptureTest, SnapshotIsTheWindowRectangleTakenInclusive) {
-  SnapshotWindow(ctx_, game_);
-  const PixelImage& snap = ctx_.capture.FrameSnapshot;
+  const PixelImage snap = SnapshotWindow(windows_, screen_, game_);
   ASSERT_EQ(snap.width(), 849);
   ASSERT_EQ(snap.height(), 601);
   EXPECT_EQ(snap.At(0, 0), client_.Expected(0, 0));
@@ -69,14 +68,13 @@ TEST_F(CaptureTest, SnapshotIsTheWindowRectangleTakenInclusive) {
   EXPECT_TRUE(ImagesEqual(snap, backend_.desktop.Capture({100, 50, 948, 650})));
 
   // A window that no longer exists leaves no snapshot behind.
-  SnapshotWindow(ctx_, game_ + 1000);
-  EXPECT_FALSE(ctx_.capture.FrameSnapshot.valid());
+  EXPECT_FALSE(SnapshotWindow(windows_, screen_, game_ + 1000).valid());
 }
 
 TEST_F(CaptureTest, OnlyTheDesktopHandleReadsTheLiveScreen) {
-  SnapshotWindow(ctx_, game_);
+  const PixelImage frame = SnapshotWindow(windows_, screen_, game_);
   const Rect rect{10, 20, 10, 20};
-  const PixelImage before = CaptureRect(ctx_, game_, rect);
+  const PixelImage before = CaptureRect(windows_, screen_, frame, game_, rect);
   ASSERT_EQ(before.width(), 1);
   ASSERT_EQ(before.height(), 1);
   EXPECT_EQ(before.At(0, 0), client_.Expected(10, 20));
@@ -84,80 +82,77 @@ TEST_F(CaptureTest, OnlyTheDesktopHandleReadsTheLiveScreen) {
   client_.tag = 99;
   backend_.desktop.Invalidate(game_);
   // Any window but the desktop cuts from the snapshot, even our own main window's handle.
-  EXPECT_TRUE(ImagesEqual(CaptureRect(ctx_, game_, rect), before));
-  EXPECT_TRUE(ImagesEqual(CaptureRect(ctx_, platform::kNoWindow, rect), before));
-  const PixelImage live = CaptureRect(ctx_, backend_.desktop.DesktopWindow(), {110, 70, 110, 70});
+  EXPECT_TRUE(ImagesEqual(CaptureRect(windows_, screen_, frame, game_, rect), before));
+  EXPECT_TRUE(ImagesEqual(CaptureRect(windows_, screen_, frame, platform::kNoWindow, rect), before));
+  const PixelImage live =
+      CaptureRect(windows_, screen_, frame, backend_.desktop.DesktopWindow(), {110, 70, 110, 70});
   EXPECT_EQ(live.At(0, 0), client_.Expected(10, 20));
   EXPECT_NE(live.At(0, 0), before.At(0, 0));
 }
 
 TEST_F(CaptureTest, CursorPreviewIsCentredOnTheCursor) {
   const Point cursors[] = {{500, 400}, {0, 0}};
+  PixelImage preview;
   for (const Point cursor : cursors) {
     backend_.desktop.SetCursorPos(cursor);
-    CaptureAroundCursor(ctx_);
-    ASSERT_TRUE(ctx_.capture.CursorPreview.has_value());
-    EXPECT_TRUE(
-        ImagesEqual(*ctx_.capture.CursorPreview,
-                    backend_.desktop.Capture({cursor.x - 38, cursor.y - 32, cursor.x + 37, cursor.y + 31})));
-    EXPECT_EQ(ctx_.capture.CursorPreview->width(), 76);
-    EXPECT_EQ(ctx_.capture.CursorPreview->height(), 64);
+    preview = CaptureAroundCursor(backend_.desktop, screen_);
+    ASSERT_TRUE(preview.valid());
+    EXPECT_TRUE(ImagesEqual(
+        preview, backend_.desktop.Capture({cursor.x - 38, cursor.y - 32, cursor.x + 37, cursor.y + 31})));
+    EXPECT_EQ(preview.width(), 76);
+    EXPECT_EQ(preview.height(), 64);
   }
   // Near the corner the part off the screen is black.
-  EXPECT_EQ(ctx_.capture.CursorPreview->At(0, 0), 0u);
+  EXPECT_EQ(preview.At(0, 0), 0u);
 }
 
 TEST_F(CaptureTest, ReferenceBitmapsAreReadAfreshFromTheFolder) {
   linux_backend::FolderResources folder(folder_.string());
-  ctx_.platform.resources = &folder;
   const PixelImage picture = Gradient(4, 3);
   WriteFile("157.bmp", EncodeBmp(picture));
   WriteFile("158.bmp", "BM garbage");
 
-  auto first = LoadTemplateBitmap(ctx_, 157);
+  auto first = LoadTemplateBitmap(folder, 157);
   ASSERT_TRUE(first.has_value());
   EXPECT_TRUE(ImagesEqual(*first, picture));
   first->Set(0, 0, 0);  // a caller's copy is its own
-  EXPECT_TRUE(ImagesEqual(*LoadTemplateBitmap(ctx_, 157), picture));
+  EXPECT_TRUE(ImagesEqual(*LoadTemplateBitmap(folder, 157), picture));
   // No cache: a replaced file is seen at the next load.
   WriteFile("157.bmp", EncodeBmp(Gradient(2, 2)));
-  EXPECT_EQ(LoadTemplateBitmap(ctx_, 157)->width(), 2);
+  EXPECT_EQ(LoadTemplateBitmap(folder, 157)->width(), 2);
 
-  EXPECT_FALSE(LoadTemplateBitmap(ctx_, 999).has_value());  // absent
-  EXPECT_FALSE(LoadTemplateBitmap(ctx_, 158).has_value());  // unreadable
+  EXPECT_FALSE(LoadTemplateBitmap(folder, 999).has_value());  // absent
+  EXPECT_FALSE(LoadTemplateBitmap(folder, 158).has_value());  // unreadable
 }
 
 TEST_F(CaptureTest, SearchesAnswerInSourceCoordinates) {
   linux_backend::FolderResources folder(folder_.string());
-  ctx_.platform.resources = &folder;
-  SnapshotWindow(ctx_, game_);
+  PixelImage frame = SnapshotWindow(windows_, screen_, game_);
   // A 19 x 19 piece of the window at (300, 200) as reference 157.
-  WriteFile("157.bmp", EncodeBmp(CropBitmap(ctx_.capture.FrameSnapshot, {300, 200, 318, 218})));
+  WriteFile("157.bmp", EncodeBmp(CropBitmap(frame, {300, 200, 318, 218})));
   const Rect rect{250, 150, 400, 300};
 
-  EXPECT_EQ(FindBitmap(ctx_, game_, 157, rect), (Point{309, 209}));
-  EXPECT_EQ(FindBitmapPercent(ctx_, game_, 157, rect, 10), (Point{309, 209}));
-  EXPECT_EQ(FindBitmap(ctx_, game_, 157, {301, 150, 400, 300}), std::nullopt);
-  EXPECT_EQ(FindBitmap(ctx_, game_, 999, rect), std::nullopt);
+  EXPECT_EQ(FindBitmap(folder, frame, 157, rect, 0), (Point{309, 209}));
+  EXPECT_EQ(FindBitmapPercent(folder, frame, 157, rect, 0, 10), (Point{309, 209}));
+  EXPECT_EQ(FindBitmap(folder, frame, 157, {301, 150, 400, 300}, 0), std::nullopt);
+  EXPECT_EQ(FindBitmap(folder, frame, 999, rect, 0), std::nullopt);
 
-  // The tolerance comes from the context: shift every blue byte of the window by 2.
+  // The tolerance is the caller's: shift every blue byte of the window by 2.
   client_.tag = 9;
   backend_.desktop.Invalidate(game_);
-  SnapshotWindow(ctx_, game_);
-  EXPECT_EQ(FindBitmap(ctx_, game_, 157, rect), std::nullopt);
-  ctx_.capture.MatchTolerance = 2;
-  EXPECT_EQ(FindBitmap(ctx_, game_, 157, rect), (Point{309, 209}));
+  frame = SnapshotWindow(windows_, screen_, game_);
+  EXPECT_EQ(FindBitmap(folder, frame, 157, rect, 0), std::nullopt);
+  EXPECT_EQ(FindBitmap(folder, frame, 157, rect, 2), (Point{309, 209}));
 
   // Colour primitives: the colour of (300, 200) shows nowhere else in the rectangle.
   const Color at_300_200 = client_.Expected(300, 200);
-  EXPECT_EQ(CountColor(ctx_, game_, at_300_200, rect, 0), 1);
-  EXPECT_EQ(FindColorBounds(ctx_, game_, at_300_200, rect, 0, 0), (Rect{300, 200, 300, 200}));
-  EXPECT_EQ(FindColorBounds(ctx_, game_, at_300_200, {0, 0, 10, 10}, 0, 0), std::nullopt);
+  EXPECT_EQ(CountColor(frame, at_300_200, rect, 0), 1);
+  EXPECT_EQ(FindColorBounds(frame, at_300_200, rect, 0, 0), (Rect{300, 200, 300, 200}));
+  EXPECT_EQ(FindColorBounds(frame, at_300_200, {0, 0, 10, 10}, 0, 0), std::nullopt);
 }
 
 TEST_F(CaptureTest, RepeatedSearchesInOneImageFindEveryCopy) {
   linux_backend::FolderResources folder(folder_.string());
-  ctx_.platform.resources = &folder;
   const PixelImage mark = Gradient(5, 5);
   WriteFile("311.bmp", EncodeBmp(mark));
   PixelImage image(30, 20, MakeColor(0xFF, 0xFF, 0xFF));
@@ -166,7 +161,7 @@ TEST_F(CaptureTest, RepeatedSearchesInOneImageFindEveryCopy) {
 
   // Each hit is outlined in green, which no longer matches there.
   std::vector<Point> hits;
-  while (auto hit = FindBitmapInImage(ctx_, image, 311)) {
+  while (auto hit = FindBitmapInImage(folder, image, 311, 0)) {
     hits.push_back(*hit);
     OutlineRect(image, RectAroundPoint(2, *hit));
     ASSERT_LE(hits.size(), 3u);

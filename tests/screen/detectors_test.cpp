@@ -1,5 +1,5 @@
-// The detector table on synthetic frames: each detector, relocation, search order, tolerance
-// left behind, and the clue-line markers.
+// The detector table on synthetic frames: each detector, relocation, search order, and the
+// clue-line markers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,21 +18,25 @@ constexpr Point kOrigin{800, 100};
 struct Frames {
   World world;
   PixelImage frame{1500, 800, kBackground};
-  GameScreen& screen = world.screen;
+  GameWindow& screen = world.screen.game;
+  PixelImage seen;  // the frame the detectors search
 
   explicit Frames(Point origin = kOrigin) {
     world.Show(BlankFrame(world));
-    screen.window = world.browser;
+    screen.handle = world.browser;
     screen.origin = origin;
     screen.SetActionRects();
     screen.ActionRects[46] = screen.ActionRects[8];
   }
-  void Use() { world.ctx.capture.FrameSnapshot = frame; }
+  void Use() { seen = frame; }
   char Detect(int position) {
-    world.ctx.capture.MatchTolerance = 77;  // whatever an earlier search left
-    const char result = DetectElement(screen, position);
-    EXPECT_EQ(world.ctx.capture.MatchTolerance, 0) << "position " << position;
-    return result;
+    return DetectElement(world.resources, seen, screen.ActionRects, world.ctx.scan, position);
+  }
+  char Marker(int marker, int half) {
+    return DetectClueMarker(world.resources, seen, screen.origin, screen.ActionRects, marker, half);
+  }
+  void ReadLines() {
+    ReadClueLines(world.resources, seen, screen.origin, screen.ActionRects, world.ctx.scan);
   }
   bool Loaded(int id) const {
     const auto& loads = world.resources.loads;
@@ -202,13 +206,12 @@ TEST(ClueMarkers, StoreTheirRectangleForTheHalfAndSearchIt) {
     const Rect expected{kOrigin.x + c.offsets.left, kOrigin.y + c.offsets.top, kOrigin.x + c.offsets.right,
                         kOrigin.y + c.offsets.bottom};
     f.Use();
-    EXPECT_EQ(DetectClueMarker(f.screen, c.marker, c.half), '.');
+    EXPECT_EQ(f.Marker(c.marker, c.half), '.');
     EXPECT_EQ(f.screen.ActionRects[static_cast<size_t>(c.marker)], expected);
     f.world.StampReference(f.frame, c.ref, RectCenter(expected));
     f.Use();
-    EXPECT_EQ(DetectClueMarker(f.screen, c.marker, c.half), 'X');
-    EXPECT_EQ(DetectClueMarker(f.screen, c.marker, 1 - c.half), '.');
-    EXPECT_EQ(f.world.ctx.capture.MatchTolerance, 0);
+    EXPECT_EQ(f.Marker(c.marker, c.half), 'X');
+    EXPECT_EQ(f.Marker(c.marker, 1 - c.half), '.');
   }
 }
 
@@ -225,7 +228,7 @@ TEST(ReadClueLines, MarkersShiftTheirHalfAndSelectionFollowsTheBackground) {
   f.world.StampReference(
       f.frame, 299, RectCenter(Rect{kOrigin.x - 533, kOrigin.y + 436, kOrigin.x - 509, kOrigin.y + 485}));
   f.Use();
-  ReadClueLines(f.screen);
+  f.ReadLines();
   const auto& s = f.world.ctx.scan;
   ASSERT_EQ(s.ClueLines.size(), 5u);
   EXPECT_EQ(s.ClueLines[0],
@@ -240,13 +243,13 @@ TEST(ReadClueLines, MarkersShiftTheirHalfAndSelectionFollowsTheBackground) {
   FillRect(f.frame, GrowRect(ClueLineRectAt(kOrigin, 4), 6), kBackground);
   DrawClueText(f.frame, kOrigin, 4, {7});
   f.Use();
-  ReadClueLines(f.screen);
+  f.ReadLines();
   EXPECT_EQ(ClueLineRectAt(kOrigin, 4).top, kOrigin.y + 485);
   EXPECT_EQ(s.ClueLines[3], "07-,07-,07-,07-,07-,07-,07-,07-,07-,");
   // 99 selected pixels do not make a line selected.
   f.frame.Set(line2.left + 100, line2.top, kBackground);
   f.Use();
-  ReadClueLines(f.screen);
+  f.ReadLines();
   EXPECT_FALSE(f.world.ctx.scan.ClueLineSelected[1]);
 }
 

@@ -21,16 +21,23 @@ constexpr Color kPanel = 0x5B6DFB;
 struct Fixture {
   World world;
   PixelImage frame;
+  PixelImage seen;  // the scan's frame
   Fixture() : frame(BlankFrame(world)) {
     world.Show(frame);
-    world.screen.window = world.browser;
-    world.screen.origin = kOrigin;
+    world.screen.game.handle = world.browser;
+    world.screen.game.origin = kOrigin;
     world.screen.SetActionRects();
     Use(frame);
   }
   void Use(const PixelImage& f) {
     frame = f;
-    world.ctx.capture.FrameSnapshot = f;
+    seen = f;
+  }
+  std::string Key() const { return PictureKey(seen, kOrigin); }
+  void Vote() { VoteForPuzzle(world.files, QuestionLinesOf(world.ctx.questions), world.ctx.scan); }
+  std::string Identify() {
+    return IdentifyPuzzle(*world.ctx.platform.input, world.files, QuestionLinesOf(world.ctx.questions), seen,
+                          kOrigin, world.ctx.scan);
   }
   void Questions(std::initializer_list<std::pair<const char*, const char*>> records) {
     auto list = std::make_shared<QuestionList>();
@@ -80,11 +87,11 @@ TEST(PuzzleFile, TextModeLinesEndAtTheirFirstNul) {
 TEST(PuzzleFile, MissingOrOversizedFileReadsAsEmpty) {
   Fixture f;
   f.world.files.Put("mps.txt", "Beach:1\r\n");
-  EXPECT_EQ(ReadPuzzleFile(f.world.ctx), "Beach:1\r\n");
+  EXPECT_EQ(ReadPuzzleFile(f.world.files), "Beach:1\r\n");
   f.world.files.Put("mps.txt", std::string(kMaxPuzzleFileBytes + 1, 'x'));
-  EXPECT_EQ(ReadPuzzleFile(f.world.ctx), std::nullopt);
+  EXPECT_EQ(ReadPuzzleFile(f.world.files), std::nullopt);
   f.world.files.files.clear();
-  EXPECT_EQ(ReadPuzzleFile(f.world.ctx), std::nullopt);
+  EXPECT_EQ(ReadPuzzleFile(f.world.files), std::nullopt);
 }
 
 TEST(VoteForPuzzle, MostMatchesWinsEarlierLineOnATieZeroNever) {
@@ -107,7 +114,7 @@ TEST(VoteForPuzzle, MostMatchesWinsEarlierLineOnATieZeroNever) {
     f.world.files.Put("mps.txt", c.mps);
     f.scan().ClueLines = c.clues;
     f.scan().HighlightCenters = {{500, 300}};
-    VoteForPuzzle(f.world.screen);
+    f.Vote();
     EXPECT_EQ(f.scan().PuzzleKey, c.expected_key) << c.name;
     EXPECT_EQ(f.scan().PuzzleKnown, std::string(c.expected_key) != "unknown") << c.name;
     EXPECT_FALSE(f.scan().VotePending) << c.name;
@@ -121,10 +128,10 @@ TEST(VoteForPuzzle, RepeatedNameCountsOnEveryLine) {
   // Beach holds two lines that move together; Cove has two matches.
   f.world.files.Put("mps.txt", "A:x\nBeach:0xaaaa\nCove:xxxx\nBeach:other\n");
   f.scan().ClueLines = {"01-,", "02-,", "03-,"};
-  VoteForPuzzle(f.world.screen);
+  f.Vote();
   EXPECT_EQ(f.scan().PuzzleKey, "Cove");
   f.scan().ClueLines = {"01-,", "02-,"};
-  VoteForPuzzle(f.world.screen);
+  f.Vote();
   EXPECT_EQ(f.scan().PuzzleKey, "Beach");
 }
 
@@ -133,19 +140,19 @@ TEST(IdentifyPuzzle, PictureKeyFoundAndNotFound) {
   PixelImage frame = f.frame;
   FillRect(frame, GrowRect(PictureRegionRectAt(kOrigin), -20), 0x336699);
   f.Use(frame);
-  const std::string key = PictureKey(f.world.screen);
+  const std::string key = f.Key();
   ASSERT_EQ(key.size(), 10u);
   ASSERT_EQ(key.substr(0, 2), "0x");
 
   // Not listed: the picture key itself becomes the puzzle key, unconfirmed.
   f.world.files.Put("mps.txt", "Other:0x00000000\n");
-  EXPECT_EQ(IdentifyPuzzle(f.world.screen), key);
+  EXPECT_EQ(f.Identify(), key);
   EXPECT_EQ(f.scan().PuzzleKey, key);
   EXPECT_FALSE(f.scan().PuzzleKnown);
 
   // Listed now: the next scan looks it up again and confirms the name.
   f.world.files.Put("mps.txt", "Other:0x00000000\nLagoon:" + key + "\n");
-  EXPECT_EQ(IdentifyPuzzle(f.world.screen), key);
+  EXPECT_EQ(f.Identify(), key);
   EXPECT_EQ(f.scan().PuzzleKey, "Lagoon");
   EXPECT_TRUE(f.scan().PuzzleKnown);
 
@@ -153,7 +160,7 @@ TEST(IdentifyPuzzle, PictureKeyFoundAndNotFound) {
   f.world.files.files.clear();
   FillRect(frame, PictureRegionRectAt(kOrigin), 0x112233);
   f.Use(frame);
-  IdentifyPuzzle(f.world.screen);
+  f.Identify();
   EXPECT_EQ(f.scan().PuzzleKey, "Lagoon");
 }
 
@@ -162,21 +169,21 @@ TEST(IdentifyPuzzle, HashEqualToTheNoHashMarkerStopsTheScanUnlessAConfirmedPictu
   PixelImage frame = f.frame;
   ForgeRegionHash(frame, kOrigin, kNoHash);
   f.Use(frame);
-  ASSERT_EQ(PictureKey(f.world.screen), "unknown");
+  ASSERT_EQ(f.Key(), "unknown");
   f.world.files.Put("mps.txt", "Lagoon:unknown\n");
-  EXPECT_EQ(IdentifyPuzzle(f.world.screen), "unknown");
+  EXPECT_EQ(f.Identify(), "unknown");
   EXPECT_EQ(f.scan().PuzzleKey, "unknown");
   EXPECT_FALSE(f.scan().PuzzleKnown);
 
   f.scan().PuzzleKey = "0x0badf00d";
   f.scan().PuzzleKnown = true;
-  EXPECT_EQ(IdentifyPuzzle(f.world.screen), "0x0badf00d");
+  EXPECT_EQ(f.Identify(), "0x0badf00d");
   EXPECT_EQ(f.scan().PuzzleKey, "0x0badf00d");
   EXPECT_TRUE(f.scan().PuzzleKnown);
 
   // A confirmed name without "0x" does not stand in.
   f.scan().PuzzleKey = "Lagoon";
-  EXPECT_EQ(IdentifyPuzzle(f.world.screen), "unknown");
+  EXPECT_EQ(f.Identify(), "unknown");
 }
 
 TEST(IdentifyPuzzle, VoteRunsOnANewHighlightOverTheCluePanel) {
@@ -191,7 +198,7 @@ TEST(IdentifyPuzzle, VoteRunsOnANewHighlightOverTheCluePanel) {
   frame.Set(panel.left + 99, panel.top + 9, 0);
   f.Use(frame);
   f.scan().HighlightCenters = {{400, 300}};
-  IdentifyPuzzle(f.world.screen);
+  f.Identify();
   EXPECT_TRUE(f.scan().VotePending);
   EXPECT_NE(f.scan().PuzzleKey, "Cove");
 
@@ -201,13 +208,13 @@ TEST(IdentifyPuzzle, VoteRunsOnANewHighlightOverTheCluePanel) {
   f.scan().PuzzleKnown = false;
   // The highlight where the last vote was: no vote.
   f.scan().VotePoint = {400, 300};
-  IdentifyPuzzle(f.world.screen);
+  f.Identify();
   EXPECT_TRUE(f.scan().VotePending);
 
   f.scan().PuzzleKey = "unknown";
   f.scan().PuzzleKnown = false;
   f.scan().HighlightCenters = {{420, 300}};
-  IdentifyPuzzle(f.world.screen);
+  f.Identify();
   EXPECT_FALSE(f.scan().VotePending);
   EXPECT_EQ(f.scan().VotePoint, (Point{420, 300}));
   EXPECT_EQ(f.scan().PuzzleKey, "Cove");
@@ -221,10 +228,10 @@ TEST(IdentifyPuzzle, BackslashForcesAVoteEvenWhenConfirmed) {
   f.scan().ClueLines = {"01-,"};
   f.scan().PuzzleKey = "Lagoon";
   f.scan().PuzzleKnown = true;
-  IdentifyPuzzle(f.world.screen);
+  f.Identify();
   EXPECT_EQ(f.scan().PuzzleKey, "Lagoon");
   f.world.backend.desktop.SetPhysicalKey(platform::vk::kOem5, true);
-  IdentifyPuzzle(f.world.screen);
+  f.Identify();
   EXPECT_EQ(f.scan().PuzzleKey, "Cove");
   // No highlight: the vote point stays.
   EXPECT_EQ(f.scan().VotePoint, (Point{-1, -1}));

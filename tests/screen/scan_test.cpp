@@ -63,10 +63,11 @@ struct Scans : ::testing::Test {
     return f;
   }
   // Scans until the game is located with `layout` (the search cycle may need a few calls).
-  StateString ScanUntil(int32_t screen_layout) {
+  StateString ScanUntil(int32_t screen_layout) { return ScanUntil(screen, screen_layout); }
+  StateString ScanUntil(GameScreen& with, int32_t screen_layout) {
     StateString out;
     for (int i = 0; i < 8; ++i) {
-      out = screen.Scan();
+      out = with.Scan();
       if (world.ctx.area.GameLocated && s.ScreenLayout == screen_layout) return out;
     }
     ADD_FAILURE() << "layout " << screen_layout << " not located";
@@ -78,7 +79,7 @@ TEST_F(Scans, NothingBeforeTheQuestionsAreLoaded) {
   world.ctx.questionsLoaded = false;
   world.Show(EndFrame({315}));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(screen.Scan(), kBlank);
-  EXPECT_FALSE(world.ctx.capture.FrameSnapshot.valid());  // not even searched
+  EXPECT_FALSE(screen.frame().valid());  // not even searched
 }
 
 TEST_F(Scans, PuzzleScreenSettlesOnceThenReportsItsResults) {
@@ -122,13 +123,15 @@ class CountingScreen : public platform::ScreenSource {
 };
 
 TEST_F(Scans, SteadyPuzzleScanReadsTheScreenOnce) {
-  world.files.Put("mps.txt", "");
-  world.Show(PuzzleFrame());
-  ScanUntil(layout::kPuzzle);
-  screen.Scan();  // past the settle wait
   CountingScreen counting(*world.ctx.platform.screen);
   world.ctx.platform.screen = &counting;
-  screen.Scan();
+  GameScreen counted(world.ctx);  // takes its services now: reads the screen through the counter
+  world.files.Put("mps.txt", "");
+  world.Show(PuzzleFrame());
+  ScanUntil(counted, layout::kPuzzle);
+  counted.Scan();  // past the settle wait
+  counting.captures = 0;
+  counted.Scan();
   EXPECT_EQ(world.ctx.area.SearchPhase, 7);  // the steady search around the last match
   EXPECT_EQ(s.ClueLines.size(), 2u);         // the clue lines, board and detectors were all read
   ASSERT_TRUE(s.BoardPicture.has_value());
@@ -225,8 +228,8 @@ TEST_F(Scans, EndOfGamePositionsAndEntry46FromEntry8) {
   world.Show(EndFrame({315, 328, 320}));
   const StateString state = ScanUntil(layout::kEndOfGame);
   EXPECT_EQ(state, With({5, 10, 46}));
-  EXPECT_EQ(screen.ActionRects[46], screen.ActionRects[8]);
-  EXPECT_EQ(screen.ActionRects[8], MakeActionRects(kEnd)[8]);
+  EXPECT_EQ(screen.game.ActionRects[46], screen.game.ActionRects[8]);
+  EXPECT_EQ(screen.game.ActionRects[8], MakeActionRects(kEnd)[8]);
   for (int n : {5, 10, 46}) EXPECT_TRUE(s.ElementImages[static_cast<size_t>(n)].has_value()) << n;
   EXPECT_FALSE(s.ElementImages[7].has_value());
   // Leaving the puzzle screen reset its state.
@@ -340,9 +343,9 @@ TEST_F(Scans, OverlayLayoutFindsItsButtonsAndTheHomePageNone) {
   world.StampReference(overlay, 987, RectCenter(rects[1]));
   world.Show(overlay);
   EXPECT_EQ(ScanUntil(layout::kOverlay), With({1, 10, 15}));
-  EXPECT_EQ(screen.ActionRects[15], (Rect{410, 235, 550, 265}));
+  EXPECT_EQ(screen.game.ActionRects[15], (Rect{410, 235, 550, 265}));
   const Point p1 = RectCenter(rects[1]);
-  EXPECT_EQ(screen.ActionRects[1], (Rect{p1.x - 70, p1.y - 15, p1.x + 70, p1.y + 15}));
+  EXPECT_EQ(screen.game.ActionRects[1], (Rect{p1.x - 70, p1.y - 15, p1.x + 70, p1.y + 15}));
   // The element picture is taken after the move, from the moved rectangle.
   ASSERT_TRUE(s.ElementImages[15].has_value());
   EXPECT_EQ(s.ElementImages[15]->width(), 141);

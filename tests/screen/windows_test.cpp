@@ -51,7 +51,7 @@ TEST(CandidateFilter, Table) {
     desc.visible = c.visible;
     desc.minimized = c.minimized;
     const WindowHandle w = world.backend.desktop.CreateWindow(desc);
-    const auto list = EnumCandidateWindows(world.ctx);
+    const auto list = EnumCandidateWindows(*world.ctx.platform.windows);
     EXPECT_EQ(list.size() == 1 && list[0] == w, c.candidate) << c.name;
   }
 }
@@ -72,7 +72,7 @@ TEST(FindGameWindow, ChoosesTheTopmostCandidateInZOrder) {
   world.AddWindow("Afx:tool", {0, 0, 1024, 768}, nullptr, "");     // untitled tool window
   world.AddWindow("Notepad", {0, 0, 400, 900}, nullptr, "notes");  // too narrow
   ASSERT_TRUE(world.screen.FindGameWindow());
-  EXPECT_EQ(world.screen.window, browser);
+  EXPECT_EQ(world.screen.game.handle, browser);
   EXPECT_TRUE(world.screen.IsGameWindowFound());
 }
 
@@ -81,17 +81,17 @@ TEST(FindGameWindow, SkipsTheProgramsOwnWindowAndFailsWithoutCandidates) {
   const WindowHandle browser = world.AddWindow("Chrome_WidgetWin_1", {0, 0, 1024, 768});
   world.ctx.main_window = world.AddWindow("NimboMain", {0, 0, 600, 500});
   ASSERT_TRUE(world.screen.FindGameWindow());
-  EXPECT_EQ(world.screen.window, browser);
+  EXPECT_EQ(world.screen.game.handle, browser);
 
   world.backend.desktop.SetMinimized(browser, true);
   EXPECT_FALSE(world.screen.FindGameWindow());
-  EXPECT_EQ(world.screen.window, kNoWindow);
+  EXPECT_EQ(world.screen.game.handle, kNoWindow);
 }
 
 TEST(FindGameWindow, ConfirmsTheWindowByWhatShowsAtTheOrigin) {
   World world;
   const WindowHandle browser = world.AddWindow("Chrome_WidgetWin_1", {100, 50, 1100, 750});
-  world.screen.origin = {800, 60};  // screen point (900, 110)
+  world.screen.game.origin = {800, 60};  // screen point (900, 110)
   ASSERT_TRUE(world.screen.FindGameWindow());
   EXPECT_EQ(world.ctx.area.RememberedGameWindow, browser);
 
@@ -99,23 +99,23 @@ TEST(FindGameWindow, ConfirmsTheWindowByWhatShowsAtTheOrigin) {
   World covered;
   covered.AddWindow("Chrome_WidgetWin_1", {100, 50, 1100, 750});
   covered.AddWindow("Floating", {850, 100, 950, 150}, nullptr, "");
-  covered.screen.origin = {800, 60};
+  covered.screen.game.origin = {800, 60};
   EXPECT_FALSE(covered.screen.FindGameWindow());
-  EXPECT_EQ(covered.screen.window, kNoWindow);
+  EXPECT_EQ(covered.screen.game.handle, kNoWindow);
   EXPECT_EQ(covered.ctx.area.RememberedGameWindow, kNoWindow);
 }
 
 TEST(FindGameWindow, RemembersAWindowUntilItIsMinimised) {
   World world;
   const WindowHandle a = world.AddWindow("Chrome_WidgetWin_1", {100, 50, 1100, 750});
-  world.screen.origin = {800, 60};
+  world.screen.game.origin = {800, 60};
   ASSERT_TRUE(world.screen.FindGameWindow());
   ASSERT_EQ(world.ctx.area.RememberedGameWindow, a);
 
   // Another browser comes on top: the remembered one is still returned, without enumeration.
   const WindowHandle b = world.AddWindow("MozillaWindowClass", {0, 0, 1200, 900});
   ASSERT_TRUE(world.screen.FindGameWindow());
-  EXPECT_EQ(world.screen.window, a);
+  EXPECT_EQ(world.screen.game.handle, a);
 
   // Minimised: the remembered window is not used; with the origin known the call fails once
   // and forgets it, and the next call confirms the topmost candidate afresh.
@@ -123,7 +123,7 @@ TEST(FindGameWindow, RemembersAWindowUntilItIsMinimised) {
   EXPECT_FALSE(world.screen.FindGameWindow());
   EXPECT_EQ(world.ctx.area.RememberedGameWindow, kNoWindow);
   ASSERT_TRUE(world.screen.FindGameWindow());
-  EXPECT_EQ(world.screen.window, b);
+  EXPECT_EQ(world.screen.game.handle, b);
   EXPECT_EQ(world.ctx.area.RememberedGameWindow, b);
 }
 
@@ -134,7 +134,7 @@ TEST(FindGameWindow, StaleMemoryIsIgnoredWhileTheOriginIsUnknown) {
   world.ctx.area.RememberedGameWindow = a;
   world.backend.desktop.ShowWindow(a, false);
   ASSERT_TRUE(world.screen.FindGameWindow());
-  EXPECT_EQ(world.screen.window, b);
+  EXPECT_EQ(world.screen.game.handle, b);
   EXPECT_EQ(world.ctx.area.RememberedGameWindow, a);
 }
 
@@ -152,11 +152,11 @@ TEST(WindowTree, ChildByClassAndTopLevel) {
   const WindowHandle page = child(top, "Chrome_RenderWidgetHostHWND");
   const WindowHandle deep = child(page, "Inner");
   (void)unnamed;
-  EXPECT_EQ(FindChildByClass(world.ctx, top, "chrome_renderwidgethosthwnd"), page);
-  EXPECT_EQ(FindChildByClass(world.ctx, top, "INNER"), deep);
-  EXPECT_EQ(FindChildByClass(world.ctx, top, "Missing"), kNoWindow);
-  EXPECT_EQ(TopLevelWindowOf(world.ctx, deep), top);
-  EXPECT_EQ(TopLevelWindowOf(world.ctx, top), top);
+  EXPECT_EQ(FindChildByClass(*world.ctx.platform.windows, top, "chrome_renderwidgethosthwnd"), page);
+  EXPECT_EQ(FindChildByClass(*world.ctx.platform.windows, top, "INNER"), deep);
+  EXPECT_EQ(FindChildByClass(*world.ctx.platform.windows, top, "Missing"), kNoWindow);
+  EXPECT_EQ(TopLevelWindowOf(*world.ctx.platform.windows, deep), top);
+  EXPECT_EQ(TopLevelWindowOf(*world.ctx.platform.windows, top), top);
 }
 
 TEST(BringGameToFront, MakesTheChosenWindowTheForeground) {

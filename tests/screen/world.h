@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/context.h"
+#include "app/game_screen.h"
 #include "memory_files.h"
-#include "screen/game_screen.h"
 #include "sim/backend.h"
 
 namespace nimbo::testing {

@@ -1,0 +1,82 @@
+// The watching half of the game screen: window discovery, the game-area search and the scan.
+// The executor (input/) plays through the same GameWindow; app/ puts the two together.
+#pragma once
+
+#include <atomic>
+
+#include "gfx/image.h"
+#include "platform/platform.h"
+#include "screen/model.h"
+#include "screen/puzzle_id.h"
+
+namespace nimbo {
+
+// The platform services the scan reads the desktop through. Owned by the backend.
+struct ScreenServices {
+  platform::WindowSystem& windows;
+  platform::ScreenSource& screen;
+  platform::Input& input;
+  platform::Clock& clock;
+  platform::MessagePump& pump;
+  platform::Resources& resources;
+  platform::Files& files;
+};
+
+// What the scan reads of the play state, which the engine owns. Taken when a scan starts: the
+// scan reads it only before it dispatches any message, so the values are the ones it would
+// have read at each use.
+struct PlayMode {
+  bool auto_play = false;
+  bool hint_mode = false;
+  bool clue_unanswered = false;
+};
+
+struct ScanOutcome {
+  StateString state;
+  // The engine's answer no longer fits what shows (unknown puzzle, selection items gone):
+  // the owner clears it.
+  bool answer_stale = false;
+};
+
+// The state structs are the program's (see app/context.h); the references outlive the scanner.
+struct ScanState {
+  GameWindow& game;
+  ScanResults& scan;
+  AreaSearchState& area;
+  CaptureState& capture;
+  // Raised once the question database has been loaded (on the updater's thread).
+  const std::atomic<bool>& questions_loaded;
+  // The program's own main window, never a game window candidate; set once it exists.
+  const platform::WindowHandle& main_window;
+};
+
+class GameScanner {
+ public:
+  GameScanner(ScreenServices services, ScanState state, QuestionLines questions)
+      : io_(services), st_(state), questions_(std::move(questions)) {}
+
+  // Window discovery (screen/windows.cpp): sets game.handle.
+  bool FindGameWindow();
+
+  // The game-area search (screen/area_search.cpp): takes the frame and sets game.origin and
+  // game.ActionRects where the game shows. Browser preparation waits while auto-play runs.
+  bool SearchGameArea(bool auto_play);
+
+  // The scan (screen/scan.cpp): a new 59-character StateString.
+  ScanOutcome Scan(const PlayMode& mode);
+
+  // The frame the last area search took (the window's pixels, window coordinates); invalid
+  // before the first and when the window had no rectangle.
+  const PixelImage& frame() const { return frame_; }
+
+ private:
+  bool ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame, bool& answer_stale);
+  void Evaluate(const PixelImage& frame, int position);
+
+  ScreenServices io_;
+  ScanState st_;
+  QuestionLines questions_;
+  PixelImage frame_;
+};
+
+}  // namespace nimbo
