@@ -10,6 +10,7 @@
 #include "app/game_port.h"
 #include "app/play_loop.h"
 #include "app/program.h"
+#include "memory_files.h"
 #include "platform/waits.h"
 #include "sim/backend.h"
 #include "sim/program_window.h"
@@ -115,10 +116,12 @@ struct LoopWorld {
   std::optional<uint32_t> Period(int timer) const { return sim.timers.PeriodOf(timer); }
 
   NoResources resources;
+  // No files: the program's GameScreen binds the service, the scripted game never reads one.
+  nimbo::testing::MemoryFiles files;
   sim::SimBackend sim;
   ScriptedGame game;
   sim::ProgramWindow window{sim.desktop, {1000, 100}};
-  app::Program program{sim::CreatePlatform(sim, {.resources = &resources}), window, &game};
+  app::Program program{sim::CreatePlatform(sim, {.resources = &resources, .files = &files}), window, &game};
   Context& ctx = program.context();
   ui::MainWindow& model = program.window();
   ui::NimboDisplay& display = program.display();
