@@ -48,8 +48,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr Point kProgramWindowAt{920, 40};
-// Only a guard against a run that hangs: virtual time and progress decide when to give up.
-constexpr auto kRealTimeLimit = std::chrono::minutes(5);
+// Only a guard against a run that hangs: virtual time and progress decide when to give up. A
+// thread-sanitized build on a busy machine needs over five minutes for three puzzles.
+constexpr auto kRealTimeLimit = std::chrono::minutes(15);
 constexpr auto kUpdateTimeLimit = std::chrono::seconds(20);
 // Virtual time allowed per requested puzzle, and without any change in the game, before the run
 // counts as stuck.

@@ -129,9 +129,9 @@ check "questions, no file" 2 "" -- questions
 check "questions, a read error" 2 "" -- questions /proc/self/mem
 check "questions, an endless file" 2 "" -- questions /dev/zero
 # Under a memory limit the endless file is refused at the size limit, long before memory runs out.
-# (An address-sanitized build reserves terabytes of shadow memory at start, so it cannot run
-# under such a limit at all: the sanitized runs skip this one.)
-if ldd "$NIMBO" 2>/dev/null | grep -q libasan; then :
+# (A sanitized build reserves terabytes of shadow memory at start, so it cannot run under such a
+# limit at all: the sanitized runs skip this one.)
+if ldd "$NIMBO" 2>/dev/null | grep -Eq 'lib[at]san'; then :
 elif (ulimit -v 1000000 && "$NIMBO" questions /dev/zero >/dev/null 2>"$DIR/zero_err"; test $? -eq 2) &&
   grep -q 'larger than the limit' "$DIR/zero_err"; then :; else
   echo "FAIL: questions /dev/zero under a memory limit: $(cat "$DIR/zero_err")"
