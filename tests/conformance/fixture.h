@@ -39,7 +39,7 @@ class Fixture {
   virtual platform::Platform platform() = 0;
   // A visible window made the backend's ordinary way (a top-level one is shown, not activated
   // by hand); destroyed with the fixture.
-  virtual platform::WindowHandle MakeWindow(const TestWindow& spec) = 0;
+  virtual platform::WindowHandle MakeWindow(const TestWindow& wanted) = 0;
   virtual void Hide(platform::WindowHandle w) = 0;
   // Mouse buttons and keys received by the top-level window `w` and its children since the
   // last call, in order.

@@ -32,13 +32,13 @@ class SimFixture : public Fixture {
 
   platform::Platform platform() override { return sim::CreatePlatform(sim_, {.files = &files_}); }
 
-  WindowHandle MakeWindow(const TestWindow& spec) override {
-    auto client = std::make_unique<Client>(*this, spec.picture);
+  WindowHandle MakeWindow(const TestWindow& wanted) override {
+    auto client = std::make_unique<Client>(*this, wanted.picture);
     sim::WindowSpec s;
-    s.class_name = spec.class_name;
-    s.title = spec.title;
-    s.rect = spec.rect;
-    s.parent = spec.parent;
+    s.class_name = wanted.class_name;
+    s.title = wanted.title;
+    s.rect = wanted.rect;
+    s.parent = wanted.parent;
     s.client = client.get();
     const WindowHandle w = sim_.desktop.CreateWindow(s);
     client->window = w;

@@ -66,11 +66,11 @@ struct FaultCase {
 };
 
 sim::WindowSpec TopLevel(const char* class_name, const char* title, WinRect rect) {
-  sim::WindowSpec spec;
-  spec.class_name = class_name;
-  spec.title = title;
-  spec.rect = rect;
-  return spec;
+  sim::WindowSpec wanted;
+  wanted.class_name = class_name;
+  wanted.title = title;
+  wanted.rect = rect;
+  return wanted;
 }
 
 const FaultCase kFaults[] = {

@@ -52,18 +52,18 @@ class Win32Fixture : public Fixture {
 
   platform::Platform platform() override { return backend_->platform(); }
 
-  WindowHandle MakeWindow(const TestWindow& spec) override {
-    if (registered_.insert(spec.class_name).second) {
+  WindowHandle MakeWindow(const TestWindow& wanted) override {
+    if (registered_.insert(wanted.class_name).second) {
       WNDCLASSA wc{};
       wc.lpfnWndProc = WindowProc;
       wc.hInstance = GetModuleHandleA(nullptr);
       wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
-      wc.lpszClassName = spec.class_name.c_str();
+      wc.lpszClassName = wanted.class_name.c_str();
       RegisterClassA(&wc);
     }
-    HWND parent = ToHwnd(spec.parent);
-    int32_t x = spec.rect.left;
-    int32_t y = spec.rect.top;
+    HWND parent = ToHwnd(wanted.parent);
+    int32_t x = wanted.rect.left;
+    int32_t y = wanted.rect.top;
     if (parent != nullptr) {
       POINT origin{0, 0};
       ClientToScreen(parent, &origin);
@@ -72,9 +72,10 @@ class Win32Fixture : public Fixture {
     }
     const DWORD style =
         (parent != nullptr ? WS_CHILD : WS_POPUP) | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-    pending_picture_ = &spec.picture;
-    HWND h = CreateWindowExA(0, spec.class_name.c_str(), spec.title.c_str(), style, x, y, spec.rect.width(),
-                             spec.rect.height(), parent, nullptr, GetModuleHandleA(nullptr), this);
+    pending_picture_ = &wanted.picture;
+    HWND h =
+        CreateWindowExA(0, wanted.class_name.c_str(), wanted.title.c_str(), style, x, y, wanted.rect.width(),
+                        wanted.rect.height(), parent, nullptr, GetModuleHandleA(nullptr), this);
     pending_picture_ = nullptr;
     UpdateWindow(h);
     return ToHandle(h);
