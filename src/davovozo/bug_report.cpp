@@ -216,11 +216,11 @@ void RunBugReport(const char* origin, HWND game) {
   RECT client;
   GetClientRect(w.window, &client);
   const int width = client.right - 20;
-  Child(w.window, "STATIC", "What went wrong? Say what you did, what you expected and what happened.", 0, -1,
-        10, 10, width, 18);
+  Child(w.window, "STATIC", "What went wrong? Please say what you did, what you expected and what happened.",
+        0, -1, 10, 10, width, 32);
   w.text =
       Child(w.window, "EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
-            kTextId, 10, 32, width, client.bottom - 32 - 90);
+            kTextId, 10, 46, width, client.bottom - 46 - 90);
   SendMessageA(w.text, EM_LIMITTEXT, kMaxTextChars, 0);
   w.status = Child(w.window, "STATIC",
                    w.screenshot ? "A picture of the game window goes with the report."
