@@ -133,9 +133,16 @@ HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int id, 
   return c;
 }
 
-bool RegisterOnce(HINSTANCE instance) {
-  WNDCLASSA existing;
-  if (GetClassInfoA(instance, kBugReportClass, &existing)) return true;
+// This library's own module: the window class is registered with it, so that it goes with the
+// library (a class left registered after an unload would point into freed code).
+HINSTANCE ThisLibrary() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&WindowProc), &module);
+  return module;
+}
+
+bool Register(HINSTANCE instance) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
@@ -198,8 +205,8 @@ void RunBugReport(const char* origin, HWND game) {
       return;
     }
   }
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!RegisterOnce(instance)) return;
+  HINSTANCE instance = ThisLibrary();
+  if (!Register(instance)) return;
 
   ReportWindow w;
   w.origin = origin != nullptr ? std::string(origin, strnlen(origin, 64)) : std::string();
@@ -212,7 +219,10 @@ void RunBugReport(const char* origin, HWND game) {
   w.window = CreateWindowExA(WS_EX_DLGMODALFRAME, kBugReportClass, kBugReportTitle,
                              WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight, nullptr, nullptr,
                              instance, &w);
-  if (w.window == nullptr) return;
+  if (w.window == nullptr) {
+    UnregisterClassA(kBugReportClass, instance);
+    return;
+  }
   RECT client;
   GetClientRect(w.window, &client);
   const int width = client.right - 20;
@@ -238,17 +248,17 @@ void RunBugReport(const char* origin, HWND game) {
   while (IsWindow(w.window)) {
     MSG msg;
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // for the caller's own loop
+    if (got == 0 || got == -1) {
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the caller's own loop
       DestroyWindow(w.window);
       break;
     }
-    if (got == -1) break;
     if (!IsDialogMessageA(w.window, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
   }
+  UnregisterClassA(kBugReportClass, instance);
 }
 
 }  // namespace davovozo

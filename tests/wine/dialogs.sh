@@ -2,9 +2,9 @@
 # The Options dialog, the About box and the support library under Wine, driven by real X input
 # (xdotool) and checked through the controls' state (dialogs_host.exe inspect), the settings file
 # written and the bug report folder saved. Screenshots of the dialogs go to OUT_DIR.
-# Run through wine_run.sh: dialogs.sh dialogs_host.exe Davovozo.dll instructions.html WINDOW_TOOL OUT_DIR
+# Run through wine_run.sh: dialogs.sh dialogs_host.exe Davovozo.dll instructions.html OUT_DIR
 set -euo pipefail
-host_exe=$1 dll=$2 help_page=$3 out=$5
+host_exe=$1 dll=$2 help_page=$3 out=$4
 rm -rf "$out"
 mkdir -p "$out/prog"
 out=$(cd "$out" && pwd)
