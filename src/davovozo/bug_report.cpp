@@ -42,9 +42,9 @@ std::string WindowText(HWND w) {
   return text;
 }
 
-// The game's window as it is on the screen now; nothing for no window.
+// The game's window as it is on the screen now; nothing for no window or a minimised one.
 std::optional<nimbo::PixelImage> TakeScreenshot(HWND game) {
-  if (game == nullptr || !IsWindow(game)) return std::nullopt;
+  if (game == nullptr || !IsWindow(game) || IsIconic(game)) return std::nullopt;
   RECT r;
   if (!GetWindowRect(game, &r) || r.right <= r.left || r.bottom <= r.top) return std::nullopt;
   nimbo::PixelImage shot =
@@ -216,7 +216,8 @@ void RunBugReport(const char* origin, HWND game) {
 
   const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2);
   const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2);
-  w.window = CreateWindowExA(WS_EX_DLGMODALFRAME, kBugReportClass, kBugReportTitle,
+  // Topmost: the program's own window may be, and must not hide it.
+  w.window = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kBugReportClass, kBugReportTitle,
                              WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight, nullptr, nullptr,
                              instance, &w);
   if (w.window == nullptr) {
