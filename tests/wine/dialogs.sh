@@ -2,9 +2,9 @@
 # The Options dialog, the About box and the support library under Wine, driven by real X input
 # (xdotool) and checked through the controls' state (dialogs_host.exe inspect), the settings file
 # written and the bug report folder saved. Screenshots of the dialogs go to OUT_DIR.
-# Run through wine_run.sh: dialogs.sh dialogs_host.exe Davovozo.dll instructions.html OUT_DIR
+# Run through wine_run.sh: dialogs.sh dialogs_host.exe Davovozo.dll instructions.html OUT_DIR OBJDUMP
 set -euo pipefail
-host_exe=$1 dll=$2 help_page=$3 out=$4
+host_exe=$1 dll=$2 help_page=$3 out=$4 objdump=$5
 rm -rf "$out"
 mkdir -p "$out/prog"
 out=$(cd "$out" && pwd)
@@ -61,6 +61,10 @@ wait_log() {  # file pattern why
   for _ in $(seq 100); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
   fail "$3: '$2' not in $(basename "$1")"
 }
+
+# --- The library exports its four functions by their plain names, and nothing else.
+exports=$("$objdump" -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+[ "$exports" = "BugReport Forum HelpFile RequestAFeature " ] || fail "Davovozo.dll exports: $exports"
 
 # --- Options: the enabling rules through the controls, Default, then Cancel writes nothing.
 printf '[SPEED]\r\nPlaySpeed:=5\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\n' >"$ini"
