@@ -4,7 +4,7 @@ enable_language(RC)
 
 file(GLOB NIMBO_WIN32_SOURCES CONFIGURE_DEPENDS src/win32/*.cpp)
 add_library(nimbo_win32 STATIC ${NIMBO_WIN32_SOURCES})
-target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet)
+target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet comctl32 shell32)
 
 # The reference pictures as BITMAP resources under their numeric ids: the script is made from
 # the folder at build time, so a picture added or replaced there is what the program carries.
