@@ -81,3 +81,6 @@ if(NIMBO_TESTS)
   set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()
+
+# The support library, the instructions page and the dialogs' tests.
+include(${CMAKE_SOURCE_DIR}/cmake/windows_support.cmake)

@@ -365,4 +365,12 @@ std::unique_ptr<Backend> CreatePlatform(const BackendOptions& options) {
   return std::make_unique<Win32Backend>(options);
 }
 
+std::unique_ptr<platform::Files> CreateFiles() {
+  return std::make_unique<DiskFiles>();
+}
+
+std::unique_ptr<platform::ScreenSource> CreateScreenSource() {
+  return std::make_unique<Screen>();
+}
+
 }  // namespace nimbo::win32

@@ -31,6 +31,10 @@ struct BackendOptions {
 
 std::unique_ptr<Backend> CreatePlatform(const BackendOptions& options = {});
 
+// Single services, for code that needs neither timers nor a pump (the support library).
+std::unique_ptr<platform::Files> CreateFiles();
+std::unique_ptr<platform::ScreenSource> CreateScreenSource();
+
 // True when the program runs under Wine, whose Win32 differs from Windows in a few places the
 // tests know of.
 bool UnderWine();
