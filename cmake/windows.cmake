@@ -78,6 +78,16 @@ if(NIMBO_TESTS)
   add_test(NAME wine.play COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
     ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play)
+  # The Windows program as released: scripts/package.sh's zip in a fresh prefix, driven by X
+  # clicks and looked at from outside by app_probe.exe.
+  add_executable(app_probe ${CMAKE_SOURCE_DIR}/tests/wine/app_probe.cpp)
+  target_link_libraries(app_probe PRIVATE nimbo_win32 shell32)
+  nimbo_windows_program(app_probe)
+  add_test(NAME wine.app COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/app.sh ${CMAKE_BINARY_DIR}
+    $<TARGET_FILE:NimboPractice> $<TARGET_FILE:app_probe> ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/app
+    ${CMAKE_BINARY_DIR}/wineprefix-fresh)
+  set_tests_properties(wine.app PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK wine_desktop)
   set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()

@@ -1,7 +1,8 @@
 // Davovozo.dll, the program's support library: feature request, website, instructions, bug
 // report. Plain C names (see davovozo.def), so that any program can find them.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <string>
 

@@ -7,17 +7,19 @@
 # menu commands that open dialogs, then short starts at 120 and 144 dots per inch. Pictures go
 # to OUT_DIR.
 #
-#   app.sh ZIP NimboPractice.exe app_probe.exe NIMBO_TOOL OUT_DIR PREFIX
-# It runs itself through wine_run.sh with PREFIX made anew.
+#   app.sh BUILD_DIR NimboPractice.exe app_probe.exe NIMBO_TOOL OUT_DIR PREFIX
+# It packages the build, then runs itself through wine_run.sh with PREFIX made anew.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+zip="$5/CrosswordNimbo-4.4-win64.zip"
 if [ -z "${NIMBO_WINE:-}" ]; then
-  rm -rf "$6"
+  rm -rf "$5" "$6"
+  mkdir -p "$5"
+  bash "$here/../../scripts/package.sh" --build "$1" --out "$zip" >/dev/null
   exec bash "$here/../../scripts/wine_run.sh" --prefix "$6" bash "$0" "$@"
 fi
-zip=$1 practice_exe=$2 probe_exe=$3 tool=$4 out=$5
-rm -rf "$out"
-mkdir -p "$out/server/appdata" "$out/shots"
+practice_exe=$2 probe_exe=$3 tool=$4 out=$5
+mkdir -p "$out/server/appdata"
 out=$(cd "$out" && pwd)
 counters="$out/counters.txt"
 started=$(date +%s)
@@ -51,8 +53,8 @@ eventually() {
 }
 face() { probe face "$exe_win" "$1" "$2"; }
 shot() {
-  probe shot "$(winpath "$out/shots/$1.bmp")" >/dev/null && convert "$out/shots/$1.bmp" "$out/shots/$1.png" &&
-    rm -f "$out/shots/$1.bmp" && log "picture: $out/shots/$1.png"
+  probe shot "$(winpath "$out/$1.bmp")" >/dev/null && convert "$out/$1.bmp" "$out/$1.png" &&
+    rm -f "$out/$1.bmp" && log "picture: $out/$1.png"
 }
 click() { xdotool mousemove "$1" "$2" click 1; }
 # The screen point at the middle of control `id`.
@@ -80,10 +82,12 @@ cp "$out/data/mps.txt" "$out/server/appdata/crosswordcove_hd.mps.txt"
 cp "$out/data/crosswordcove_hd.version.dat" "$out/server/appdata/crosswordcove_hd.version.dat"
 python3 -u - "$out/server" >"$out/server.log" 2>&1 <<'PY' &
 import functools, http.server, sys, time
+slowed = []
 class Slow(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
-        if "version" in self.path:
-            time.sleep(3)
+        if "version" in self.path and not slowed:
+            slowed.append(self.path)
+            time.sleep(10)
         super().do_GET()
 handler = functools.partial(Slow, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
@@ -111,27 +115,29 @@ program=$!
 eventually 100 probe info || fail "the main window did not appear"
 log "started"
 
-# Start-up, while the update check waits for the server.
-[ "$(fact title)" = "Crossword Nimbo 4.4 - Pogo version" ] || fail "title '$(fact title)'"
-read -r _ _ cw ch < <(fact client)
+# Start-up, while the update check waits for the server. One look, read many times.
+info=$(probe info)
+look() { echo "$info" | sed -n "s/^$* //p"; }
+[ "$(look title)" = "Crossword Nimbo 4.4 - Pogo version" ] || fail "title '$(look title)'"
+read -r _ _ cw ch < <(look client)
 [ "$cw $ch" = "227 328" ] || fail "client area $cw x $ch at 96 dots per inch, want the skin's 227 x 328"
-size96=$(fact size)
-log "window $size96 (client 227 x 328)"
+log "window $(look size) (client 227 x 328)"
 declare -A place=([1004]="7 226 98 38" [1005]="7 264 98 38" [1003]="117 226 98 38" [1006]="117 264 98 38"
   [1009]="8 11 220 180")
 for id in 1003 1004 1005 1006 1009; do
-  read -r l t w h _ < <(fact control "$id")
+  read -r l t w h _ < <(look control "$id")
   [ "$l $t $w $h" = "${place[$id]}" ] || fail "control $id at $l $t $w $h, want ${place[$id]}"
 done
-[ "$(fact topmost)" = 1 ] || fail "AlwaysOnTop is set but the window is not topmost"
+[ "$(look topmost)" = 1 ] || fail "AlwaysOnTop is set but the window is not topmost"
 grep -q "crosswordcove_hd.mps.txt" "$out/server.log" && fail "the update ended before the start-up was seen"
 for id in 1003 1004 1005 1006; do
-  fact control "$id" | grep -q "enabled 0" || fail "button $id is enabled during the update check"
+  look control "$id" | grep -q "enabled 0" || fail "button $id is enabled during the update check"
 done
 face 1003 164 || fail "AutoPlay does not show its disabled face"
 face 1006 160 || fail "Collapse does not show its disabled face"
 probe status "$exe_win" 2 "Games: 0" || fail "status line 2 is not 'Games: 0'"
 probe skin "$exe_win" 0 || fail "the window does not show the skin"
+grep -q "crosswordcove_hd.mps.txt" "$out/server.log" && fail "the update ended before the start-up was seen"
 shot starting
 
 # The update check ends: the buttons come on.

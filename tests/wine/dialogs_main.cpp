@@ -7,8 +7,9 @@
 //   dialogs_host.exe find CLASS TITLE   FindWindowA: exits 0 when found
 //   dialogs_host.exe missing            loads the library from a folder without it
 // Lines go to stdout, flushed at once.
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,11 @@
 
 #include <cstdio>
 
+#include "settings/config.h"
+#include "settings/links.h"
 #include "ui/hint_display.h"
+#include "win32/app/about_dialog.h"
+#include "win32/app/options_dialog.h"
 #include "win32/gdi_canvas.h"
 
 namespace nimbo::win32app {
@@ -36,6 +40,7 @@ BOOL CBaseTemplateDlg::OnInitDialog() {
   const auto window = reinterpret_cast<platform::WindowHandle>(hwnd());
   backend_ = win32::CreatePlatform({window});
   shell_ = std::make_unique<win32::DialogShell>(window);
+  support_ = std::make_unique<SupportLibrary>(GetProgramFolder(*backend_->platform().files));
   program_ = std::make_unique<app::Program>(backend_->platform(), *shell_);
   SubclassDisplay();
   // On the skin's DISPLAY panel, as the template means it with the dialog font of Windows.
@@ -184,6 +189,15 @@ void CBaseTemplateDlg::OnCommand(int id, int code) {
     case command::kAbout:
       OnAbout();
       return;
+    case command::kRequestAFeature:
+      support_->RequestAFeature();
+      return;
+    case command::kWebsite:
+      support_->Forum();
+      return;
+    case command::kInstructions:
+      support_->HelpFile();
+      return;
     default:
       return;
   }
@@ -233,12 +247,38 @@ void CBaseTemplateDlg::OnRestore() {
   Shell_NotifyIconA(NIM_DELETE, &tray_);
 }
 
-void CBaseTemplateDlg::OnRoomPogo() {}
+void CBaseTemplateDlg::OnRoomPogo() {
+  const std::string page = PogoGamePage(LoadLinks(*backend_->platform().files));
+  ShellExecuteA(hwnd(), "open", page.c_str(), nullptr, nullptr, SW_SHOW);
+}
 
-void CBaseTemplateDlg::OnBugReport() {}
+void CBaseTemplateDlg::OnBugReport() {
+  ui::MainWindow& window = program_->window();
+  const int32_t layout = program_->context().scan.ScreenLayout;
+  const GameWindow& game = program_->screen().game;
+  if (layout != 0) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "Screen: %d:%d,%d", layout, game.origin.x, game.origin.y);
+    window.SetStatusText(kBugReportStatusLine, text, true);
+  }
+  // Returns when the report window has closed; the monitor tick leaves the game alone meanwhile.
+  support_->BugReport("hlpmenu", reinterpret_cast<HWND>(game.handle));
+  window.SetStatusText(kBugReportStatusLine, " ", true);
+}
 
-void CBaseTemplateDlg::OnProgramOptions() {}
+void CBaseTemplateDlg::OnProgramOptions() {
+  Context& ctx = program_->context();
+  CProgramOptions options(module(), ctx);
+  if (options.DoModal(hwnd()) != IDOK) return;
+  // The dialog wrote the file; the settings in memory follow it. A new speed applies from the
+  // next auto-play tick, a new play time from the next start of auto-play.
+  LoadSettings(*ctx.platform.files, ctx.settings);
+  shell_->SetTopmost(ctx.settings.AlwaysOnTop);
+}
 
-void CBaseTemplateDlg::OnAbout() {}
+void CBaseTemplateDlg::OnAbout() {
+  CAboutDlg about(module(), program_->context());
+  about.DoModal(hwnd());
+}
 
 }  // namespace nimbo::win32app

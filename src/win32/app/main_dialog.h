@@ -13,6 +13,7 @@
 
 #include "app/program.h"
 #include "win32/app/skin_dialog.h"
+#include "win32/app/support_library.h"
 #include "win32/backend.h"
 #include "win32/dialog_shell.h"
 
@@ -30,6 +31,9 @@ constexpr UINT kTrayMessage = WM_USER + 25;
 // Hides the minimised window to the tray, 100 ms after the minimise request.
 constexpr int kTimerHideToTray = 103;
 constexpr UINT kHideToTrayDelayMs = 100;
+
+// Status line 3 shows the screen code and game origin while a bug report is written.
+constexpr int kBugReportStatusLine = 3;
 
 // Commands of the menu bar (129) and the tray menu (137).
 namespace command {
@@ -77,6 +81,7 @@ class CBaseTemplateDlg : public CSkinDialog {
   NOTIFYICONDATAA tray_{};
   std::unique_ptr<win32::Backend> backend_;
   std::unique_ptr<win32::DialogShell> shell_;
+  std::unique_ptr<SupportLibrary> support_;
   std::unique_ptr<app::Program> program_;
   std::thread updater_;
 };
