@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release zip of the Windows program: the program, its support library, the start-up
-# sound, the instructions page and the readme, in one folder CrosswordNimbo-4.4.
+# sound, the instructions page, the readme and the data files' first marker, in one folder
+# CrosswordNimbo-4.4.
 #
 #   scripts/package.sh [--build DIR] [--out ZIP]
 #
@@ -55,6 +56,12 @@ header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16)
 header += b"data" + struct.pack("<I", len(pcm))
 with open(os.path.join(folder, "Vorlix.wav"), "wb") as f:
     f.write(header + pcm)
+
+# The data files' marker of an installation without data: whatever version the server offers
+# differs from it, so the first start fetches the data files. (Without a marker the first start
+# would only write one and fetch nothing until the next.)
+with open(os.path.join(folder, "version.current.dat"), "w") as f:
+    f.write("0")
 
 # Fixed times and order, so the same files make the same zip.
 top = os.path.basename(folder)

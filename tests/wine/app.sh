@@ -71,7 +71,7 @@ install=$(echo "$out"/install/*/)
 install=${install%/}
 exe="$install/CrosswordNimbo.exe"
 exe_win=$(winpath "$exe")
-for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt; do
+for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt version.current.dat; do
   [ -f "$install/$f" ] || fail "the package has no $f"
 done
 
@@ -169,9 +169,10 @@ done
 log "3 puzzles solved, words right $(counter words_right)"
 shot autoplaying_solved
 
-# STOP by a real click: the face comes back (hovered, the pointer is on it) and play stops.
+# STOP by a real click: the AUTOPLAY face comes back and play stops. A new set of faces starts
+# without hover until the pointer moves again.
 click "$ax" "$ay"
-eventually 50 face 1003 151 || fail "the button does not show AUTOPLAY (hovered) after STOP"
+eventually 50 face 1003 150 || fail "the button does not show AUTOPLAY after STOP"
 sleep 1
 before="$(counter clicks) $(counter letters_typed)"
 sleep 4
@@ -189,7 +190,7 @@ read -r _ _ cw ch < <(fact client)
 [ "$ch" = $((328 - 232)) ] || fail "collapsed client height $ch, want 96"
 read -r l t _ < <(fact control 1006)
 [ "$l $t" = "117 32" ] || fail "collapsed, Collapse is at $l $t, want 117 32"
-eventually 20 face 1006 142 || fail "the button does not show EXPAND (hovered) when collapsed"
+eventually 20 face 1006 141 || fail "the button does not show EXPAND when collapsed"
 fact control 1004 | grep -q "enabled 0" || fail "Show Hint is enabled while collapsed"
 probe skin "$exe_win" 232 || fail "collapsed, the window does not show the skin from row 232"
 shot collapsed
@@ -200,6 +201,33 @@ eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1009 
 now=$(probe info | grep -E '^(window|size|client|control) ')
 [ "$now" = "$expanded" ] || fail "Expand did not restore the geometry: $(diff <(echo "$expanded") <(echo "$now"))"
 log "collapse and expand restore the geometry"
+
+# The menu commands that open dialogs, as the menu bar sends them.
+menu_command() { probe post 0x111 "$1" 0; } # WM_COMMAND
+gone() { ! probe find "$1" "$2"; }
+menu_command 32774 # About Crossword Nimbo
+eventually 50 probe find "#32770" "About Crossword Nimbo" || fail "About did not open the About box"
+probe click "About Crossword Nimbo" 1
+eventually 30 gone "#32770" "About Crossword Nimbo" || fail "the About box did not close with OK"
+log "About opens the About box"
+menu_command 32771 # Program options: clear "Always on top", then OK
+eventually 50 probe find "#32770" "Program options" || fail "Program options did not open the Options dialog"
+probe checked "Program options" 1043 | grep -q "checked 1" || fail "the Options dialog does not show Always on top"
+probe click "Program options" 1043
+eventually 20 bash -c "'$NIMBO_WINE' '$probe_exe' checked 'Program options' 1043 | grep -q 'checked 0'" ||
+  fail "Always on top could not be cleared"
+probe click "Program options" 1
+eventually 30 gone "#32770" "Program options" || fail "the Options dialog did not close with OK"
+tr -d '\r' <"$install/Vorlix.ini" | grep -q "^AlwaysOnTop:=0" || fail "OK did not write AlwaysOnTop:=0"
+eventually 20 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^topmost 0'" ||
+  fail "after OK with Always on top cleared the window is still topmost"
+log "Program options: OK reloads the settings, the window is no longer topmost"
+menu_command 32777 # Submit a bug report
+eventually 50 probe find libBRDlg "Send Bug Report" || fail "the bug report window did not open"
+probe click "Send Bug Report" 2 # Cancel
+eventually 30 gone libBRDlg "Send Bug Report" || fail "the bug report window did not close with Cancel"
+eventually 30 probe status "$exe_win" 3 " " || fail "status line 3 is not blank after the bug report"
+log "the bug report window opens from the Help menu and closes"
 
 # The tray: minimised with MinimizeToTray on, the window hides and the icon shows.
 xdotool mousemove 700 700

@@ -6,6 +6,9 @@
 //   app_probe.exe post MSG WPARAM LPARAM     posts a message to the main window
 //   app_probe.exe menu                       the shown popup menu's screen rectangle
 //   app_probe.exe tray HWND                  whether window HWND has its tray icon
+//   app_probe.exe find CLASS TITLE           whether a top-level window of that class and title is there
+//   app_probe.exe click TITLE ID             clicks button ID of the top-level window TITLE (BM_CLICK)
+//   app_probe.exe checked TITLE ID           prints the check state of button ID of window TITLE
 //   app_probe.exe face EXE ID BITMAP         control ID shows bitmap BITMAP of EXE
 //   app_probe.exe status EXE LINE TEXT       status line LINE shows TEXT
 //   app_probe.exe skin EXE ROW               the client area outside controls and status lines
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gfx/bmp.h"
 #include "ui/main_window.h"
@@ -93,8 +97,8 @@ bool Same(const PixelImage& shown, const PixelImage& expected, const WinRect& ar
     }
   }
   if (differing == 0) return true;
-  std::printf("%s: %d pixels differ, the first at client %d,%d: 0x%06x shown, 0x%06x expected\n", what, differing,
-              first.x, first.y, shown.At(first.x, first.y),
+  std::printf("%s: %d pixels differ, the first at client %d,%d: 0x%06x shown, 0x%06x expected\n", what,
+              differing, first.x, first.y, shown.At(first.x, first.y),
               expected.At(first.x - area.left + expected_at.x, first.y - area.top + expected_at.y));
   return false;
 }
@@ -171,18 +175,20 @@ int Skin(HWND window, const char* exe, int32_t row) {
   const auto skin = ProgramBitmap(exe, kSkinBitmap);
   if (!skin) return 1;
   const PixelImage shown = CaptureClient(window);
-  PixelImage expected = shown;
   // Where a control or a status line is, the expected picture is what is shown.
+  std::vector<WinRect> covered;
+  for (int id : ui::kControls) {
+    if (IsWindowVisible(GetDlgItem(window, id))) covered.push_back(ControlRect(window, id));
+  }
+  for (int line = 0; line < ui::status_line::kCount; ++line) {
+    covered.push_back(ui::StatusLineRect(line, shown.width(), shown.height()));
+  }
+  PixelImage expected = shown;
   for (int32_t y = 0; y < shown.height(); ++y) {
     for (int32_t x = 0; x < shown.width(); ++x) {
-      bool covered = false;
-      for (int id : ui::kControls) {
-        covered = covered || (IsWindowVisible(GetDlgItem(window, id)) && Inside(ControlRect(window, id), x, y));
-      }
-      for (int line = 0; line < ui::status_line::kCount; ++line) {
-        covered = covered || Inside(ui::StatusLineRect(line, shown.width(), shown.height()), x, y);
-      }
-      if (!covered && skin->Contains(x, y + row)) expected.Set(x, y, skin->At(x, y + row));
+      bool hidden = false;
+      for (const WinRect& r : covered) hidden = hidden || Inside(r, x, y);
+      if (!hidden && skin->Contains(x, y + row)) expected.Set(x, y, skin->At(x, y + row));
     }
   }
   return Same(shown, expected, {0, 0, shown.width(), shown.height()}, {0, 0}, "skin") ? 0 : 1;
@@ -205,6 +211,17 @@ int main(int argc, char** argv) {
     HWND gone = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[2], nullptr, 0)));
     std::printf("tray %d\n", TrayIconShown(gone) ? 1 : 0);
     return 0;
+  }
+  if (command == "find" && argc == 4) return FindWindowA(argv[2], argv[3]) != nullptr ? 0 : 1;
+  if ((command == "click" || command == "checked") && argc == 4) {
+    HWND button = GetDlgItem(FindWindowA(nullptr, argv[2]), std::atoi(argv[3]));
+    if (button == nullptr) return 1;
+    if (command == "checked") {
+      std::printf("checked %d\n", static_cast<int>(SendMessageA(button, BM_GETCHECK, 0, 0)));
+      return 0;
+    }
+    // Posted: a button that ends a modal dialog returns only when the dialog's owner runs on.
+    return PostMessageA(button, BM_CLICK, 0, 0) ? 0 : 1;
   }
   HWND window = MainWindow();
   if (window == nullptr) {
