@@ -24,6 +24,10 @@ function(nimbo_windows_program name)
 endfunction()
 
 file(GLOB NIMBO_WIN_APP_SOURCES CONFIGURE_DEPENDS src/win32/app/*.cpp)
+# The resource compiler's dependencies are not scanned: a redrawn skin or face must still
+# rebuild the program.
+file(GLOB NIMBO_UI_ART CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ui/*)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/nimbo.rc PROPERTIES OBJECT_DEPENDS "${NIMBO_UI_ART}")
 # Its own resources (icons, skin and faces drawn by `nimbo art`, dialogs, menus) and the pictures.
 add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${CMAKE_SOURCE_DIR}/resources/nimbo.rc ${NIMBO_REFS_RC})
 add_dependencies(CrosswordNimbo nimbo_refs_rc)
@@ -78,6 +82,13 @@ if(NIMBO_TESTS)
   add_test(NAME wine.play COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
     ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play)
+  # The GDI canvas on tiny pictures.
+  add_executable(gdi_canvas_test ${CMAKE_SOURCE_DIR}/tests/wine/gdi_canvas_main.cpp)
+  target_link_libraries(gdi_canvas_test PRIVATE nimbo_win32)
+  nimbo_windows_program(gdi_canvas_test)
+  add_test(NAME wine.gdi_canvas COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:gdi_canvas_test>)
+  set_tests_properties(wine.gdi_canvas PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK wine_desktop)
   # The Windows program as released: scripts/package.sh's zip in a fresh prefix, driven by X
   # clicks and looked at from outside by app_probe.exe.
   add_executable(app_probe ${CMAKE_SOURCE_DIR}/tests/wine/app_probe.cpp)

@@ -21,6 +21,7 @@ fi
 practice_exe=$2 probe_exe=$3 tool=$4 out=$5
 mkdir -p "$out/server/appdata"
 out=$(cd "$out" && pwd)
+exec > >(tee "$out/driver.log") 2>&1
 counters="$out/counters.txt"
 started=$(date +%s)
 
