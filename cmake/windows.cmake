@@ -84,6 +84,7 @@ if(NIMBO_TESTS)
     ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play)
   # The GDI canvas on tiny pictures.
   add_executable(gdi_canvas_test ${CMAKE_SOURCE_DIR}/tests/wine/gdi_canvas_main.cpp)
+  target_include_directories(gdi_canvas_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(gdi_canvas_test PRIVATE nimbo_win32)
   nimbo_windows_program(gdi_canvas_test)
   add_test(NAME wine.gdi_canvas COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:gdi_canvas_test>)
@@ -92,6 +93,7 @@ if(NIMBO_TESTS)
   # The Windows program as released: scripts/package.sh's zip in a fresh prefix, driven by X
   # clicks and looked at from outside by app_probe.exe.
   add_executable(app_probe ${CMAKE_SOURCE_DIR}/tests/wine/app_probe.cpp)
+  target_include_directories(app_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(app_probe PRIVATE nimbo_win32 shell32)
   nimbo_windows_program(app_probe)
   add_test(NAME wine.app COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/app.sh ${CMAKE_BINARY_DIR}

@@ -31,6 +31,7 @@
 #include "win32/backend.h"
 #include "win32/gdi.h"
 #include "win32/gdi_canvas.h"
+#include "wine/gdi_paint.h"
 
 namespace nimbo {
 namespace {
@@ -144,22 +145,11 @@ int Face(HWND window, const char* exe, int id, int bitmap_id) {
 // The client area as the skinned window paints it with one status line written.
 PixelImage ExpectedClient(const PixelImage& skin, int32_t row, int32_t width, int32_t height, int line,
                           const std::string& text) {
-  PixelImage out(width, height);
-  const BITMAPINFO info = win32::DibInfo(width, height);
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, dib);
-  win32::GdiCanvas canvas(dc, width, height);
-  canvas.Copy(skin, {0, row}, {0, 0}, width, height);
-  canvas.DrawText(text, ui::StatusLineRect(line, width, height), ui::Font{"Arial", 13, 400},
-                  MakeColor(255, 255, 255), ui::TextPlacement::kTopLeft);
-  GdiFlush();
-  std::memcpy(out.bytes().data(), bits, out.bytes().size());
-  SelectObject(dc, old);
-  DeleteObject(dib);
-  DeleteDC(dc);
-  return out;
+  return test::PaintedWithGdi(width, height, [&](ui::Canvas& canvas) {
+    canvas.Copy(skin, {0, row}, {0, 0}, width, height);
+    canvas.DrawText(text, ui::StatusLineRect(line, width, height), ui::Font{"Arial", 13, 400},
+                    MakeColor(255, 255, 255), ui::TextPlacement::kTopLeft);
+  });
 }
 
 int Status(HWND window, const char* exe, int line, const std::string& text) {

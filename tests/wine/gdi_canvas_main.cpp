@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "ui/canvas.h"
-#include "win32/gdi.h"
-#include "win32/gdi_canvas.h"
+#include "wine/gdi_paint.h"
 
 namespace nimbo {
 namespace {
@@ -37,21 +36,10 @@ PixelImage Picture(const std::vector<std::vector<Color>>& rows) {
 // Paints on a grey width x height surface through the GDI canvas and returns what it shows.
 template <typename Paint>
 PixelImage Painted(int32_t width, int32_t height, Paint paint) {
-  PixelImage out(width, height);
-  const BITMAPINFO info = win32::DibInfo(width, height);
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, dib);
-  win32::GdiCanvas canvas(dc, width, height);
-  canvas.Fill({0, 0, width, height}, kGrey);
-  paint(canvas);
-  GdiFlush();
-  std::memcpy(out.bytes().data(), bits, out.bytes().size());
-  SelectObject(dc, old);
-  DeleteObject(dib);
-  DeleteDC(dc);
-  return out;
+  return test::PaintedWithGdi(width, height, [&](ui::Canvas& canvas) {
+    canvas.Fill({0, 0, width, height}, kGrey);
+    paint(canvas);
+  });
 }
 
 int failures = 0;
