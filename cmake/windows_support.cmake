@@ -32,7 +32,7 @@ if(NIMBO_TESTS)
   nimbo_windows_program(dialogs_host)
   add_test(NAME wine.dialogs COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/dialogs.sh $<TARGET_FILE:dialogs_host> $<TARGET_FILE:Davovozo>
-    ${NIMBO_HELP_PAGE} $<TARGET_FILE:window_tool> ${NIMBO_ARTEFACTS}/dialogs)
+    ${NIMBO_HELP_PAGE} ${NIMBO_ARTEFACTS}/dialogs ${CMAKE_OBJDUMP})
   set_tests_properties(wine.dialogs PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()

@@ -42,9 +42,9 @@ std::string WindowText(HWND w) {
   return text;
 }
 
-// The game's window as it is on the screen now; nothing for no window.
+// The game's window as it is on the screen now; nothing for no window or a minimised one.
 std::optional<nimbo::PixelImage> TakeScreenshot(HWND game) {
-  if (game == nullptr || !IsWindow(game)) return std::nullopt;
+  if (game == nullptr || !IsWindow(game) || IsIconic(game)) return std::nullopt;
   RECT r;
   if (!GetWindowRect(game, &r) || r.right <= r.left || r.bottom <= r.top) return std::nullopt;
   nimbo::PixelImage shot =
@@ -133,9 +133,16 @@ HWND Child(HWND parent, const char* cls, const char* text, DWORD style, int id, 
   return c;
 }
 
-bool RegisterOnce(HINSTANCE instance) {
-  WNDCLASSA existing;
-  if (GetClassInfoA(instance, kBugReportClass, &existing)) return true;
+// This library's own module: the window class is registered with it, so that it goes with the
+// library (a class left registered after an unload would point into freed code).
+HINSTANCE ThisLibrary() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&WindowProc), &module);
+  return module;
+}
+
+bool Register(HINSTANCE instance) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
@@ -198,8 +205,8 @@ void RunBugReport(const char* origin, HWND game) {
       return;
     }
   }
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!RegisterOnce(instance)) return;
+  HINSTANCE instance = ThisLibrary();
+  if (!Register(instance)) return;
 
   ReportWindow w;
   w.origin = origin != nullptr ? std::string(origin, strnlen(origin, 64)) : std::string();
@@ -209,18 +216,22 @@ void RunBugReport(const char* origin, HWND game) {
 
   const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2);
   const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2);
-  w.window = CreateWindowExA(WS_EX_DLGMODALFRAME, kBugReportClass, kBugReportTitle,
+  // Topmost: the program's own window may be, and must not hide it.
+  w.window = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, kBugReportClass, kBugReportTitle,
                              WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, kWidth, kHeight, nullptr, nullptr,
                              instance, &w);
-  if (w.window == nullptr) return;
+  if (w.window == nullptr) {
+    UnregisterClassA(kBugReportClass, instance);
+    return;
+  }
   RECT client;
   GetClientRect(w.window, &client);
   const int width = client.right - 20;
-  Child(w.window, "STATIC", "What went wrong? Say what you did, what you expected and what happened.", 0, -1,
-        10, 10, width, 18);
+  Child(w.window, "STATIC", "What went wrong? Please say what you did, what you expected and what happened.",
+        0, -1, 10, 10, width, 32);
   w.text =
       Child(w.window, "EDIT", "", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
-            kTextId, 10, 32, width, client.bottom - 32 - 90);
+            kTextId, 10, 46, width, client.bottom - 46 - 90);
   SendMessageA(w.text, EM_LIMITTEXT, kMaxTextChars, 0);
   w.status = Child(w.window, "STATIC",
                    w.screenshot ? "A picture of the game window goes with the report."
@@ -238,17 +249,17 @@ void RunBugReport(const char* origin, HWND game) {
   while (IsWindow(w.window)) {
     MSG msg;
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // for the caller's own loop
+    if (got == 0 || got == -1) {
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the caller's own loop
       DestroyWindow(w.window);
       break;
     }
-    if (got == -1) break;
     if (!IsDialogMessageA(w.window, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
   }
+  UnregisterClassA(kBugReportClass, instance);
 }
 
 }  // namespace davovozo

@@ -12,11 +12,11 @@ namespace nimbo {
 
 struct Links {
   // The maker's website, shown in the About box and opened by it and by "Website".
-  std::string Website = "https://www.crosswordnimbo.example";
+  std::string Website = "https://crosswordnimbo.example";
   // The support contact address, shown as the About box's contact link.
-  std::string SupportAddress = "support@crosswordnimbo.example";
+  std::string SupportAddress = "help@crosswordnimbo.example";
   // The host of the maker's contact page, without a path.
-  std::string ContactHost = "https://www.crosswordnimbo.example";
+  std::string ContactHost = "https://crosswordnimbo.example";
   // The host of the Pogo site, without a path.
   std::string PogoHost = "https://www.pogo.com";
 };

@@ -97,8 +97,9 @@ std::string ProgramFolder() {
 BOOL CALLBACK SayControl(HWND c, LPARAM) {
   char cls[64] = {};
   GetClassNameA(c, cls, sizeof(cls));
+  // GetWindowTextA does not ask a control of another process for its text; WM_GETTEXT does.
   char text[256] = {};
-  GetWindowTextA(c, text, sizeof(text));
+  SendMessageA(c, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
   RECT r;
   GetWindowRect(c, &r);
   const int id = GetDlgCtrlID(c);

@@ -48,11 +48,13 @@ void CAboutDlg::Paint() {
   HGDIOBJ old_font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog_, WM_GETFONT, 0, 0)));
   const int old_mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF old_color = SetTextColor(dc, kLinkBlue);
+  // Not clipped: an address longer than its area stays readable, centred over it.
+  const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;
   const std::string website = ShownAddress(links_.Website);
   RECT r = LinkRect(kWebsiteArea);
-  DrawTextA(dc, website.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, website.c_str(), -1, &r, format);
   r = LinkRect(kContactArea);
-  DrawTextA(dc, links_.SupportAddress.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, links_.SupportAddress.c_str(), -1, &r, format);
   SetTextColor(dc, old_color);
   SetBkMode(dc, old_mode);
   SelectObject(dc, old_font);
