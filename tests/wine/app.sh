@@ -152,6 +152,13 @@ log "update done, buttons enabled"
 eventually 50 probe status "$exe_win" 0 "Monitoring game..." || fail "status line 0 does not say 'Monitoring game...'"
 shot expanded
 
+# Hover: the pointer on Show Hint lights it, off it the normal face returns.
+read -r hx hy < <(centre 1004)
+xdotool mousemove "$hx" "$hy"
+eventually 20 face 1004 148 || fail "Show Hint does not show its hover face under the pointer"
+xdotool mousemove 700 700
+eventually 20 face 1004 147 || fail "Show Hint keeps its hover face after the pointer left"
+
 # AutoPlay by a real click: STOP shows and the game is played.
 read -r ax ay < <(centre 1003)
 before_clicks=$(counter clicks)
