@@ -130,12 +130,13 @@ PixelImage DrawSkin() {
   ui::DrawText(skin, 9, 214, "HINTS", kDim);
   ui::DrawText(skin, 119, 214, "PLAY", kDim);
 
-  // The bottom bar: the status line on the left, the program's name on the right.
+  // The bottom bar: the status line on the left, the auto-play clock on the right (status
+  // line 1 from x = w - 59), with a divider between them. Nothing else is drawn there: the
+  // clock's text would cross it.
   const WinRect bar{0, 305, w, h};
   RoundRect(skin, bar, 0.0, Gradient(MakeColor(0x0F, 0x19, 0x2C), MakeColor(0x08, 0x0E, 0x1A), bar));
   Fill(skin, {0, 305, w, 306}, kFrame);
-  const std::string_view name = "NIMBO 4.4";
-  ui::DrawText(skin, w - 8 - ui::TextWidth(name), 312, name, kDim);
+  Fill(skin, {w - 66, 309, w - 65, 324}, Darker(kFrame, 0.7));
   return skin;
 }
 

@@ -4,7 +4,7 @@ enable_language(RC)
 
 file(GLOB NIMBO_WIN32_SOURCES CONFIGURE_DEPENDS src/win32/*.cpp)
 add_library(nimbo_win32 STATIC ${NIMBO_WIN32_SOURCES})
-target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet)
+target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet comctl32 shell32)
 
 # The reference pictures as BITMAP resources under their numeric ids: the script is made from
 # the folder at build time, so a picture added or replaced there is what the program carries.
@@ -24,6 +24,10 @@ function(nimbo_windows_program name)
 endfunction()
 
 file(GLOB NIMBO_WIN_APP_SOURCES CONFIGURE_DEPENDS src/win32/app/*.cpp)
+# The resource compiler's dependencies are not scanned: a redrawn skin or face must still
+# rebuild the program.
+file(GLOB NIMBO_UI_ART CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ui/*)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/nimbo.rc PROPERTIES OBJECT_DEPENDS "${NIMBO_UI_ART}")
 # Its own resources (icons, skin and faces drawn by `nimbo art`, dialogs, menus) and the pictures.
 add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${CMAKE_SOURCE_DIR}/resources/nimbo.rc ${NIMBO_REFS_RC})
 add_dependencies(CrosswordNimbo nimbo_refs_rc)
@@ -78,6 +82,25 @@ if(NIMBO_TESTS)
   add_test(NAME wine.play COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
     ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play)
+  # The GDI canvas on tiny pictures.
+  add_executable(gdi_canvas_test ${CMAKE_SOURCE_DIR}/tests/wine/gdi_canvas_main.cpp)
+  target_include_directories(gdi_canvas_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(gdi_canvas_test PRIVATE nimbo_win32)
+  nimbo_windows_program(gdi_canvas_test)
+  add_test(NAME wine.gdi_canvas COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:gdi_canvas_test>)
+  set_tests_properties(wine.gdi_canvas PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK wine_desktop)
+  # The Windows program as released: scripts/package.sh's zip in a fresh prefix, driven by X
+  # clicks and looked at from outside by app_probe.exe.
+  add_executable(app_probe ${CMAKE_SOURCE_DIR}/tests/wine/app_probe.cpp)
+  target_include_directories(app_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(app_probe PRIVATE nimbo_win32 shell32)
+  nimbo_windows_program(app_probe)
+  add_test(NAME wine.app COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/app.sh ${CMAKE_BINARY_DIR}
+    $<TARGET_FILE:NimboPractice> $<TARGET_FILE:app_probe> ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/app
+    ${CMAKE_BINARY_DIR}/wineprefix-fresh)
+  set_tests_properties(wine.app PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK wine_desktop)
   set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()

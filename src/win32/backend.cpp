@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "win32/gdi.h"
+#include "win32/gdi_canvas.h"
 
 namespace nimbo::win32 {
 
@@ -202,23 +203,7 @@ class Pictures : public platform::Resources {
  public:
   // Loaded afresh at every call, so a picture is never held between scans.
   std::optional<PixelImage> Bitmap(int id) override {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (bitmap == nullptr) return std::nullopt;
-    std::optional<PixelImage> result;
-    BITMAP info{};
-    if (GetObjectA(bitmap, sizeof(info), &info) != 0) {
-      PixelImage image(info.bmWidth, std::abs(info.bmHeight));
-      BITMAPINFO want = DibInfo(image.width(), image.height());
-      HDC dc = GetDC(nullptr);
-      if (image.valid() && GetDIBits(dc, bitmap, 0, static_cast<UINT>(image.height()), image.bytes().data(),
-                                     &want, DIB_RGB_COLORS) == image.height()) {
-        result = std::move(image);
-      }
-      ReleaseDC(nullptr, dc);
-    }
-    DeleteObject(bitmap);
-    return result;
+    return LoadBitmapResource(GetModuleHandleA(nullptr), id);
   }
 };
 

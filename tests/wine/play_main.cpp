@@ -15,6 +15,7 @@
 #include "ui/main_window.h"
 #include "update/updater.h"
 #include "win32/backend.h"
+#include "win32/dialog_shell.h"
 
 namespace nimbo {
 namespace {
@@ -22,55 +23,6 @@ namespace {
 constexpr const char* kClass = "NimboPlayTest";
 // Beside the practice window (40, 30, 904 x 718), never over it.
 constexpr WinRect kWindowRect{930, 30, 1230, 380};
-
-// The main window's controls as native child windows of a plain popup.
-class Shell : public ui::WindowShell {
- public:
-  explicit Shell(HWND window) : window_(window) {}
-  platform::WindowHandle MainWindow() override { return reinterpret_cast<platform::WindowHandle>(window_); }
-  platform::WindowHandle ControlWindow(int id) override {
-    return reinterpret_cast<platform::WindowHandle>(GetDlgItem(window_, id));
-  }
-  void EnableControl(int id, bool enabled) override { EnableWindow(GetDlgItem(window_, id), enabled); }
-  void ShowControl(int id, bool visible) override {
-    ShowWindow(GetDlgItem(window_, id), visible ? SW_SHOW : SW_HIDE);
-  }
-  void SetControlText(int id, const std::string& text) override {
-    SetDlgItemTextA(window_, id, text.c_str());
-  }
-  WinRect ControlRect(int id) override {
-    RECT r{};
-    HWND control = GetDlgItem(window_, id);
-    GetWindowRect(control, &r);
-    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
-    return {r.left, r.top, r.right, r.bottom};
-  }
-  void MoveControl(int id, const WinRect& r) override {
-    ::MoveWindow(GetDlgItem(window_, id), r.left, r.top, r.width(), r.height(), TRUE);
-  }
-  WinRect WindowRect() override {
-    RECT r{};
-    GetWindowRect(window_, &r);
-    return {r.left, r.top, r.right, r.bottom};
-  }
-  void MoveWindow(const WinRect& r) override {
-    ::MoveWindow(window_, r.left, r.top, r.width(), r.height(), TRUE);
-  }
-  void SetTopmost(bool topmost) override {
-    SetWindowPos(window_, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  }
-  int32_t ScreenDensitySum() override {
-    HDC dc = GetDC(nullptr);
-    const int32_t sum = GetDeviceCaps(dc, LOGPIXELSX) + GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return sum;
-  }
-  void Repaint(int id) override { InvalidateRect(GetDlgItem(window_, id), nullptr, TRUE); }
-  void RepaintWindow() override { InvalidateRect(window_, nullptr, TRUE); }
-
- private:
-  HWND window_;
-};
 
 app::Program* g_program = nullptr;
 
@@ -139,7 +91,7 @@ int main(int argc, char** argv) {
   SaveSettings(*platform.files, settings);
   CConfig(*platform.files).WriteString(kServerBaseSection, kServerBaseKey, argv[1]);
 
-  Shell shell(window);
+  win32::DialogShell shell(reinterpret_cast<platform::WindowHandle>(window));
   app::Program program(platform, shell);
   g_program = &program;
   std::thread updater = program.Start();

@@ -1,9 +1,10 @@
-// Placeholder entry point of the Windows program: proves the core links into a Win32 build.
+// Crossword Nimbo, the Windows program.
 #include <windows.h>
 
-#include "screen/model.h"
+#include "win32/app/application.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  const auto rects = nimbo::MakeActionRects({700, 500});
-  return rects[5].left == 909 ? 0 : 1;
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  nimbo::win32app::CBaseTemplateApp app(instance);
+  app.InitInstance();
+  return 0;
 }

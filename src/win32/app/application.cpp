@@ -1,0 +1,20 @@
+#include "win32/app/application.h"
+
+#include <commctrl.h>
+
+#include "win32/app/main_dialog.h"
+
+namespace nimbo::win32app {
+
+BOOL CBaseTemplateApp::InitInstance() {
+  // The Options dialog's slider is a common control.
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  {
+    CBaseTemplateDlg dialog(instance_);
+    dialog.DoModal(nullptr);
+  }
+  return FALSE;
+}
+
+}  // namespace nimbo::win32app

@@ -1,0 +1,288 @@
+#!/usr/bin/env bash
+# The Windows program as a user gets it: the release zip unpacked into a fresh Wine prefix, run
+# beside NimboPractice.exe with data from a loopback server, driven by real X clicks. One run
+# checks the start-up (title, size, button places and faces, status line, the skin, buttons
+# disabled until the update check ends), AutoPlay (STOP face, three puzzles solved, STOP
+# stops), Collapse and Expand, the tray (minimise, Restore and Exit from the tray menu), the
+# menu commands that open dialogs, then short starts at 120 and 144 dots per inch. Pictures go
+# to OUT_DIR.
+#
+#   app.sh BUILD_DIR NimboPractice.exe app_probe.exe NIMBO_TOOL OUT_DIR PREFIX
+# It packages the build, then runs itself through wine_run.sh with PREFIX made anew.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+zip="$5/CrosswordNimbo-4.4-win64.zip"
+if [ -z "${NIMBO_WINE:-}" ]; then
+  rm -rf "$5" "$6"
+  mkdir -p "$5"
+  bash "$here/../../scripts/package.sh" --build "$1" --out "$zip" >/dev/null
+  exec bash "$here/../../scripts/wine_run.sh" --prefix "$6" bash "$0" "$@"
+fi
+practice_exe=$2 probe_exe=$3 tool=$4 out=$5
+mkdir -p "$out/server/appdata"
+out=$(cd "$out" && pwd)
+exec > >(tee "$out/driver.log") 2>&1
+counters="$out/counters.txt"
+started=$(date +%s)
+
+log() { echo "[$(($(date +%s) - started)) s] $*"; }
+fail() {
+  log "FAIL: $*"
+  [ -f "$counters" ] && tr -d '\r' <"$counters" | sed 's/^/  /'
+  shot failure || true
+  exit 1
+}
+winpath() { echo "Z:${1//\//\\}"; }
+probe() { "$NIMBO_WINE" "$probe_exe" "$@" | tr -d '\r'; }
+counter() {
+  [ -f "$counters" ] || { echo 0; return; }
+  local v
+  v=$(tr -d '\r' <"$counters" | sed -n "s/^$1=//p")
+  echo "${v:-0}"
+}
+# One fact of the probe's info, e.g. `fact size` or `fact control 1003`.
+fact() { probe info | sed -n "s/^$* //p"; }
+# Retries a check for up to `tries` tenths of a second.
+eventually() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+face() { probe face "$exe_win" "$1" "$2"; }
+shot() {
+  probe shot "$(winpath "$out/$1.bmp")" >/dev/null && convert "$out/$1.bmp" "$out/$1.png" &&
+    rm -f "$out/$1.bmp" && log "picture: $out/$1.png"
+}
+click() { xdotool mousemove "$1" "$2" click 1; }
+# The screen point at the middle of control `id`.
+centre() {
+  local cx cy l t w h
+  read -r cx cy _ _ < <(fact client)
+  read -r l t w h _ < <(fact control "$1")
+  echo "$((cx + l + w / 2)) $((cy + t + h / 2))"
+}
+
+# The package, unpacked as a user would.
+python3 -m zipfile -e "$zip" "$out/install"
+install=$(echo "$out"/install/*/)
+install=${install%/}
+exe="$install/CrosswordNimbo.exe"
+exe_win=$(winpath "$exe")
+for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt version.current.dat; do
+  [ -f "$install/$f" ] || fail "the package has no $f"
+done
+
+# The data files, served slowly at first so that the update check is seen under way.
+"$tool" practice data "$out/data" >/dev/null
+cp "$out/data/questions.txt" "$out/server/appdata/crosswordcove_hd.questions.txt"
+cp "$out/data/mps.txt" "$out/server/appdata/crosswordcove_hd.mps.txt"
+cp "$out/data/crosswordcove_hd.version.dat" "$out/server/appdata/crosswordcove_hd.version.dat"
+python3 -u - "$out/server" >"$out/server.log" 2>&1 <<'PY' &
+import functools, http.server, sys, time
+slowed = []
+class Slow(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if "version" in self.path and not slowed:
+            slowed.append(self.path)
+            time.sleep(10)
+        super().do_GET()
+handler = functools.partial(Slow, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print("port", server.server_address[1], flush=True)
+server.serve_forever()
+PY
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/^port \([0-9]*\).*/\1/p' "$out/server.log" | head -n 1)
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || fail "the loopback server did not start"
+
+# The user's settings: fast play, the tray on, always on top; and where the data comes from.
+printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=1\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=Vorlix.wav\r\n[UPDATE]\r\nServerBase:=http://127.0.0.1:%s\r\n' \
+  "$port" >"$install/Vorlix.ini"
+
+"$NIMBO_WINE" "$practice_exe" "$(winpath "$counters")" --at 250,30 &
+for _ in $(seq 200); do [ -f "$counters" ] && break; sleep 0.05; done
+[ -f "$counters" ] || fail "the practice game did not start"
+
+"$NIMBO_WINE" "$exe" >"$out/program.log" 2>&1 &
+program=$!
+eventually 100 probe info || fail "the main window did not appear"
+log "started"
+
+# Start-up, while the update check waits for the server. One look, read many times.
+info=$(probe info)
+look() { echo "$info" | sed -n "s/^$* //p"; }
+[ "$(look title)" = "Crossword Nimbo 4.4 - Pogo version" ] || fail "title '$(look title)'"
+read -r _ _ cw ch < <(look client)
+[ "$cw $ch" = "227 328" ] || fail "client area $cw x $ch at 96 dots per inch, want the skin's 227 x 328"
+log "window $(look size) (client 227 x 328)"
+declare -A place=([1004]="7 226 98 38" [1005]="7 264 98 38" [1003]="117 226 98 38" [1006]="117 264 98 38"
+  [1009]="8 11 220 180")
+for id in 1003 1004 1005 1006 1009; do
+  read -r l t w h _ < <(look control "$id")
+  [ "$l $t $w $h" = "${place[$id]}" ] || fail "control $id at $l $t $w $h, want ${place[$id]}"
+done
+[ "$(look topmost)" = 1 ] || fail "AlwaysOnTop is set but the window is not topmost"
+grep -q "crosswordcove_hd.mps.txt" "$out/server.log" && fail "the update ended before the start-up was seen"
+for id in 1003 1004 1005 1006; do
+  look control "$id" | grep -q "enabled 0" || fail "button $id is enabled during the update check"
+done
+face 1003 164 || fail "AutoPlay does not show its disabled face"
+face 1006 160 || fail "Collapse does not show its disabled face"
+probe status "$exe_win" 2 "Games: 0" || fail "status line 2 is not 'Games: 0'"
+probe skin "$exe_win" 0 || fail "the window does not show the skin"
+grep -q "crosswordcove_hd.mps.txt" "$out/server.log" && fail "the update ended before the start-up was seen"
+shot starting
+
+# The update check ends: the buttons come on.
+eventually 150 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1003 .*enabled 1'" ||
+  fail "the buttons stayed disabled after the update"
+grep -q "crosswordcove_hd.mps.txt" "$out/server.log" || fail "the buttons came on before the data was fetched"
+for pair in "1003 150" "1004 147" "1005 144" "1006 138"; do
+  eventually 20 face $pair || fail "button ${pair% *} does not show its normal face ${pair#* }"
+done
+log "update done, buttons enabled"
+eventually 50 probe status "$exe_win" 0 "Monitoring game..." || fail "status line 0 does not say 'Monitoring game...'"
+shot expanded
+
+# Hover: the pointer on Show Hint lights it, off it the normal face returns.
+read -r hx hy < <(centre 1004)
+xdotool mousemove "$hx" "$hy"
+eventually 20 face 1004 148 || fail "Show Hint does not show its hover face under the pointer"
+xdotool mousemove 700 700
+eventually 20 face 1004 147 || fail "Show Hint keeps its hover face after the pointer left"
+
+# AutoPlay by a real click: STOP shows and the game is played.
+read -r ax ay < <(centre 1003)
+before_clicks=$(counter clicks)
+click "$ax" "$ay"
+eventually 50 face 1003 153 || fail "the AutoPlay button does not show STOP after the click"
+for _ in $(seq 100); do [ "$(counter clicks)" -gt "$before_clicks" ] && break; sleep 0.1; done
+[ "$(counter clicks)" -gt "$before_clicks" ] || fail "auto-play did not start"
+log "auto-play started"
+shot autoplaying
+deadline=$((started + ${NIMBO_PLAY_LIMIT_S:-400}))
+while [ "$(counter puzzles_solved)" -lt 3 ]; do
+  [ "$(counter words_wrong)" -eq 0 ] || fail "a word was typed wrong"
+  [ "$(date +%s)" -lt "$deadline" ] || fail "3 puzzles were not solved in time"
+  sleep 0.5
+done
+log "3 puzzles solved, words right $(counter words_right)"
+shot autoplaying_solved
+
+# STOP by a real click: the AUTOPLAY face comes back and play stops. A new set of faces starts
+# without hover until the pointer moves again.
+click "$ax" "$ay"
+eventually 50 face 1003 150 || fail "the button does not show AUTOPLAY after STOP"
+sleep 1
+before="$(counter clicks) $(counter letters_typed)"
+sleep 4
+after="$(counter clicks) $(counter letters_typed)"
+[ "$before" = "$after" ] || fail "auto-play went on after STOP ($before, then $after)"
+log "STOP stopped auto-play"
+
+# Collapse, then Expand: the same geometry as before, exactly.
+expanded=$(probe info | grep -E '^(window|size|client|control) ')
+read -r x y < <(centre 1006)
+click "$x" "$y"
+eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1009 .*visible 0'" ||
+  fail "the display is still shown after Collapse"
+read -r _ _ cw ch < <(fact client)
+[ "$ch" = $((328 - 232)) ] || fail "collapsed client height $ch, want 96"
+read -r l t _ < <(fact control 1006)
+[ "$l $t" = "117 32" ] || fail "collapsed, Collapse is at $l $t, want 117 32"
+eventually 20 face 1006 141 || fail "the button does not show EXPAND when collapsed"
+fact control 1004 | grep -q "enabled 0" || fail "Show Hint is enabled while collapsed"
+probe skin "$exe_win" 232 || fail "collapsed, the window does not show the skin from row 232"
+shot collapsed
+read -r x y < <(centre 1006)
+click "$x" "$y"
+eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1009 .*visible 1'" ||
+  fail "the display is not shown after Expand"
+now=$(probe info | grep -E '^(window|size|client|control) ')
+[ "$now" = "$expanded" ] || fail "Expand did not restore the geometry: $(diff <(echo "$expanded") <(echo "$now"))"
+log "collapse and expand restore the geometry"
+
+# The menu commands that open dialogs, as the menu bar sends them.
+menu_command() { probe post 0x111 "$1" 0; } # WM_COMMAND
+gone() { ! probe find "$1" "$2"; }
+menu_command 32774 # About Crossword Nimbo
+eventually 50 probe find "#32770" "About Crossword Nimbo" || fail "About did not open the About box"
+probe click "About Crossword Nimbo" 1
+eventually 30 gone "#32770" "About Crossword Nimbo" || fail "the About box did not close with OK"
+log "About opens the About box"
+menu_command 32771 # Program options: clear "Always on top", then OK
+eventually 50 probe find "#32770" "Program options" || fail "Program options did not open the Options dialog"
+probe checked "Program options" 1043 | grep -q "checked 1" || fail "the Options dialog does not show Always on top"
+probe click "Program options" 1043
+eventually 20 bash -c "'$NIMBO_WINE' '$probe_exe' checked 'Program options' 1043 | grep -q 'checked 0'" ||
+  fail "Always on top could not be cleared"
+probe click "Program options" 1
+eventually 30 gone "#32770" "Program options" || fail "the Options dialog did not close with OK"
+tr -d '\r' <"$install/Vorlix.ini" | grep -q "^AlwaysOnTop:=0" || fail "OK did not write AlwaysOnTop:=0"
+eventually 20 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^topmost 0'" ||
+  fail "after OK with Always on top cleared the window is still topmost"
+log "Program options: OK reloads the settings, the window is no longer topmost"
+menu_command 32777 # Submit a bug report
+eventually 50 probe find libBRDlg "Send Bug Report" || fail "the bug report window did not open"
+probe click "Send Bug Report" 2 # Cancel
+eventually 30 gone libBRDlg "Send Bug Report" || fail "the bug report window did not close with Cancel"
+eventually 30 probe status "$exe_win" 3 " " || fail "status line 3 is not blank after the bug report"
+log "the bug report window opens from the Help menu and closes"
+
+# The tray: minimised with MinimizeToTray on, the window hides and the icon shows.
+xdotool mousemove 700 700
+minimize() {
+  probe post 0x112 0xF020 0 # WM_SYSCOMMAND, SC_MINIMIZE
+  eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 1'" || fail "no tray icon after minimise"
+  fact visible | grep -q 0 || fail "the window is still visible in the tray"
+}
+# The tray menu as the shell's callback opens it (a right click on the icon), then one item.
+tray_menu() {
+  probe post 0x419 1 0x204 # the tray callback, WM_RBUTTONDOWN
+  eventually 30 probe menu >/dev/null || fail "the tray menu did not open"
+  read -r _ ml mt mr mb < <(probe menu)
+  if [ "$1" = first ]; then click $((ml + 20)) $((mt + 10)); else click $((ml + 20)) $((mb - 10)); fi
+}
+minimize
+log "minimised to the tray"
+tray_menu first # Restore
+eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^visible 1'" || fail "Restore did not show the window"
+eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 0'" || fail "Restore left the tray icon"
+log "Restore brought it back"
+
+hwnd=$(fact hwnd)
+minimize
+tray_menu last # Exit
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "Exit from the tray menu did not end the program"
+wait "$program" || fail "the program ended with status $?"
+probe tray "$hwnd" | grep -q "^tray 0" || fail "the tray icon stayed after Exit"
+log "Exit removed the icon and ended the program"
+
+# The sizing rule at 120 and 144 dots per inch; Alt+F4 closes.
+for pair in "120 233 387" "144 233 396"; do
+  read -r dpi want_w want_h <<<"$pair"
+  "$NIMBO_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  "$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
+  program=$!
+  eventually 100 probe info >/dev/null || fail "the program did not start at $dpi dots per inch"
+  eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^size $want_w $want_h'" ||
+    fail "at $dpi dots per inch the window is $(fact size), want $want_w $want_h"
+  read -r l t w h _ < <(fact control 1009)
+  [ "$l $t $w $h" = "8 11 220 180" ] || fail "at $dpi dots per inch the display is at $l $t $w $h"
+  shot "expanded_${dpi}dpi"
+  xdotool key alt+F4
+  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program" 2>/dev/null && fail "Alt+F4 did not close the program at $dpi dots per inch"
+  log "$dpi dots per inch: window $want_w x $want_h"
+done
+"$NIMBO_WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+echo "ok: $(($(date +%s) - started)) s"
