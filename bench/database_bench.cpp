@@ -8,6 +8,8 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "../tests/memory_files.h"
+#include "app/game_screen.h"
 #include "engine/decision.h"
 #include "engine/questions_file.h"
 #include "linux/files.h"
@@ -45,21 +47,18 @@ struct Big {
     auto list = std::make_shared<QuestionList>();
     for (const auto& record : db.records) list->Add(record.question, record.answer);
     records = list;
-    index = SignatureIndex(records->size(), LineAt());
+    questions.Publish(records);
     ForEachPuzzleLine(db.mps, [this](std::string_view line) {
       if (CountsForVote(line)) names.emplace_back(LineKey(line));
       return true;
     });
-  }
-  SignatureIndex::LineAt LineAt() const {
-    return [list = records.get()](size_t i) { return std::string_view((*list)[i].question); };
   }
   // A puzzle from the far end of the database, so an early exit cannot help.
   const practice::BigPuzzle& Puzzle() const { return db.puzzles[db.puzzles.size() - 3]; }
 
   practice::BigDatabase db;
   std::shared_ptr<const QuestionList> records;
-  SignatureIndex index;
+  QuestionDb questions;  // the records as the loader publishes them, with their index
   std::vector<std::string> names;
 };
 
@@ -84,39 +83,50 @@ Counts LiteralVote(const QuestionList& records, size_t count, const std::vector<
   return counts;
 }
 
-// The same counts with the records the index lets through.
-Counts IndexedVote(const SignatureIndex& index, const SignatureIndex::LineAt& line_at,
-                   const std::vector<std::string>& names, const std::vector<std::string>& clue_lines) {
+// The same counts as the vote makes them, through the index published with the records.
+Counts IndexedVote(const QuestionDb& questions, const std::vector<std::string>& names,
+                   const std::vector<std::string>& clue_lines) {
   Counts counts(names.size(), 0);
-  std::unordered_map<std::string_view, std::vector<size_t>> by_name;
-  for (size_t i = 0; i < names.size(); ++i) by_name[names[i]].push_back(i);
-  for (const auto& hits : index.SimilarEach(clue_lines, kVoteThreshold, line_at)) {
-    for (const uint32_t r : hits) {
-      const std::string_view line = line_at(r);
-      const size_t colon = line.find(':');
-      const auto it =
-          by_name.find(colon == std::string_view::npos ? std::string_view{} : line.substr(0, colon));
-      if (it == by_name.end()) continue;
-      for (const size_t i : it->second) ++counts[i];
+  QuestionLinesOf(questions)([&](const IndexedLines& lines) {
+    const auto votes = VoteCounts(lines, clue_lines);
+    for (size_t i = 0; i < names.size(); ++i) {
+      const auto it = votes.find(names[i]);
+      counts[i] = it == votes.end() ? 0 : static_cast<int>(it->second);
     }
-  }
+  });
   return counts;
 }
 
+// The vote as the scan runs it on the window's thread: the puzzle file read, the clue lines
+// matched through the index, the winner chosen.
 void BM_Vote(benchmark::State& state) {
   const Big& w = World();
   const auto& lines = w.Puzzle().screen_lines;
   // The two agree on a slice small enough for the literal vote.
   const Big slice(kLiteralSlice);
   const auto& slice_lines = slice.Puzzle().screen_lines;
-  if (IndexedVote(slice.index, slice.LineAt(), slice.names, slice_lines) !=
+  if (IndexedVote(slice.questions, slice.names, slice_lines) !=
       LiteralVote(*slice.records, slice.records->size(), slice.names, slice_lines)) {
     state.SkipWithError("indexed and literal votes disagree");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(IndexedVote(w.index, w.LineAt(), w.names, lines));
+  testing::MemoryFiles files;
+  files.Put("mps.txt", w.db.mps);
+  const QuestionLines questions = QuestionLinesOf(w.questions);
+  ScanResults scan;
+  scan.ClueLines = lines;
+  for (auto _ : state) {
+    scan.PuzzleKnown = false;
+    VoteForPuzzle(files, questions, scan);
+  }
+  if (!scan.PuzzleKnown || scan.PuzzleKey != w.Puzzle().key) {
+    state.SkipWithError("the vote did not find the puzzle on screen");
+    return;
+  }
   size_t hits = 0;
-  for (const auto& line : w.index.SimilarEach(lines, kVoteThreshold, w.LineAt())) hits += line.size();
+  const auto& published = *w.questions.Indexed();
+  for (const auto& line : published.index.SimilarEach(lines, kVoteThreshold, published.LineAt()))
+    hits += line.size();
   state.counters["similar_records"] = static_cast<double>(hits);
   const double literal = MsPerCall([&] { return LiteralVote(*w.records, kLiteralSlice, w.names, lines); }, 1);
   state.counters["baseline_ms"] = literal * static_cast<double>(kRecords) / kLiteralSlice;
@@ -126,7 +136,7 @@ BENCHMARK(BM_Vote)->Unit(benchmark::kMillisecond);
 // Not a figure of its own: what building the index costs once per load of the database.
 void BM_IndexBuild(benchmark::State& state) {
   const Big& w = World();
-  for (auto _ : state) benchmark::DoNotOptimize(SignatureIndex(w.records->size(), w.LineAt()).size());
+  for (auto _ : state) benchmark::DoNotOptimize(IndexedQuestions(w.records).index.size());
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -43,6 +43,13 @@ qna QuestionList::operator[](size_t i) const {
           std::string_view(text_).substr(start, question_end - start)};
 }
 
+IndexedQuestions::IndexedQuestions(std::shared_ptr<const QuestionList> records)
+    : list(std::move(records)), index(list->size(), LineAt()) {}
+
+SignatureIndex::LineAt IndexedQuestions::LineAt() const {
+  return [records = list.get()](size_t i) { return (*records)[i].question; };
+}
+
 void QuestionList::Add(std::string_view question, std::string_view answer) {
   assert(question.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
          answer.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&

@@ -62,4 +62,12 @@ class SignatureIndex {
   std::unordered_map<std::string, std::vector<uint32_t>> by_key_;
 };
 
+// Question lines as a reader borrows them, with the index built over exactly these lines. Both
+// belong to the lender and stay unchanged for the call that lends them.
+struct IndexedLines {
+  size_t count = 0;
+  SignatureIndex::LineAt line_at;  // the question line of record i
+  const SignatureIndex& index;
+};
+
 }  // namespace nimbo
