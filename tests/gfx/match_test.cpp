@@ -144,6 +144,51 @@ TEST(MatchTemplate, AgreesWithTheReferenceOnRandomImages) {
   }
 }
 
+// The matcher tests many neighbouring positions at once: wide images give rows of several such
+// groups and a ragged last one; flat backgrounds in the template's own colour keep positions
+// alive for many pixels; allowances near and past what its counters hold take both paths; and
+// regions leaving the image read black.
+TEST(MatchTemplate, AgreesWithTheReferenceOnWideAndFlatImages) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const Color flat = MakeColor(0xF0, 0xE8, 0xD0);
+  const Color palette[] = {flat, MakeColor(0xF0, 0xE8, 0xC8), MakeColor(0x20, 0x40, 0x60),
+                           MakeColor(0, 0, 0)};
+  for (int round = 0; round < 150; ++round) {
+    const bool noisy = pick(0, 1) == 1;
+    PixelImage search(pick(20, 140), pick(10, 50), flat);
+    for (int32_t y = 0; y < search.height(); ++y) {
+      for (int32_t x = 0; x < search.width(); ++x) {
+        if (noisy ? pick(0, 3) == 0 : pick(0, 60) == 0) search.Set(x, y, palette[pick(0, 3)]);
+      }
+    }
+    const int32_t tw = pick(1, 23), th = pick(1, 23);
+    PixelImage templ(tw, th, flat);
+    for (int n = pick(0, tw * th / 2); n > 0; --n)
+      templ.Set(pick(0, tw - 1), pick(0, th - 1), palette[pick(0, 3)]);
+    if (tw <= search.width() && th <= search.height() && pick(0, 1)) {
+      // Planted once or twice, so the first in raster order must win.
+      for (int n = pick(1, 2); n > 0; --n)
+        Paste(search, templ, pick(0, search.width() - tw), pick(0, search.height() - th));
+    }
+    const int32_t tolerance = pick(0, 3) == 0 ? pick(0, 300) : pick(0, 12);
+    const int32_t percent = pick(0, 3) == 0 ? pick(40, 100) : pick(0, 20);
+    // Now and then a region reaching past the image's edges.
+    const Rect rect = pick(0, 4) == 0 ? Rect{-pick(0, 5), -pick(0, 5), search.width() - 1 + pick(0, 5),
+                                             search.height() - 1 + pick(0, 5)}
+                                      : Rect{0, 0, search.width() - 1, search.height() - 1};
+    const ImageView view(search, rect);
+    const PixelImage copy = view.Copy();
+    ASSERT_EQ(MatchTemplate(view, templ, tolerance), ReferenceMatch(copy, templ, tolerance, std::nullopt))
+        << "round " << round << ", tolerance " << tolerance;
+    ASSERT_EQ(MatchTemplatePercent(view, templ, tolerance, percent),
+              ReferenceMatch(copy, templ, tolerance, percent))
+        << "round " << round << ", tolerance " << tolerance << ", " << percent << "%";
+  }
+}
+
 TEST(CountPixels, ToleranceTable) {
   const Color want = 0x35C6F6;  // red F6, green C6, blue 35
   struct Case {
