@@ -1,10 +1,15 @@
 #include "gfx/match.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nimbo {
 namespace {
@@ -39,11 +44,17 @@ struct Probe {
 // pixels. The order changes no answer: a position passes exactly when its total number of
 // failing pixels is within the allowance, whatever order they are counted in.
 // The template's most common colour: sorted copies of its colours, the longest run.
+// Estimated from at most kSamples pixels spread over the template: a search loads its template
+// afresh, so this runs for every search.
 Color CommonColor(const PixelImage& templ) {
+  constexpr size_t kSamples = 64;
+  const size_t pixels = static_cast<size_t>(templ.width()) * static_cast<size_t>(templ.height());
+  const size_t step = std::max<size_t>(1, pixels / kSamples);
   std::vector<Color> colors;
-  colors.reserve(static_cast<size_t>(templ.width()) * static_cast<size_t>(templ.height()));
-  for (int32_t y = 0; y < templ.height(); ++y) {
-    for (int32_t x = 0; x < templ.width(); ++x) colors.push_back(templ.At(x, y));
+  colors.reserve(kSamples + 1);
+  for (size_t i = 0; i < pixels; i += step) {
+    colors.push_back(templ.At(static_cast<int32_t>(i % static_cast<size_t>(templ.width())),
+                              static_cast<int32_t>(i / static_cast<size_t>(templ.width()))));
   }
   std::sort(colors.begin(), colors.end());
   Color common = 0;
@@ -142,8 +153,10 @@ class Planes {
  public:
   static constexpr int32_t kPad = 32;
 
-  // Reads the view once; outside its image it reads black, as a copy of it would.
-  void Fill(const ImageView& view) {
+  // Reads the view once; outside its image it reads black, as a copy of it would. With
+  // `kShuffle` (processors with byte shuffles) sixteen pixels are split at a time.
+  template <bool kShuffle>
+  [[gnu::always_inline]] inline void Fill(const ImageView& view) {
     width_ = view.width();
     height_ = view.height();
     stride_ = width_ + kPad;
@@ -155,18 +168,52 @@ class Planes {
       uint8_t* b = bytes_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
       uint8_t* g = b + plane_;
       uint8_t* r = g + plane_;
-      for (int32_t x = 0; x < width_; ++x) {
+      int32_t x = 0;
+      if constexpr (kShuffle) {
+        typedef uint8_t V16 __attribute__((vector_size(16)));
+        for (; x + 16 <= width_; x += 16) {
+          V16 in0, in1, in2;
+          std::memcpy(&in0, src + 3 * x, 16);
+          std::memcpy(&in1, src + 3 * x + 16, 16);
+          std::memcpy(&in2, src + 3 * x + 32, 16);
+          // Channel c of pixel j is byte 3j + c of the 48: the first 32 come from in0 and in1,
+          // the rest from in2.
+          constexpr V16 kFirst[3] = {{0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30},
+                                     {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31},
+                                     {2, 5, 8, 11, 14, 17, 20, 23, 26, 29}};
+          constexpr V16 kRest[3] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29},
+                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30},
+                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 19, 22, 25, 28, 31}};
+          uint8_t* out[3] = {b, g, r};
+#pragma GCC unroll 3
+          for (size_t c = 0; c < 3; ++c) {
+            const V16 channel = __builtin_shuffle(__builtin_shuffle(in0, in1, kFirst[c]), in2, kRest[c]);
+            std::memcpy(out[c] + x, &channel, 16);
+          }
+        }
+      }
+      for (; x < width_; ++x) {
         b[x] = src[3 * x];
         g[x] = src[3 * x + 1];
         r[x] = src[3 * x + 2];
       }
     }
   }
-  int32_t width() const { return width_; }
-  int32_t height() const { return height_; }
-  int32_t stride() const { return stride_; }
-  size_t plane() const { return plane_; }
-  const uint8_t* data() const { return bytes_.data(); }
+  int32_t width() const {
+    return width_;
+  }
+  int32_t height() const {
+    return height_;
+  }
+  int32_t stride() const {
+    return stride_;
+  }
+  size_t plane() const {
+    return plane_;
+  }
+  const uint8_t* data() const {
+    return bytes_.data();
+  }
 
  private:
   std::vector<uint8_t> bytes_;  // kept between searches: the wide ones would fault in fresh pages
@@ -208,13 +255,19 @@ template <typename V>
   constexpr auto kLanes = static_cast<int32_t>(sizeof(V));
   // Each probe's colour in every lane, blue, green and red, read with unaligned loads: a
   // container of the wider vectors would need an alignment its allocator need not give.
-  std::vector<uint8_t> colors(3 * sizeof(V) * probes.size());
-  for (size_t k = 0; k < probes.size(); ++k) {
-    uint8_t* c = colors.data() + 3 * sizeof(V) * k;
-    std::memset(c, probes[k].blue, sizeof(V));
-    std::memset(c + sizeof(V), probes[k].green, sizeof(V));
-    std::memset(c + 2 * sizeof(V), probes[k].red, sizeof(V));
-  }
+  // Spread as the scan first reaches them: most searches are decided by their first probes.
+  std::vector<uint8_t> colors;
+  size_t spread = 0;
+  const auto spread_to = [&](size_t end) {
+    colors.resize(3 * sizeof(V) * end);
+    for (; spread < end; ++spread) {
+      uint8_t* c = colors.data() + 3 * sizeof(V) * spread;
+      std::memset(c, probes[spread].blue, sizeof(V));
+      std::memset(c + sizeof(V), probes[spread].green, sizeof(V));
+      std::memset(c + 2 * sizeof(V), probes[spread].red, sizeof(V));
+    }
+  };
+  spread_to(std::min<size_t>(probes.size(), static_cast<size_t>(allowed) + 16));
   const V tol = V{} + static_cast<uint8_t>(std::min(tolerance, 255));
   const V limit = V{} + static_cast<uint8_t>(allowed);
   const V dead = V{} + static_cast<uint8_t>(allowed + 1);
@@ -236,6 +289,7 @@ template <typename V>
       }
       bool all_dead = false;
       for (size_t k = 0; k < count; ++k) {
+        if (k == spread) spread_to(std::min(count, 2 * spread));
         const uint8_t* q = at + probes[k].offset;
         const uint8_t* c = colors.data() + 3 * sizeof(V) * k;
         V b, g, r, tb, tg, tr;
@@ -273,35 +327,38 @@ template <typename V>
 // Twice the lanes where the processor has them. Not on Windows: mingw-w64 does not align the
 // stack for the wider registers.
 #define NIMBO_MATCH_AVX2 1
-__attribute__((target("avx2"))) std::optional<Point> VectorScanAvx2(const Planes& planes,
+__attribute__((target("avx2"))) std::optional<Point> VectorScanAvx2(const ImageView& search, Planes& planes,
                                                                     std::span<const PlaneProbe> probes,
                                                                     int32_t tw, int32_t th, int32_t tolerance,
                                                                     int32_t allowed) {
   typedef uint8_t V32 __attribute__((vector_size(32)));
+  planes.Fill<true>(search);
   return VectorScan<V32>(planes, probes, tw, th, tolerance, allowed);
 }
 #endif
 
-std::optional<Point> VectorScanSse2(const Planes& planes, std::span<const PlaneProbe> probes, int32_t tw,
-                                    int32_t th, int32_t tolerance, int32_t allowed) {
+std::optional<Point> VectorScanSse2(const ImageView& search, Planes& planes,
+                                    std::span<const PlaneProbe> probes, int32_t tw, int32_t th,
+                                    int32_t tolerance, int32_t allowed) {
   typedef uint8_t V16 __attribute__((vector_size(16)));
+  planes.Fill<false>(search);
   return VectorScan<V16>(planes, probes, tw, th, tolerance, allowed);
 }
 
 std::optional<Point> PlaneScan(const ImageView& search, const PixelImage& templ, int32_t tolerance,
                                int32_t allowed) {
   thread_local Planes planes;
-  planes.Fill(search);
+  const ptrdiff_t stride = search.width() + Planes::kPad;
   std::vector<PlaneProbe> probes;
   for (const Point p : ProbePixels(templ)) {
     const uint8_t* t = templ.Row(p.y) + 3 * p.x;
-    probes.push_back({static_cast<ptrdiff_t>(p.y) * planes.stride() + p.x, t[0], t[1], t[2]});
+    probes.push_back({p.y * stride + p.x, t[0], t[1], t[2]});
   }
 #ifdef NIMBO_MATCH_AVX2
   if (__builtin_cpu_supports("avx2"))
-    return VectorScanAvx2(planes, probes, templ.width(), templ.height(), tolerance, allowed);
+    return VectorScanAvx2(search, planes, probes, templ.width(), templ.height(), tolerance, allowed);
 #endif
-  return VectorScanSse2(planes, probes, templ.width(), templ.height(), tolerance, allowed);
+  return VectorScanSse2(search, planes, probes, templ.width(), templ.height(), tolerance, allowed);
 }
 #endif
 
@@ -316,6 +373,35 @@ std::optional<Point> ScanRegion(const ImageView& search, const PixelImage& templ
   if (!search.inside()) return Scan(search.Copy(), templ, tolerance, allowed);
   return Scan(search, templ, tolerance, allowed);
 }
+
+#if defined(__SSE2__)
+// Sixteen pixels through the colour test at once. Bit 3j of the result is set when pixel j of
+// the 48 bytes at `p` passes; `want` holds the colour's bytes repeated over 48 bytes.
+class SixteenPixels {
+ public:
+  SixteenPixels(const uint8_t color[3], int32_t tolerance)
+      : span_(_mm_set1_epi8(static_cast<char>(std::min(tolerance, 255)))) {
+    alignas(16) uint8_t bytes[48];
+    for (size_t i = 0; i < 48; ++i) bytes[i] = color[i % 3];
+    for (size_t i = 0; i < 3; ++i)
+      want_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+  }
+  uint64_t Pass(const uint8_t* p) const {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      const __m128i d = _mm_or_si128(_mm_subs_epu8(a, want_[i]), _mm_subs_epu8(want_[i], a));
+      const __m128i near = _mm_cmpeq_epi8(_mm_subs_epu8(d, span_), _mm_setzero_si128());
+      bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(near))) << (16 * i);
+    }
+    return bits & (bits >> 1) & (bits >> 2) & 0x249249249249u;
+  }
+
+ private:
+  __m128i want_[3];
+  __m128i span_;
+};
+#endif
 
 }  // namespace
 
@@ -334,9 +420,16 @@ int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance) {
   const ChannelTest test(tolerance);
   const uint8_t want[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
   int32_t count = 0;
+#if defined(__SSE2__)
+  const SixteenPixels sixteen(want, tolerance);
+#endif
   for (int32_t y = 0; y < image.height(); ++y) {
     const uint8_t* row = rows.Row(y);
-    for (int32_t x = 0; x < image.width(); ++x) count += test.Pixel(row + 3 * x, want) ? 1 : 0;
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= image.width(); x += 16) count += std::popcount(sixteen.Pass(row + 3 * x));
+#endif
+    for (; x < image.width(); ++x) count += test.Pixel(row + 3 * x, want) ? 1 : 0;
   }
   return count;
 }
@@ -355,20 +448,33 @@ std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tol
     const int64_t dy = int64_t{y} - anchor->y;
     return (dx < 0 ? -dx : dx) > max_distance || (dy < 0 ? -dy : dy) > max_distance;
   };
+  const auto add = [&](int32_t x, int32_t y) {
+    if (!anchor) {
+      anchor = Point{x, y};
+      box = {x, y, x, y};
+      return;
+    }
+    if (max_distance != 0 && too_far(x, y)) return;
+    box.left = std::min(box.left, x);
+    box.right = std::max(box.right, x);
+    box.top = std::min(box.top, y);
+    box.bottom = std::max(box.bottom, y);
+  };
+#if defined(__SSE2__)
+  const SixteenPixels sixteen(want, tolerance);
+#endif
   for (int32_t y = 0; y < image.height(); ++y) {
     const uint8_t* row = rows.Row(y);
-    for (int32_t x = 0; x < image.width(); ++x) {
-      if (!test.Pixel(row + 3 * x, want)) continue;
-      if (!anchor) {
-        anchor = Point{x, y};
-        box = {x, y, x, y};
-        continue;
-      }
-      if (max_distance != 0 && too_far(x, y)) continue;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y);
-      box.bottom = std::max(box.bottom, y);
+    int32_t x = 0;
+#if defined(__SSE2__)
+    // Most of a searched area is not the colour: sixteen pixels are passed over at once.
+    for (; x + 16 <= image.width(); x += 16) {
+      for (uint64_t bits = sixteen.Pass(row + 3 * x); bits != 0; bits &= bits - 1)
+        add(x + std::countr_zero(bits) / 3, y);
+    }
+#endif
+    for (; x < image.width(); ++x) {
+      if (test.Pixel(row + 3 * x, want)) add(x, y);
     }
   }
   if (!anchor) return std::nullopt;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -231,6 +233,55 @@ TEST(ColorBounds, AnchorLimitsTheBox) {
   EXPECT_EQ(ColorBounds(image, MakeColor(0x22, 0x40, 0x60), 2, 0), (Rect{5, 1, 45, 7}));
   EXPECT_EQ(ColorBounds(image, MakeColor(1, 2, 3), 0, 0), std::nullopt);
   EXPECT_EQ(ColorBounds(PixelImage(), ink, 0, 0), std::nullopt);
+}
+
+// The colour counters pass over sixteen pixels at a time: against the plain loops on random
+// images whose rows hold several such groups and a ragged end.
+TEST(ColourCounters, AgreeWithThePlainLoopsOnRandomImages) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 300; ++round) {
+    const Color want = MakeColor(static_cast<uint8_t>(pick(0, 255)), static_cast<uint8_t>(pick(0, 255)),
+                                 static_cast<uint8_t>(pick(0, 255)));
+    const int32_t tolerance = pick(0, 4) == 0 ? pick(200, 300) : pick(0, 30);
+    PixelImage image(pick(1, 70), pick(1, 12));
+    for (int32_t y = 0; y < image.height(); ++y) {
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const auto near = [&](uint8_t c) {
+          return static_cast<uint8_t>(std::clamp(c + pick(-35, 35), 0, 255));
+        };
+        image.Set(x, y,
+                  pick(0, 2) ? MakeColor(near(RedOf(want)), near(GreenOf(want)), near(BlueOf(want)))
+                             : static_cast<Color>(rng() & 0xFFFFFF));
+      }
+    }
+    const int32_t distance = pick(0, 1) ? 0 : pick(1, 20);
+    int32_t count = 0;
+    std::optional<Point> anchor;
+    Rect box{};
+    for (int32_t y = 0; y < image.height(); ++y) {
+      for (int32_t x = 0; x < image.width(); ++x) {
+        if (!ColorMatches(image.At(x, y), want, tolerance)) continue;
+        ++count;
+        if (!anchor) {
+          anchor = Point{x, y};
+          box = {x, y, x, y};
+        } else if (distance == 0 ||
+                   (std::abs(x - anchor->x) <= distance && std::abs(y - anchor->y) <= distance)) {
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                 std::max(box.bottom, y)};
+        }
+      }
+    }
+    ASSERT_EQ(CountPixels(image, want, tolerance), count) << "round " << round;
+    const auto bounds = ColorBounds(image, want, tolerance, distance);
+    ASSERT_EQ(bounds.has_value(), anchor.has_value()) << "round " << round;
+    if (bounds) {
+      ASSERT_EQ(*bounds, box) << "round " << round;
+    }
+  }
 }
 
 TEST(RectUtilities, IntegerHalvesTruncateTowardZero) {
