@@ -3,6 +3,7 @@
 // algorithm or a floor measured in the same run (counter baseline_ms).
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "app/game_screen.h"
 #include "engine/decision.h"
 #include "engine/questions_file.h"
+#include "heap_peak.h"
 #include "linux/files.h"
 #include "practice/big_database.h"
 #include "screen/clue_lines.h"
@@ -202,29 +204,40 @@ void BM_StartCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_StartCopy)->Unit(benchmark::kMicrosecond);
 
-// A 50 MB questions.txt read through the loader, against reading its bytes in one go (the floor).
+// A 50 MB questions.txt in a program folder of its own.
 struct QuestionFile {
-  QuestionFile() : files(std::filesystem::temp_directory_path().string()) {
+  QuestionFile()
+      : folder(std::filesystem::temp_directory_path() / ("nimbo_bench_" + std::to_string(::getpid()))),
+        files((std::filesystem::create_directories(folder), folder.string())) {
     const size_t records = 50u * 1000 * 1000 / 1500;
     const std::string bytes =
         practice::FormatBigQuestions(practice::MakeBigDatabase({.seed = 9, .records = records}));
-    path = (std::filesystem::temp_directory_path() / "nimbo_bench_questions.txt").string();
+    path = (folder / "questions.txt").string();
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    size_mb = static_cast<double>(bytes.size()) / 1e6;
+    size_bytes = static_cast<double>(bytes.size());
   }
-  ~QuestionFile() { std::filesystem::remove(path); }
+  ~QuestionFile() { std::filesystem::remove_all(folder); }
+  std::filesystem::path folder;
   linux_backend::RealFiles files;
   std::string path;
-  double size_mb = 0;
+  double size_bytes = 0;
 };
 
+// The file read and parsed into a list (the figure), against reading its bytes in one go (the
+// floor). Counters: the heap's peak over the file's size while reading, and the whole load as
+// the program runs it (read, parse, index, publish) with its own peak.
 void BM_Load(benchmark::State& state) {
   QuestionFile file;
+  double peak = 0;
   for (auto _ : state) {
     QuestionList list;
+    bench::ResetHeapPeak();
+    const size_t before = bench::HeapInUse();
     benchmark::DoNotOptimize(ReadQuestionFile(file.files, file.path, list));
+    peak = std::max(peak, static_cast<double>(bench::HeapPeak() - before));
   }
-  state.counters["file_mb"] = file.size_mb;
+  state.counters["file_mb"] = file.size_bytes / 1e6;
+  state.counters["peak_over_file"] = peak / file.size_bytes;
   state.counters["baseline_ms"] = MsPerCall(
       [&] {
         std::ifstream in(file.path, std::ios::binary);
@@ -233,6 +246,14 @@ void BM_Load(benchmark::State& state) {
         return bytes.size();
       },
       3);
+  QuestionDb db;
+  std::atomic<bool> loaded{false};
+  bench::ResetHeapPeak();
+  const size_t before = bench::HeapInUse();
+  state.counters["program_load_ms"] =
+      MsPerCall([&] { return LoadQuestions(file.files, db, loaded, [](uint32_t) {}); }, 1);
+  state.counters["program_peak_over_file"] =
+      static_cast<double>(bench::HeapPeak() - before) / file.size_bytes;
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -95,8 +95,14 @@ line("solver", ms("BM_Solver"), counter("BM_Solver", "baseline_ms"),
 line("start copy", ms("BM_StartCopy"), counter("BM_StartCopy", "baseline_ms"),
      " (100k records; baseline a copy of the records)")
 mb = counter("BM_Load", "file_mb")
+peak = counter("BM_Load", "peak_over_file")
 line("load", ms("BM_Load"), counter("BM_Load", "baseline_ms"),
-     " (%s MB questions.txt; floor: reading the file's bytes)" % ("%.0f" % mb if mb else "?"))
+     " (%s MB questions.txt; floor: reading the file's bytes; peak heap %s x the file)" %
+     ("%.0f" % mb if mb else "?", "%.2f" % peak if peak is not None else "n/a"))
+program, program_peak = counter("BM_Load", "program_load_ms"), counter("BM_Load", "program_peak_over_file")
+if program is not None:
+    print("  (the program's load with the signature index built and published: %s, peak heap %.2f x the file)" %
+          (text(program), program_peak or 0))
 
 out, err = open(sys.argv[2]).read(), open(sys.argv[3]).read()
 v = re.search(r"virtual time: (\d+):(\d+):(\d+)", out)
