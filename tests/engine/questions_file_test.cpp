@@ -8,6 +8,7 @@
 
 #include "engine/questions_file.h"
 #include "memory_files.h"
+#include "plain_question_lines.h"
 
 namespace nimbo::testing {
 namespace {
@@ -80,17 +81,7 @@ TEST(ReadQuestionFile, SplitsAsAPlainReaderOnRandomBytes) {
     const size_t size = rng() % 120;
     for (size_t i = 0; i < size; ++i)
       bytes += rng() % 12 == 0 ? ends[rng() % 3] : static_cast<char>('a' + static_cast<char>(rng() % 26));
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : bytes) {
-      if (c == '\r' || c == '\n' || c == '\0') {
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
-      } else {
-        line += c;
-      }
-    }
-    if (!line.empty()) lines.push_back(line);
+    const std::vector<std::string> lines = test::NonEmptyLines(bytes);
     Pairs expected;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) expected.emplace_back(lines[i], lines[i + 1]);
     QuestionList list;
