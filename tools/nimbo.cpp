@@ -1,7 +1,7 @@
 // The nimbo command: what the program sees in a picture, and the practice game.
 #include <malloc.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
