@@ -147,7 +147,7 @@ SolverSnapshot Snapshot(const Big& w) {
   s.ClueLines = w.Puzzle().screen_lines;
   s.ClueLineSelected = w.Puzzle().selected;
   s.PuzzleKey = w.Puzzle().key;
-  s.records = w.records;
+  s.records = w.questions.Indexed();
   s.ScreenLayout = layout::kPuzzle;
   s.BoardRect = {0, 0, 600, 600};
   return s;
@@ -156,7 +156,7 @@ SolverSnapshot Snapshot(const Big& w) {
 // A run written step by step as the solver's algorithm states it: every line against every
 // record, the key compared first. Returns the answer, or "".
 std::string LiteralSolve(const SolverSnapshot& s) {
-  const QuestionList& records = *s.records;
+  const QuestionList& records = *s.records->list;
   bool usable = false;
   for (const qna& r : records) usable = usable || KeyPart(r.question) == s.PuzzleKey;
   int found = 0;
@@ -197,7 +197,7 @@ void BM_StartCopy(benchmark::State& state) {
   }
   state.counters["baseline_ms"] = MsPerCall(
       [&] {
-        QuestionList copy = *s.records;
+        QuestionList copy = *s.records->list;
         return copy.size();
       },
       2);

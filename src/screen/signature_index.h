@@ -45,6 +45,10 @@ class SignatureIndex {
   std::vector<std::vector<uint32_t>> SimilarEach(std::span<const std::string> screen_lines, int32_t threshold,
                                                  const LineAt& line_at) const;
 
+  // The records among `candidates`, in their order, for which SignatureSimilar is true.
+  std::vector<uint32_t> SimilarAmong(std::span<const uint32_t> candidates, std::string_view screen_line,
+                                     int32_t threshold, const LineAt& line_at) const;
+
   // The records whose KeyPart equals `key`, in database order.
   std::span<const uint32_t> RecordsOfKey(const std::string& key) const;
 
