@@ -58,10 +58,13 @@ void ForEachLine(std::string_view bytes, Visit line) {
 qna QuestionList::operator[](size_t i) const {
   const size_t start = starts_[i];
   const char* text = text_.data();
-  const auto* nul = static_cast<const char*>(std::memchr(text + start, '\0', text_.size() - start));
-  const size_t question_end = nul ? static_cast<size_t>(nul - text) : text_.size();
-  const size_t answer_start = std::min(question_end + 1, text_.size());
   const size_t answer_end = i + 1 < starts_.size() ? starts_[i + 1] - 1 : text_.size();
+  // The NUL between question and answer, found from the answer's end: answers are a word,
+  // questions a signature of a kilobyte or more.
+  size_t question_end = answer_end;
+  while (question_end > start && text[question_end - 1] != '\0') --question_end;
+  question_end = question_end > start ? question_end - 1 : answer_end;
+  const size_t answer_start = std::min(question_end + 1, answer_end);
   return {std::string_view(text_).substr(answer_start, answer_end - answer_start),
           std::string_view(text_).substr(start, question_end - start)};
 }
