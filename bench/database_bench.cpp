@@ -3,13 +3,17 @@
 // algorithm or a floor measured in the same run (counter baseline_ms).
 #include <benchmark/benchmark.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
 
+#include "../tests/memory_files.h"
+#include "app/game_screen.h"
 #include "engine/decision.h"
 #include "engine/questions_file.h"
+#include "heap_peak.h"
 #include "linux/files.h"
 #include "practice/big_database.h"
 #include "screen/clue_lines.h"
@@ -45,21 +49,18 @@ struct Big {
     auto list = std::make_shared<QuestionList>();
     for (const auto& record : db.records) list->Add(record.question, record.answer);
     records = list;
-    index = SignatureIndex(records->size(), LineAt());
+    questions.Publish(records);
     ForEachPuzzleLine(db.mps, [this](std::string_view line) {
       if (CountsForVote(line)) names.emplace_back(LineKey(line));
       return true;
     });
-  }
-  SignatureIndex::LineAt LineAt() const {
-    return [list = records.get()](size_t i) { return std::string_view((*list)[i].question); };
   }
   // A puzzle from the far end of the database, so an early exit cannot help.
   const practice::BigPuzzle& Puzzle() const { return db.puzzles[db.puzzles.size() - 3]; }
 
   practice::BigDatabase db;
   std::shared_ptr<const QuestionList> records;
-  SignatureIndex index;
+  QuestionDb questions;  // the records as the loader publishes them, with their index
   std::vector<std::string> names;
 };
 
@@ -84,39 +85,51 @@ Counts LiteralVote(const QuestionList& records, size_t count, const std::vector<
   return counts;
 }
 
-// The same counts with the records the index lets through.
-Counts IndexedVote(const SignatureIndex& index, const SignatureIndex::LineAt& line_at,
-                   const std::vector<std::string>& names, const std::vector<std::string>& clue_lines) {
+// The same counts as the vote makes them, through the index published with the records.
+Counts IndexedVote(const QuestionDb& questions, const std::vector<std::string>& names,
+                   const std::vector<std::string>& clue_lines) {
   Counts counts(names.size(), 0);
-  std::unordered_map<std::string_view, std::vector<size_t>> by_name;
-  for (size_t i = 0; i < names.size(); ++i) by_name[names[i]].push_back(i);
-  for (const auto& hits : index.SimilarEach(clue_lines, kVoteThreshold, line_at)) {
-    for (const uint32_t r : hits) {
-      const std::string_view line = line_at(r);
-      const size_t colon = line.find(':');
-      const auto it =
-          by_name.find(colon == std::string_view::npos ? std::string_view{} : line.substr(0, colon));
-      if (it == by_name.end()) continue;
-      for (const size_t i : it->second) ++counts[i];
+  QuestionLinesOf(questions)([&](const IndexedLines& lines) {
+    const auto votes = VoteCounts(lines, clue_lines);
+    for (size_t i = 0; i < names.size(); ++i) {
+      const auto it = votes.find(names[i]);
+      counts[i] = it == votes.end() ? 0 : static_cast<int>(it->second);
     }
-  }
+  });
   return counts;
 }
 
+// The vote as the scan runs it on the window's thread: the puzzle file read, the clue lines
+// matched through the index, the winner chosen.
 void BM_Vote(benchmark::State& state) {
   const Big& w = World();
   const auto& lines = w.Puzzle().screen_lines;
   // The two agree on a slice small enough for the literal vote.
   const Big slice(kLiteralSlice);
   const auto& slice_lines = slice.Puzzle().screen_lines;
-  if (IndexedVote(slice.index, slice.LineAt(), slice.names, slice_lines) !=
+  if (IndexedVote(slice.questions, slice.names, slice_lines) !=
       LiteralVote(*slice.records, slice.records->size(), slice.names, slice_lines)) {
     state.SkipWithError("indexed and literal votes disagree");
     return;
   }
-  for (auto _ : state) benchmark::DoNotOptimize(IndexedVote(w.index, w.LineAt(), w.names, lines));
+  testing::MemoryFiles files;
+  files.Put("mps.txt", w.db.mps);
+  const QuestionLines questions = QuestionLinesOf(w.questions);
+  ScanResults scan;
+  scan.ClueLines = lines;
+  for (auto _ : state) {
+    scan.PuzzleKnown = false;
+    VoteForPuzzle(files, questions, scan);
+  }
+  // Not always the puzzle on screen: an earlier puzzle holding the same clues wins a tie.
+  if (!scan.PuzzleKnown) {
+    state.SkipWithError("the vote found no puzzle");
+    return;
+  }
   size_t hits = 0;
-  for (const auto& line : w.index.SimilarEach(lines, kVoteThreshold, w.LineAt())) hits += line.size();
+  const auto& published = *w.questions.Indexed();
+  for (const auto& line : published.index.SimilarEach(lines, kVoteThreshold, published.LineAt()))
+    hits += line.size();
   state.counters["similar_records"] = static_cast<double>(hits);
   const double literal = MsPerCall([&] { return LiteralVote(*w.records, kLiteralSlice, w.names, lines); }, 1);
   state.counters["baseline_ms"] = literal * static_cast<double>(kRecords) / kLiteralSlice;
@@ -126,7 +139,7 @@ BENCHMARK(BM_Vote)->Unit(benchmark::kMillisecond);
 // Not a figure of its own: what building the index costs once per load of the database.
 void BM_IndexBuild(benchmark::State& state) {
   const Big& w = World();
-  for (auto _ : state) benchmark::DoNotOptimize(SignatureIndex(w.records->size(), w.LineAt()).size());
+  for (auto _ : state) benchmark::DoNotOptimize(IndexedQuestions(w.records).index.size());
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -135,7 +148,7 @@ SolverSnapshot Snapshot(const Big& w) {
   s.ClueLines = w.Puzzle().screen_lines;
   s.ClueLineSelected = w.Puzzle().selected;
   s.PuzzleKey = w.Puzzle().key;
-  s.records = w.records;
+  s.records = w.questions.Indexed();
   s.ScreenLayout = layout::kPuzzle;
   s.BoardRect = {0, 0, 600, 600};
   return s;
@@ -144,7 +157,7 @@ SolverSnapshot Snapshot(const Big& w) {
 // A run written step by step as the solver's algorithm states it: every line against every
 // record, the key compared first. Returns the answer, or "".
 std::string LiteralSolve(const SolverSnapshot& s) {
-  const QuestionList& records = *s.records;
+  const QuestionList& records = *s.records->list;
   bool usable = false;
   for (const qna& r : records) usable = usable || KeyPart(r.question) == s.PuzzleKey;
   int found = 0;
@@ -185,36 +198,47 @@ void BM_StartCopy(benchmark::State& state) {
   }
   state.counters["baseline_ms"] = MsPerCall(
       [&] {
-        QuestionList copy = *s.records;
+        QuestionList copy = *s.records->list;
         return copy.size();
       },
       2);
 }
 BENCHMARK(BM_StartCopy)->Unit(benchmark::kMicrosecond);
 
-// A 50 MB questions.txt read through the loader, against reading its bytes in one go (the floor).
+// A 50 MB questions.txt in a program folder of its own.
 struct QuestionFile {
-  QuestionFile() : files(std::filesystem::temp_directory_path().string()) {
+  QuestionFile()
+      : folder(std::filesystem::temp_directory_path() / ("nimbo_bench_" + std::to_string(::getpid()))),
+        files((std::filesystem::create_directories(folder), folder.string())) {
     const size_t records = 50u * 1000 * 1000 / 1500;
     const std::string bytes =
         practice::FormatBigQuestions(practice::MakeBigDatabase({.seed = 9, .records = records}));
-    path = (std::filesystem::temp_directory_path() / "nimbo_bench_questions.txt").string();
+    path = (folder / "questions.txt").string();
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    size_mb = static_cast<double>(bytes.size()) / 1e6;
+    size_bytes = static_cast<double>(bytes.size());
   }
-  ~QuestionFile() { std::filesystem::remove(path); }
+  ~QuestionFile() { std::filesystem::remove_all(folder); }
+  std::filesystem::path folder;
   linux_backend::RealFiles files;
   std::string path;
-  double size_mb = 0;
+  double size_bytes = 0;
 };
 
+// The file read and parsed into a list (the figure), against reading its bytes in one go (the
+// floor). Counters: the heap's peak over the file's size while reading, and the whole load as
+// the program runs it (read, parse, index, publish) with its own peak.
 void BM_Load(benchmark::State& state) {
   QuestionFile file;
+  double peak = 0;
   for (auto _ : state) {
     QuestionList list;
+    bench::ResetHeapPeak();
+    const size_t before = bench::HeapInUse();
     benchmark::DoNotOptimize(ReadQuestionFile(file.files, file.path, list));
+    peak = std::max(peak, static_cast<double>(bench::HeapPeak() - before));
   }
-  state.counters["file_mb"] = file.size_mb;
+  state.counters["file_mb"] = file.size_bytes / 1e6;
+  state.counters["peak_over_file"] = peak / file.size_bytes;
   state.counters["baseline_ms"] = MsPerCall(
       [&] {
         std::ifstream in(file.path, std::ios::binary);
@@ -223,6 +247,14 @@ void BM_Load(benchmark::State& state) {
         return bytes.size();
       },
       3);
+  QuestionDb db;
+  std::atomic<bool> loaded{false};
+  bench::ResetHeapPeak();
+  const size_t before = bench::HeapInUse();
+  state.counters["program_load_ms"] =
+      MsPerCall([&] { return LoadQuestions(file.files, db, loaded, [](uint32_t) {}); }, 1);
+  state.counters["program_peak_over_file"] =
+      static_cast<double>(bench::HeapPeak() - before) / file.size_bytes;
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Iterations(3);
 

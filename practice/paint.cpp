@@ -27,10 +27,16 @@ void FillRect(PixelImage& image, const Rect& rect, Color color) {
   const int32_t top = std::max(rect.top, 0);
   const int32_t bottom = std::min(rect.bottom, image.height() - 1);
   if (left > right || top > bottom) return;
-  // The game is repainted on every change: one row pixel by pixel, the others copied.
-  for (int32_t x = left; x <= right; ++x) image.Set(x, top, color);
-  const uint8_t* first = image.Row(top) + 3 * static_cast<size_t>(left);
+  // The game is repainted on every change: one pixel set, the rest of its row copied from what
+  // is filled already (doubling), the other rows copied.
+  image.Set(left, top, color);
+  uint8_t* first = image.Row(top) + 3 * static_cast<size_t>(left);
   const size_t bytes = 3 * static_cast<size_t>(right - left + 1);
+  for (size_t filled = 3; filled < bytes;) {
+    const size_t n = std::min(filled, bytes - filled);
+    std::memcpy(first + filled, first, n);
+    filled += n;
+  }
   for (int32_t y = top + 1; y <= bottom; ++y)
     std::memcpy(image.Row(y) + 3 * static_cast<size_t>(left), first, bytes);
 }

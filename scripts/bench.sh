@@ -31,7 +31,15 @@ trap 'rm -rf "$work"' EXIT
 python3 - "$work/bench.json" "$work/play.out" "$work/play.err" <<'PY'
 import json, re, sys
 
-bench = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+# With repetitions, the median of each benchmark's runs stands for it.
+bench, medians = {}, {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "aggregate":
+        if b.get("aggregate_name") == "median":
+            medians[b["run_name"]] = b
+    else:
+        bench.setdefault(b.get("run_name", b["name"]), b)
+bench.update(medians)
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 def find(name):
@@ -77,7 +85,7 @@ for kind in ("noise", "flat"):
     else:
         line("wide search on " + kind, None, None)
 line("vote", ms("BM_Vote"), counter("BM_Vote", "baseline_ms"),
-     " (6 lines x 100k records through the signature index, not yet called by the vote itself;"
+     " (VoteForPuzzle, 6 lines x 100k records, through the index published with the records;"
      " baseline the literal vote timed on 2000 records, scaled x50)")
 build = ms("BM_IndexBuild")
 if build:
@@ -87,8 +95,14 @@ line("solver", ms("BM_Solver"), counter("BM_Solver", "baseline_ms"),
 line("start copy", ms("BM_StartCopy"), counter("BM_StartCopy", "baseline_ms"),
      " (100k records; baseline a copy of the records)")
 mb = counter("BM_Load", "file_mb")
+peak = counter("BM_Load", "peak_over_file")
 line("load", ms("BM_Load"), counter("BM_Load", "baseline_ms"),
-     " (%s MB questions.txt; floor: reading the file's bytes)" % ("%.0f" % mb if mb else "?"))
+     " (%s MB questions.txt; floor: reading the file's bytes; peak heap %s x the file)" %
+     ("%.0f" % mb if mb else "?", "%.2f" % peak if peak is not None else "n/a"))
+program, program_peak = counter("BM_Load", "program_load_ms"), counter("BM_Load", "program_peak_over_file")
+if program is not None:
+    print("  (the program's load with the signature index built and published: %s, peak heap %.2f x the file)" %
+          (text(program), program_peak or 0))
 
 out, err = open(sys.argv[2]).read(), open(sys.argv[3]).read()
 v = re.search(r"virtual time: (\d+):(\d+):(\d+)", out)

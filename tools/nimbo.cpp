@@ -1,4 +1,6 @@
 // The nimbo command: what the program sees in a picture, and the practice game.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -18,6 +20,12 @@ void PrintHelp(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Screens, frames and canvases of a few megabytes are made and dropped at every play step.
+  // glibc serves blocks that large with fresh mappings and returns freed heap tops to the
+  // system, so every step paid its page faults again; keeping them in the heap lets the next
+  // step reuse the pages.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   if (argc < 2) {
     std::fputs("nimbo: missing subcommand (see nimbo --help)\n", stderr);
     return 2;

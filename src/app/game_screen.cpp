@@ -13,9 +13,9 @@ ScreenServices ScreenServicesOf(const platform::Platform& p) {
 }  // namespace
 
 QuestionLines QuestionLinesOf(const QuestionDb& db) {
-  return [&db](const std::function<void(std::string_view)>& each) {
-    const auto list = db.Snapshot();
-    for (const qna& r : *list) each(r.question);
+  return [&db](const std::function<void(const IndexedLines&)>& use) {
+    const auto published = db.Indexed();
+    use({published->list->size(), published->LineAt(), published->index});
   };
 }
 

@@ -85,7 +85,7 @@ bool Engine::ChangeCheck() {
   const bool state_changed = start_state_ != current_state_;
   const bool settings_changed = play.SettingsChanged.exchange(false);
   const bool answer_requested = play.AnswerRequested && scan.ScreenLayout == layout::kPuzzle;
-  const size_t start_records = start_.records ? start_.records->size() : 0;
+  const size_t start_records = start_.records ? start_.records->list->size() : 0;
   const bool records_changed = start_records != questions_.size();
   const bool lines_changed = current_clue_lines_ != start_.ClueLines;
   return key_changed || state_changed || settings_changed || answer_requested || records_changed ||
@@ -141,7 +141,7 @@ void Engine::StartSolverRun() {
   start_state_ = current_state_;
   start_.ClueLines = current_clue_lines_;
   start_.ClueLineSelected = current_clue_selected_;
-  start_.records = questions_.Snapshot();
+  start_.records = questions_.Indexed();
   start_.ScreenLayout = scan.ScreenLayout;
   start_.BoardRect = scan.BoardRect;
   start_.BoardOrigin = scan.BoardOrigin;
@@ -166,27 +166,25 @@ SolverResult Engine::Solve(const SolverSnapshot& snapshot, std::atomic<bool>& cl
   SolverResult result;
   if (snapshot.ScreenLayout != layout::kPuzzle || !snapshot.records) return result;
 
-  // The records of this puzzle, in database order. With none, nothing matches below, but a
-  // selected line still counts as unanswered.
-  std::vector<qna> puzzle;
-  if (!snapshot.PuzzleKey.empty()) {
-    for (const qna r : *snapshot.records) {
-      if (KeyPart(r.question) == snapshot.PuzzleKey) puzzle.push_back(r);
-    }
-  }
+  // The records of this puzzle, in database order, from the index. With none, nothing matches
+  // below, but a selected line still counts as unanswered.
+  const QuestionList& records = *snapshot.records->list;
+  const SignatureIndex& index = snapshot.records->index;
+  const std::span<const uint32_t> ids =
+      snapshot.PuzzleKey.empty() ? std::span<const uint32_t>() : index.RecordsOfKey(snapshot.PuzzleKey);
 
   // Typed answers. A match on a line that is not selected takes nothing, so only selected
-  // lines are compared; the first similar record of the first line that has one wins.
+  // lines are compared; the first similar record of the first line that has one wins. The
+  // index lets through exactly the records the comparison accepts.
   const auto& lines = snapshot.ClueLines;
   const auto& selected = snapshot.ClueLineSelected;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i >= selected.size() || !selected[i]) continue;
-    for (const qna& r : puzzle) {
-      if (SignatureSimilar(ValuePart(r.question), lines[i], kAnswerThreshold)) {
-        result.point = kTypedAnswer;
-        result.text = std::string(r.answer);
-        return result;
-      }
+    const auto similar = index.SimilarAmong(ids, lines[i], kAnswerThreshold, snapshot.records->LineAt());
+    if (!similar.empty()) {
+      result.point = kTypedAnswer;
+      result.text = std::string(records[similar.front()].answer);
+      return result;
     }
     clue_unanswered = true;
   }
@@ -195,7 +193,8 @@ SolverResult Engine::Solve(const SolverSnapshot& snapshot, std::atomic<bool>& cl
   // multipleobj, each only when its point lies on the board.
   std::optional<Point> first_tiki;
   std::optional<Point> first_multiple;
-  for (const qna& r : puzzle) {
+  for (const uint32_t id : ids) {
+    const qna r = records[id];
     const PositionKind kind = KindOf(ValuePart(r.question));
     if (kind == PositionKind::kNone) continue;
     const Point position = ParsePosition(r.answer);

@@ -19,12 +19,13 @@
 namespace nimbo {
 
 // What one solver run works from, copied when the run starts. The worker gets its own copy;
-// the records are the database's immutable list, shared rather than copied.
+// the records are the database's immutable list with its index, shared rather than copied.
 struct SolverSnapshot {
   std::vector<std::string> ClueLines;
   std::vector<bool> ClueLineSelected;
   std::string PuzzleKey;
-  std::shared_ptr<const QuestionList> records = std::make_shared<const QuestionList>();
+  std::shared_ptr<const IndexedQuestions> records =
+      std::make_shared<const IndexedQuestions>(std::make_shared<const QuestionList>());
   int32_t ScreenLayout = layout::kNone;
   Rect BoardRect{-1, -1, -1, -1};
   Point BoardOrigin{0, 0};

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/signature_index.h"
+
 namespace nimbo {
 
 // One record: the question line (puzzle key, ':', clue-line signature) and its answer line.
@@ -71,23 +73,37 @@ class QuestionList {
   std::vector<uint32_t> starts_;
 };
 
+// A published list with the signature index built over it. Immutable: every reader shares it.
+struct IndexedQuestions {
+  explicit IndexedQuestions(std::shared_ptr<const QuestionList> records);
+  // The question line of record i.
+  SignatureIndex::LineAt LineAt() const;
+
+  std::shared_ptr<const QuestionList> list;
+  SignatureIndex index;
+};
+
 // Published whole: a loader builds a new list aside and swaps it in, so a reader on another
-// thread sees either the old list or the new one, never a half-built one.
+// thread sees either the old list or the new one, never a half-built one. The index is built by
+// the publishing thread (the loader's), before the swap.
 class QuestionDb {
  public:
-  std::shared_ptr<const QuestionList> Snapshot() const {
+  std::shared_ptr<const QuestionList> Snapshot() const { return Indexed()->list; }
+  std::shared_ptr<const IndexedQuestions> Indexed() const {
     std::lock_guard lock(mutex_);
-    return list_;
+    return published_;
   }
   void Publish(std::shared_ptr<const QuestionList> list) {
+    auto indexed = std::make_shared<const IndexedQuestions>(std::move(list));
     std::lock_guard lock(mutex_);
-    list_ = std::move(list);
+    published_ = std::move(indexed);
   }
   size_t size() const { return Snapshot()->size(); }
 
  private:
   mutable std::mutex mutex_;
-  std::shared_ptr<const QuestionList> list_ = std::make_shared<const QuestionList>();
+  std::shared_ptr<const IndexedQuestions> published_ =
+      std::make_shared<const IndexedQuestions>(std::make_shared<const QuestionList>());
 };
 
 }  // namespace nimbo

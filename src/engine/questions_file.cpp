@@ -1,9 +1,14 @@
 #include "engine/questions_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nimbo {
 
@@ -13,14 +18,32 @@ bool EndsLine(char c) {
   return c == '\r' || c == '\n' || c == '\0';
 }
 
+// The first CR, LF or NUL at or after `pos`, or the end. Lines are long (a signature is over a
+// kilobyte), so sixteen bytes are looked at per step where the processor allows.
+size_t LineEnd(std::string_view bytes, size_t pos) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  for (; pos + 16 <= bytes.size(); pos += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + pos));
+    const __m128i ends =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+    const int mask = _mm_movemask_epi8(ends);
+    if (mask != 0) return pos + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (pos < bytes.size() && !EndsLine(bytes[pos])) ++pos;
+  return pos;
+}
+
 // Calls `line(begin, end)` for every non-empty line, the last one too when no line end follows
 // it; stops early when `line` returns false.
 template <typename Visit>
 void ForEachLine(std::string_view bytes, Visit line) {
   size_t pos = 0;
   while (pos < bytes.size()) {
-    size_t end = pos;
-    while (end < bytes.size() && !EndsLine(bytes[end])) ++end;
+    const size_t end = LineEnd(bytes, pos);
     if (end == pos) {
       ++pos;
       continue;
@@ -35,12 +58,22 @@ void ForEachLine(std::string_view bytes, Visit line) {
 qna QuestionList::operator[](size_t i) const {
   const size_t start = starts_[i];
   const char* text = text_.data();
-  const auto* nul = static_cast<const char*>(std::memchr(text + start, '\0', text_.size() - start));
-  const size_t question_end = nul ? static_cast<size_t>(nul - text) : text_.size();
-  const size_t answer_start = std::min(question_end + 1, text_.size());
   const size_t answer_end = i + 1 < starts_.size() ? starts_[i + 1] - 1 : text_.size();
+  // The NUL between question and answer, found from the answer's end: answers are a word,
+  // questions a signature of a kilobyte or more.
+  size_t question_end = answer_end;
+  while (question_end > start && text[question_end - 1] != '\0') --question_end;
+  question_end = question_end > start ? question_end - 1 : answer_end;
+  const size_t answer_start = std::min(question_end + 1, answer_end);
   return {std::string_view(text_).substr(answer_start, answer_end - answer_start),
           std::string_view(text_).substr(start, question_end - start)};
+}
+
+IndexedQuestions::IndexedQuestions(std::shared_ptr<const QuestionList> records)
+    : list(std::move(records)), index(list->size(), LineAt()) {}
+
+SignatureIndex::LineAt IndexedQuestions::LineAt() const {
+  return [records = list.get()](size_t i) { return (*records)[i].question; };
 }
 
 void QuestionList::Add(std::string_view question, std::string_view answer) {

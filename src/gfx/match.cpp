@@ -1,9 +1,15 @@
 #include "gfx/match.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
-#include <unordered_map>
+#include <cstring>
+#include <span>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nimbo {
 namespace {
@@ -37,31 +43,57 @@ struct Probe {
 // tend to match a template's background, so a wrong position shows itself sooner on the rare
 // pixels. The order changes no answer: a position passes exactly when its total number of
 // failing pixels is within the allowance, whatever order they are counted in.
-std::vector<Probe> ProbeOrder(const ImageView& search, const PixelImage& templ) {
-  std::unordered_map<Color, int32_t> counts;
-  Color common = 0;
-  int32_t most = 0;
-  for (int32_t y = 0; y < templ.height(); ++y) {
-    for (int32_t x = 0; x < templ.width(); ++x) {
-      const int32_t n = ++counts[templ.At(x, y)];
-      if (n > most) {
-        most = n;
-        common = templ.At(x, y);
-      }
-    }
+// The template's most common colour: sorted copies of its colours, the longest run.
+// Estimated from at most kSamples pixels spread over the template: a search loads its template
+// afresh, so this runs for every search.
+Color CommonColor(const PixelImage& templ) {
+  constexpr size_t kSamples = 64;
+  const size_t pixels = static_cast<size_t>(templ.width()) * static_cast<size_t>(templ.height());
+  const size_t step = std::max<size_t>(1, pixels / kSamples);
+  std::vector<Color> colors;
+  colors.reserve(kSamples + 1);
+  for (size_t i = 0; i < pixels; i += step) {
+    colors.push_back(templ.At(static_cast<int32_t>(i % static_cast<size_t>(templ.width())),
+                              static_cast<int32_t>(i / static_cast<size_t>(templ.width()))));
   }
-  std::vector<Probe> rare;
-  std::vector<Probe> usual;
-  // Rows are stored bottom-up, so each row further down lies one stride earlier in memory.
-  const auto stride = static_cast<ptrdiff_t>(search.stride());
-  for (int32_t y = 0; y < templ.height(); ++y) {
-    for (int32_t x = 0; x < templ.width(); ++x) {
-      const Probe probe{-y * stride + 3 * x, templ.Row(y) + 3 * x};
-      (templ.At(x, y) == common ? usual : rare).push_back(probe);
+  std::sort(colors.begin(), colors.end());
+  Color common = 0;
+  size_t most = 0;
+  for (size_t i = 0; i < colors.size();) {
+    size_t end = i;
+    while (end < colors.size() && colors[end] == colors[i]) ++end;
+    if (end - i > most) {
+      most = end - i;
+      common = colors[i];
     }
+    i = end;
+  }
+  return common;
+}
+
+// The template's pixels (x, y) with those unlike its most common colour first, each group in
+// raster order. Flat areas of a screen tend to match a template's background, so a wrong
+// position shows itself sooner on the rare pixels. The order changes no answer: a position
+// passes exactly when its total number of failing pixels is within the allowance, whatever
+// order they are counted in.
+std::vector<Point> ProbePixels(const PixelImage& templ) {
+  const Color common = CommonColor(templ);
+  std::vector<Point> rare;
+  std::vector<Point> usual;
+  for (int32_t y = 0; y < templ.height(); ++y) {
+    for (int32_t x = 0; x < templ.width(); ++x) (templ.At(x, y) == common ? usual : rare).push_back({x, y});
   }
   rare.insert(rare.end(), usual.begin(), usual.end());
   return rare;
+}
+
+std::vector<Probe> ProbeOrder(const ImageView& search, const PixelImage& templ) {
+  // Rows are stored bottom-up, so each row further down lies one stride earlier in memory.
+  const auto stride = static_cast<ptrdiff_t>(search.stride());
+  std::vector<Probe> probes;
+  for (const Point p : ProbePixels(templ))
+    probes.push_back({-p.y * stride + 3 * p.x, templ.Row(p.y) + 3 * p.x});
+  return probes;
 }
 
 Point CentreAt(int32_t ox, int32_t oy, const PixelImage& templ) {
@@ -109,13 +141,267 @@ std::optional<Point> Scan(const ImageView& search, const PixelImage& templ, int3
   return std::nullopt;
 }
 
-// The probes step through the image's own rows, so a region that leaves the image (black
-// there) is searched as a copy. The scan's regions lie inside the frame.
+#if defined(__GNUC__)
+// Many positions at once: the vectors of GCC and clang, which become SSE2 on every x86-64
+// (mingw-w64 included) and the like elsewhere. Other compilers take the scalar scan.
+#define NIMBO_MATCH_VECTORS 1
+
+// The search region as three planes (blue, green, red), one byte a pixel, so that one load
+// holds one channel of many neighbouring positions. Each row is padded, so a vector of
+// positions starting at any position of the row reads inside the planes.
+class Planes {
+ public:
+  static constexpr int32_t kPad = 32;
+
+  // Reads the view once; outside its image it reads black, as a copy of it would. With
+  // `kShuffle` (processors with byte shuffles) sixteen pixels are split at a time.
+  template <bool kShuffle>
+  [[gnu::always_inline]] inline void Fill(const ImageView& view) {
+    width_ = view.width();
+    height_ = view.height();
+    stride_ = width_ + kPad;
+    plane_ = static_cast<size_t>(stride_) * static_cast<size_t>(height_);
+    if (bytes_.size() < 3 * plane_) bytes_.resize(3 * plane_);
+    ViewRows rows(view);
+    for (int32_t y = 0; y < height_; ++y) {
+      const uint8_t* src = rows.Row(y);
+      uint8_t* b = bytes_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
+      uint8_t* g = b + plane_;
+      uint8_t* r = g + plane_;
+      int32_t x = 0;
+      if constexpr (kShuffle) {
+        typedef uint8_t V16 __attribute__((vector_size(16)));
+        for (; x + 16 <= width_; x += 16) {
+          V16 in0, in1, in2;
+          std::memcpy(&in0, src + 3 * x, 16);
+          std::memcpy(&in1, src + 3 * x + 16, 16);
+          std::memcpy(&in2, src + 3 * x + 32, 16);
+          // Channel c of pixel j is byte 3j + c of the 48: the first 32 come from in0 and in1,
+          // the rest from in2.
+          constexpr V16 kFirst[3] = {{0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30},
+                                     {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31},
+                                     {2, 5, 8, 11, 14, 17, 20, 23, 26, 29}};
+          constexpr V16 kRest[3] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29},
+                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30},
+                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 19, 22, 25, 28, 31}};
+          uint8_t* out[3] = {b, g, r};
+#pragma GCC unroll 3
+          for (size_t c = 0; c < 3; ++c) {
+            const V16 channel = __builtin_shuffle(__builtin_shuffle(in0, in1, kFirst[c]), in2, kRest[c]);
+            std::memcpy(out[c] + x, &channel, 16);
+          }
+        }
+      }
+      for (; x < width_; ++x) {
+        b[x] = src[3 * x];
+        g[x] = src[3 * x + 1];
+        r[x] = src[3 * x + 2];
+      }
+    }
+  }
+  int32_t width() const {
+    return width_;
+  }
+  int32_t height() const {
+    return height_;
+  }
+  int32_t stride() const {
+    return stride_;
+  }
+  size_t plane() const {
+    return plane_;
+  }
+  const uint8_t* data() const {
+    return bytes_.data();
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;  // kept between searches: the wide ones would fault in fresh pages
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  int32_t stride_ = 0;
+  size_t plane_ = 0;
+};
+
+// The allowance up to which the byte counters of the vector scan cannot overflow: they are
+// clamped to allowed + 1 every kCheckEvery probes.
+constexpr int32_t kCheckEvery = 4;
+constexpr int32_t kMaxVectorAllowed = 255 - kCheckEvery - 1;
+
+struct PlaneProbe {
+  ptrdiff_t offset;  // from a position's first byte in the blue plane
+  uint8_t blue, green, red;
+};
+
+// Whether every lane of a comparison's result is set.
+template <typename V>
+[[gnu::always_inline]] inline bool AllLanes(const V& mask) {
+  uint64_t words[sizeof(V) / 8];
+  std::memcpy(words, &mask, sizeof words);
+  uint64_t all = ~uint64_t{0};
+  for (const uint64_t w : words) all &= w;
+  return all == ~uint64_t{0};
+}
+
+// The raster scan, N = sizeof(V) neighbouring positions of a row at a time. Each position's
+// misses are counted in its lane; a group is left once every lane is past the allowance. The
+// first lane (leftmost position) that ends within the allowance is the first match in raster
+// order, since every earlier group had none.
+template <typename V>
+[[gnu::always_inline]] inline std::optional<Point> VectorScan(const Planes& planes,
+                                                              std::span<const PlaneProbe> probes, int32_t tw,
+                                                              int32_t th, int32_t tolerance,
+                                                              int32_t allowed) {
+  constexpr auto kLanes = static_cast<int32_t>(sizeof(V));
+  // Each probe's colour in every lane, blue, green and red, read with unaligned loads: a
+  // container of the wider vectors would need an alignment its allocator need not give.
+  // Spread as the scan first reaches them: most searches are decided by their first probes.
+  std::vector<uint8_t> colors;
+  size_t spread = 0;
+  const auto spread_to = [&](size_t end) {
+    colors.resize(3 * sizeof(V) * end);
+    for (; spread < end; ++spread) {
+      uint8_t* c = colors.data() + 3 * sizeof(V) * spread;
+      std::memset(c, probes[spread].blue, sizeof(V));
+      std::memset(c + sizeof(V), probes[spread].green, sizeof(V));
+      std::memset(c + 2 * sizeof(V), probes[spread].red, sizeof(V));
+    }
+  };
+  spread_to(std::min<size_t>(probes.size(), static_cast<size_t>(allowed) + 16));
+  const V tol = V{} + static_cast<uint8_t>(std::min(tolerance, 255));
+  const V limit = V{} + static_cast<uint8_t>(allowed);
+  const V dead = V{} + static_cast<uint8_t>(allowed + 1);
+  V lane{};
+  for (int32_t i = 0; i < kLanes; ++i) lane[i] = static_cast<uint8_t>(i);
+  const int32_t last_ox = planes.width() - tw;
+  const int32_t last_oy = planes.height() - th;
+  const size_t plane = planes.plane();
+  const size_t count = probes.size();
+  for (int32_t oy = 0; oy <= last_oy; ++oy) {
+    const uint8_t* row = planes.data() + static_cast<size_t>(oy) * static_cast<size_t>(planes.stride());
+    for (int32_t ox = 0; ox <= last_ox; ox += kLanes) {
+      const uint8_t* at = row + ox;
+      // Lanes past the row's last position start dead.
+      V misses{};
+      if (last_ox - ox < kLanes - 1) {
+        const V beyond = V{} + static_cast<uint8_t>(last_ox - ox);
+        misses = reinterpret_cast<V>(lane > beyond) & dead;
+      }
+      bool all_dead = false;
+      for (size_t k = 0; k < count; ++k) {
+        if (k == spread) spread_to(std::min(count, 2 * spread));
+        const uint8_t* q = at + probes[k].offset;
+        const uint8_t* c = colors.data() + 3 * sizeof(V) * k;
+        V b, g, r, tb, tg, tr;
+        std::memcpy(&b, q, sizeof b);
+        std::memcpy(&g, q + plane, sizeof g);
+        std::memcpy(&r, q + 2 * plane, sizeof r);
+        std::memcpy(&tb, c, sizeof tb);
+        std::memcpy(&tg, c + sizeof(V), sizeof tg);
+        std::memcpy(&tr, c + 2 * sizeof(V), sizeof tr);
+        const V db = b > tb ? b - tb : tb - b;
+        const V dg = g > tg ? g - tg : tg - g;
+        const V dr = r > tr ? r - tr : tr - r;
+        V d = db > dg ? db : dg;
+        d = d > dr ? d : dr;
+        misses -= reinterpret_cast<V>(d > tol);  // a failing lane's mask is all ones: -1
+        const auto after = static_cast<int32_t>(k) - allowed;
+        if (after >= 0 && after % kCheckEvery == 0) {
+          misses = misses < dead ? misses : dead;
+          if (AllLanes(reinterpret_cast<V>(misses > limit))) {
+            all_dead = true;
+            break;
+          }
+        }
+      }
+      if (all_dead) continue;
+      for (int32_t i = 0; i < kLanes && ox + i <= last_ox; ++i) {
+        if (misses[i] <= allowed) return Point{ox + i + tw / 2, oy + th / 2};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+#if defined(__x86_64__) && !defined(_WIN32)
+// Twice the lanes where the processor has them. Not on Windows: mingw-w64 does not align the
+// stack for the wider registers.
+#define NIMBO_MATCH_AVX2 1
+__attribute__((target("avx2"))) std::optional<Point> VectorScanAvx2(const ImageView& search, Planes& planes,
+                                                                    std::span<const PlaneProbe> probes,
+                                                                    int32_t tw, int32_t th, int32_t tolerance,
+                                                                    int32_t allowed) {
+  typedef uint8_t V32 __attribute__((vector_size(32)));
+  planes.Fill<true>(search);
+  return VectorScan<V32>(planes, probes, tw, th, tolerance, allowed);
+}
+#endif
+
+std::optional<Point> VectorScanSse2(const ImageView& search, Planes& planes,
+                                    std::span<const PlaneProbe> probes, int32_t tw, int32_t th,
+                                    int32_t tolerance, int32_t allowed) {
+  typedef uint8_t V16 __attribute__((vector_size(16)));
+  planes.Fill<false>(search);
+  return VectorScan<V16>(planes, probes, tw, th, tolerance, allowed);
+}
+
+std::optional<Point> PlaneScan(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                               int32_t allowed) {
+  thread_local Planes planes;
+  const ptrdiff_t stride = search.width() + Planes::kPad;
+  std::vector<PlaneProbe> probes;
+  for (const Point p : ProbePixels(templ)) {
+    const uint8_t* t = templ.Row(p.y) + 3 * p.x;
+    probes.push_back({p.y * stride + p.x, t[0], t[1], t[2]});
+  }
+#ifdef NIMBO_MATCH_AVX2
+  if (__builtin_cpu_supports("avx2"))
+    return VectorScanAvx2(search, planes, probes, templ.width(), templ.height(), tolerance, allowed);
+#endif
+  return VectorScanSse2(search, planes, probes, templ.width(), templ.height(), tolerance, allowed);
+}
+#endif
+
+// The searches of the scan. Regions that leave the image (black there) are searched as a copy.
 std::optional<Point> ScanRegion(const ImageView& search, const PixelImage& templ, int32_t tolerance,
                                 int32_t allowed) {
-  if (search.valid() && !search.inside()) return Scan(search.Copy(), templ, tolerance, allowed);
+  if (!search.valid() || !templ.valid() || templ.width() > search.width() || templ.height() > search.height())
+    return std::nullopt;
+#ifdef NIMBO_MATCH_VECTORS
+  if (tolerance >= 0 && allowed <= kMaxVectorAllowed) return PlaneScan(search, templ, tolerance, allowed);
+#endif
+  if (!search.inside()) return Scan(search.Copy(), templ, tolerance, allowed);
   return Scan(search, templ, tolerance, allowed);
 }
+
+#if defined(__SSE2__)
+// Sixteen pixels through the colour test at once. Bit 3j of the result is set when pixel j of
+// the 48 bytes at `p` passes; `want` holds the colour's bytes repeated over 48 bytes.
+class SixteenPixels {
+ public:
+  SixteenPixels(const uint8_t color[3], int32_t tolerance)
+      : span_(_mm_set1_epi8(static_cast<char>(std::min(tolerance, 255)))) {
+    alignas(16) uint8_t bytes[48];
+    for (size_t i = 0; i < 48; ++i) bytes[i] = color[i % 3];
+    for (size_t i = 0; i < 3; ++i)
+      want_[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+  }
+  uint64_t Pass(const uint8_t* p) const {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      const __m128i d = _mm_or_si128(_mm_subs_epu8(a, want_[i]), _mm_subs_epu8(want_[i], a));
+      const __m128i near = _mm_cmpeq_epi8(_mm_subs_epu8(d, span_), _mm_setzero_si128());
+      bits |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(near))) << (16 * i);
+    }
+    return bits & (bits >> 1) & (bits >> 2) & 0x249249249249u;
+  }
+
+ private:
+  __m128i want_[3];
+  __m128i span_;
+};
+#endif
 
 }  // namespace
 
@@ -134,9 +420,16 @@ int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance) {
   const ChannelTest test(tolerance);
   const uint8_t want[3] = {BlueOf(color), GreenOf(color), RedOf(color)};
   int32_t count = 0;
+#if defined(__SSE2__)
+  const SixteenPixels sixteen(want, tolerance);
+#endif
   for (int32_t y = 0; y < image.height(); ++y) {
     const uint8_t* row = rows.Row(y);
-    for (int32_t x = 0; x < image.width(); ++x) count += test.Pixel(row + 3 * x, want) ? 1 : 0;
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 16 <= image.width(); x += 16) count += std::popcount(sixteen.Pass(row + 3 * x));
+#endif
+    for (; x < image.width(); ++x) count += test.Pixel(row + 3 * x, want) ? 1 : 0;
   }
   return count;
 }
@@ -155,20 +448,33 @@ std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tol
     const int64_t dy = int64_t{y} - anchor->y;
     return (dx < 0 ? -dx : dx) > max_distance || (dy < 0 ? -dy : dy) > max_distance;
   };
+  const auto add = [&](int32_t x, int32_t y) {
+    if (!anchor) {
+      anchor = Point{x, y};
+      box = {x, y, x, y};
+      return;
+    }
+    if (max_distance != 0 && too_far(x, y)) return;
+    box.left = std::min(box.left, x);
+    box.right = std::max(box.right, x);
+    box.top = std::min(box.top, y);
+    box.bottom = std::max(box.bottom, y);
+  };
+#if defined(__SSE2__)
+  const SixteenPixels sixteen(want, tolerance);
+#endif
   for (int32_t y = 0; y < image.height(); ++y) {
     const uint8_t* row = rows.Row(y);
-    for (int32_t x = 0; x < image.width(); ++x) {
-      if (!test.Pixel(row + 3 * x, want)) continue;
-      if (!anchor) {
-        anchor = Point{x, y};
-        box = {x, y, x, y};
-        continue;
-      }
-      if (max_distance != 0 && too_far(x, y)) continue;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y);
-      box.bottom = std::max(box.bottom, y);
+    int32_t x = 0;
+#if defined(__SSE2__)
+    // Most of a searched area is not the colour: sixteen pixels are passed over at once.
+    for (; x + 16 <= image.width(); x += 16) {
+      for (uint64_t bits = sixteen.Pass(row + 3 * x); bits != 0; bits &= bits - 1)
+        add(x + std::countr_zero(bits) / 3, y);
+    }
+#endif
+    for (; x < image.width(); ++x) {
+      if (test.Pixel(row + 3 * x, want)) add(x, y);
     }
   }
   if (!anchor) return std::nullopt;

@@ -1,7 +1,5 @@
 #include "screen/puzzle_id.h"
 
-#include <algorithm>
-
 #include "gfx/hash.h"
 #include "screen/clue_lines.h"
 #include "screen/match.h"
@@ -37,6 +35,17 @@ std::string PictureKey(const PixelImage& frame, Point origin) {
   return HashKey(hash);
 }
 
+std::unordered_map<std::string_view, int64_t> VoteCounts(const IndexedLines& lines,
+                                                         std::span<const std::string> clue_lines) {
+  // Every clue line's similar records, found through the index (the same records a comparison
+  // with every record accepts), each counting one vote for its key.
+  std::unordered_map<std::string_view, int64_t> votes;
+  for (const auto& similar : lines.index.SimilarEach(clue_lines, kVoteThreshold, lines.line_at)) {
+    for (const uint32_t r : similar) ++votes[LineKey(lines.line_at(r))];
+  }
+  return votes;
+}
+
 void VoteForPuzzle(platform::Files& files, const QuestionLines& questions, ScanResults& s) {
   // A vote forced without a highlight keeps the last vote point.
   if (!s.HighlightCenters.empty()) s.VotePoint = s.HighlightCenters.front();
@@ -44,28 +53,14 @@ void VoteForPuzzle(platform::Files& files, const QuestionLines& questions, ScanR
   s.VotePending = false;
   if (!file) return;
 
-  // The votes of each record that matches a clue line at all, sorted by its key, so that each
-  // line of the file finds its key's votes by a binary search. Only matching records' keys are
-  // kept.
-  struct Votes {
-    std::string key;
-    int32_t count;
-  };
-  std::vector<Votes> votes;
-  questions([&](std::string_view question) {
-    const std::string value = ValuePart(question);
-    int32_t count = 0;
-    for (const std::string& clue : s.ClueLines)
-      count += SignatureSimilar(value, clue, kVoteThreshold) ? 1 : 0;
-    if (count > 0) votes.push_back({std::string(LineKey(question)), count});
-  });
-  std::stable_sort(votes.begin(), votes.end(), [](const Votes& a, const Votes& b) { return a.key < b.key; });
-  const auto winner = VoteWinner(*file, [&](std::string_view key) {
-    auto it = std::lower_bound(votes.begin(), votes.end(), key,
-                               [](const Votes& v, std::string_view k) { return v.key < k; });
-    int64_t total = 0;
-    for (; it != votes.end() && it->key == key; ++it) total += it->count;
-    return total;
+  std::optional<std::string> winner;
+  questions([&](const IndexedLines& lines) {
+    // The keys are views into the lent lines: decide while they are lent.
+    const auto votes = VoteCounts(lines, s.ClueLines);
+    winner = VoteWinner(*file, [&](std::string_view key) {
+      const auto it = votes.find(key);
+      return it == votes.end() ? int64_t{0} : it->second;
+    });
   });
   if (!winner) return;
   s.PuzzleKey = *winner;

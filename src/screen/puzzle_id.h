@@ -4,12 +4,15 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "gfx/image.h"
 #include "platform/platform.h"
 #include "screen/model.h"
+#include "screen/signature_index.h"
 
 namespace nimbo {
 
@@ -17,12 +20,17 @@ namespace nimbo {
 // kMaxPuzzleFileBytes, all of which read as an empty file.
 std::optional<std::string> ReadPuzzleFile(platform::Files& files);
 
-// Calls `each` with the question line of every record of the question database, in order.
-// The database belongs to the engine; the vote only reads its lines.
-using QuestionLines = std::function<void(const std::function<void(std::string_view question)>& each)>;
+// Lends the question database as published, its lines with their index, to `use` for the length
+// of the call. The database belongs to the engine; the vote only reads it.
+using QuestionLines = std::function<void(const std::function<void(const IndexedLines& lines)>& use)>;
 
 // "0x%08x" of the hash of the picture region, or "unknown".
 std::string PictureKey(const PixelImage& frame, Point origin);
+
+// The votes by record key: how many pairs of a clue line and a record with that key are similar
+// at the vote's threshold. The keys are views into the lent lines.
+std::unordered_map<std::string_view, int64_t> VoteCounts(const IndexedLines& lines,
+                                                         std::span<const std::string> clue_lines);
 
 // Votes with every clue line against every record; the name with the most matches wins,
 // the earlier file line on a tie. Lowers VotePending.

@@ -177,38 +177,45 @@ namespace {
 // The loop over the records, written once and compiled for several processors: the misses are
 // counted millions of times per vote, with the popcount instruction where there is one, with a
 // vector one where there is that.
+// Whether record i (its rows and masks given) is similar to the query's screen line: excluded by
+// its misses, accepted when the masks count exactly, else decided by `literal`.
+template <typename Query, typename Decide>
+[[gnu::always_inline]] inline bool Accepts(size_t i, uint8_t record_rows, const uint64_t* record,
+                                           const Query& query, Decide&& literal) {
+  constexpr size_t kRows = SignatureIndex::kRows;
+  constexpr size_t kWords = SignatureIndex::kWords;
+  if (!query.any) return false;
+  if (record_rows == kLiteral) return literal(i, query);
+  const size_t c = std::min<size_t>(record_rows, query.rows);
+  const int allowed = query.allowed[c];
+  if (allowed < 0) return false;
+  // All words at once, without stopping early: a test after each word is taken about
+  // half the time and costs more in mispredictions than the counting it saves.
+  int misses = 0;
+  if (c == kRows) {
+    for (size_t k = 0; k < kWords * kRows; ++k) misses += std::popcount(query.tokens[k] & ~record[k]);
+  } else {
+    for (size_t w = 0; w < kWords; ++w) {
+      for (size_t k = 0; k < c; ++k)
+        misses += std::popcount(query.tokens[w * kRows + k] & ~record[w * kRows + k]);
+    }
+  }
+  if (misses > allowed) return false;
+  return query.exact[c] || literal(i, query);
+}
+
+// The loop over the records, written once and compiled for several processors: the misses are
+// counted millions of times per vote, with the popcount instruction where there is one, with a
+// vector one where there is that.
 template <typename Query, typename Decide>
 [[gnu::always_inline]] inline void ScanRecords(std::span<const uint8_t> rows, const uint64_t* masks,
                                                std::span<const Query> queries, Decide&& literal,
                                                std::vector<std::vector<uint32_t>>& out) {
-  constexpr size_t kRows = SignatureIndex::kRows;
-  constexpr size_t kWords = SignatureIndex::kWords;
+  constexpr size_t kRecordWords = SignatureIndex::kWords * SignatureIndex::kRows;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const uint8_t record_rows = rows[i];
-    const uint64_t* record = masks + i * kWords * kRows;
     for (size_t q = 0; q < queries.size(); ++q) {
-      const Query& query = queries[q];
-      if (!query.any) continue;
-      if (record_rows == kLiteral) {
-        if (literal(i, query)) out[q].push_back(static_cast<uint32_t>(i));
-        continue;
-      }
-      const size_t c = std::min<size_t>(record_rows, query.rows);
-      const int allowed = query.allowed[c];
-      if (allowed < 0) continue;
-      // All words at once, without stopping early: a test after each word is taken about
-      // half the time and costs more in mispredictions than the counting it saves.
-      int misses = 0;
-      if (c == kRows) {
-        for (size_t k = 0; k < kWords * kRows; ++k) misses += std::popcount(query.tokens[k] & ~record[k]);
-      } else {
-        for (size_t w = 0; w < kWords; ++w) {
-          for (size_t k = 0; k < c; ++k)
-            misses += std::popcount(query.tokens[w * kRows + k] & ~record[w * kRows + k]);
-        }
-      }
-      if (misses > allowed) continue;
-      if (query.exact[c] || literal(i, query)) out[q].push_back(static_cast<uint32_t>(i));
+      if (Accepts(i, rows[i], masks + i * kRecordWords, queries[q], literal))
+        out[q].push_back(static_cast<uint32_t>(i));
     }
   }
 }
@@ -266,6 +273,20 @@ std::vector<std::vector<uint32_t>> SignatureIndex::SimilarEach(std::span<const s
   for (const std::string& line : screen_lines) queries.emplace_back(line, threshold);
   std::vector<std::vector<uint32_t>> out(screen_lines.size());
   Scan(queries, out, line_at);
+  return out;
+}
+
+std::vector<uint32_t> SignatureIndex::SimilarAmong(std::span<const uint32_t> candidates,
+                                                   std::string_view screen_line, int32_t threshold,
+                                                   const LineAt& line_at) const {
+  const Query query(screen_line, threshold);
+  const auto literal = [&](size_t i, const Query& q) {
+    return SignatureSimilar(ValueView(line_at(i)), q.line, q.threshold);
+  };
+  std::vector<uint32_t> out;
+  for (const uint32_t i : candidates) {
+    if (Accepts(i, rows_[i], masks_.data() + size_t{i} * kWords * kRows, query, literal)) out.push_back(i);
+  }
   return out;
 }
 

@@ -45,6 +45,10 @@ class SignatureIndex {
   std::vector<std::vector<uint32_t>> SimilarEach(std::span<const std::string> screen_lines, int32_t threshold,
                                                  const LineAt& line_at) const;
 
+  // The records among `candidates`, in their order, for which SignatureSimilar is true.
+  std::vector<uint32_t> SimilarAmong(std::span<const uint32_t> candidates, std::string_view screen_line,
+                                     int32_t threshold, const LineAt& line_at) const;
+
   // The records whose KeyPart equals `key`, in database order.
   std::span<const uint32_t> RecordsOfKey(const std::string& key) const;
 
@@ -60,6 +64,14 @@ class SignatureIndex {
   // one word of all rows is read in one stretch.
   std::vector<uint64_t> masks_;
   std::unordered_map<std::string, std::vector<uint32_t>> by_key_;
+};
+
+// Question lines as a reader borrows them, with the index built over exactly these lines. Both
+// belong to the lender and stay unchanged for the call that lends them.
+struct IndexedLines {
+  size_t count = 0;
+  SignatureIndex::LineAt line_at;  // the question line of record i
+  const SignatureIndex& index;
 };
 
 }  // namespace nimbo

@@ -297,7 +297,7 @@ TEST_F(DecideTest, RunWorksFromItsStartCopies) {
   EXPECT_EQ(start.PuzzleKey, "P1");
   EXPECT_EQ(start.ClueLines, ctx.scan.ClueLines);
   EXPECT_EQ(start.ClueLineSelected, ctx.scan.ClueLineSelected);
-  EXPECT_EQ(start.records->size(), 2u);
+  EXPECT_EQ(start.records->list->size(), 2u);
   EXPECT_EQ(start.ScreenLayout, layout::kPuzzle);
   EXPECT_EQ(start.BoardRect, BoardRectAt({700, 500}));
   EXPECT_EQ(start.BoardOrigin, (Point{700, 500}));

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "engine/questions_file.h"
 #include "memory_files.h"
+#include "plain_question_lines.h"
 
 namespace nimbo::testing {
 namespace {
@@ -65,6 +67,27 @@ QuestionList ListOf(size_t n) {
   QuestionList list;
   for (size_t i = 0; i < n; ++i) list.Add("K:" + std::to_string(i), "A");
   return list;
+}
+
+// Line ends are looked for sixteen bytes at a time: against a plain split on random bytes whose
+// lines end anywhere within such a block.
+TEST(ReadQuestionFile, SplitsAsAPlainReaderOnRandomBytes) {
+  const uint32_t seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  const char ends[] = {'\r', '\n', '\0'};
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes;
+    const size_t size = rng() % 120;
+    for (size_t i = 0; i < size; ++i)
+      bytes += rng() % 12 == 0 ? ends[rng() % 3] : static_cast<char>('a' + static_cast<char>(rng() % 26));
+    const std::vector<std::string> lines = test::NonEmptyLines(bytes);
+    Pairs expected;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) expected.emplace_back(lines[i], lines[i + 1]);
+    QuestionList list;
+    ASSERT_EQ(ReadQuestionFile(bytes, list), !expected.empty()) << "round " << round;
+    ASSERT_EQ(PairsOf(list), expected) << "round " << round;
+  }
 }
 
 TEST(ReadQuestionFile, NoCompletePairEmptiesTheList) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/decision.h"
 #include "engine/signature_rows.h"
+#include "practice/big_database.h"
+#include "screen/reference_similar.h"
 
 namespace nimbo {
 namespace {
@@ -36,7 +40,7 @@ SolverSnapshot SnapshotOf(const SolverCase& c) {
   s.PuzzleKey = c.key;
   auto list = std::make_shared<QuestionList>();
   for (const auto& [q, a] : c.records) list->Add(q, a);
-  s.records = list;
+  s.records = std::make_shared<const IndexedQuestions>(list);
   s.ScreenLayout = c.screen_layout;
   // The board of a scan at origin (300, 200).
   s.BoardOrigin = {300, 200};
@@ -268,6 +272,63 @@ TEST(SolverThreadProc, PublishesBeforeLoweringBusy) {
   EXPECT_EQ(play.AnswerPoint(), (Point{200, 300}));
   EXPECT_EQ(play.AnswerText(), "KEPT");
   EXPECT_FALSE(play.SolverBusy.load());
+}
+
+// A run finds the records of its puzzle and the similar ones through the index: against the
+// run written plainly (every record's key, then the plain comparison in database order) on a
+// generated database, each screen line of seeded puzzles selected in turn, some thinned.
+TEST(Solve, AnswersAsThePlainRunOnAGeneratedDatabase) {
+  const uint32_t seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  const auto db = practice::MakeBigDatabase({.seed = 5, .records = 10000});
+  auto list = std::make_shared<QuestionList>();
+  for (const auto& r : db.records) list->Add(r.question, r.answer);
+  const auto records = std::make_shared<const IndexedQuestions>(list);
+  int answered = 0;
+  for (int round = 0; round < 20; ++round) {
+    const auto& puzzle = db.puzzles[rng() % db.puzzles.size()];
+    SolverSnapshot s;
+    s.ClueLines = puzzle.screen_lines;
+    // Drops every third token of one line now and then, so that lines fall short of the threshold.
+    std::string& line = s.ClueLines[rng() % s.ClueLines.size()];
+    if (rng() % 2) {
+      std::string thinned;
+      size_t token = 0;
+      for (size_t start = 0, end; (end = line.find_first_of("-,", start)) != std::string::npos;
+           start = end + 1) {
+        if (line[end] == ',' || ++token % 3 != 0) thinned += line.substr(start, end - start + 1);
+      }
+      line = thinned;
+    }
+    s.ClueLineSelected.assign(s.ClueLines.size(), false);
+    s.ClueLineSelected[rng() % s.ClueLines.size()] = true;
+    s.PuzzleKey = rng() % 10 ? puzzle.key : "Cove99999";
+    s.records = records;
+    s.ScreenLayout = layout::kPuzzle;
+    s.BoardRect = {-1000, -1000, 1000, 1000};
+
+    std::optional<std::string> expected;
+    bool expected_unanswered = false;
+    for (size_t i = 0; i < s.ClueLines.size() && !expected; ++i) {
+      if (!s.ClueLineSelected[i]) continue;
+      for (const auto& r : db.records) {
+        const size_t colon = r.question.find(':');
+        if (r.question.substr(0, colon) == s.PuzzleKey &&
+            test::ReferenceSimilar(r.question.substr(colon + 1), s.ClueLines[i], 70)) {
+          expected = r.answer;
+          break;
+        }
+      }
+      expected_unanswered = !expected;
+    }
+    std::atomic<bool> unanswered{false};
+    const SolverResult result = Engine::Solve(s, unanswered);
+    ASSERT_EQ(result.text, expected) << "round " << round << ", puzzle " << s.PuzzleKey;
+    ASSERT_EQ(unanswered.load(), expected_unanswered) << "round " << round;
+    answered += expected.has_value();
+  }
+  EXPECT_GT(answered, 5);
 }
 
 }  // namespace

@@ -5,31 +5,12 @@
 
 #include "engine/questions_file.h"
 #include "fuzz_helper.h"
-
-namespace {
-
-// The obvious reading: CR, LF and NUL end lines; non-empty lines pair up.
-std::vector<std::string> NonEmptyLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : bytes) {
-    if (c == '\r' || c == '\n' || c == '\0') {
-      if (!line.empty()) lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-}  // namespace
+#include "plain_question_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace nimbo;
   const std::string_view bytes = fuzz::AsText(data, size);
-  const std::vector<std::string> lines = NonEmptyLines(bytes);
+  const std::vector<std::string> lines = test::NonEmptyLines(bytes);
   QuestionList list;
   list.Add("stale", "record");
   const bool read = ReadQuestionFile(std::string(bytes), list);

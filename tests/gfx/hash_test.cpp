@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "gfx/hash.h"
+#include "pixel_util.h"
 
 namespace nimbo {
 namespace {
@@ -58,6 +60,26 @@ TEST(HashBitmap, PaddingIsNotHashedAndRowsGoTopFirst) {
   EXPECT_NE(HashOf(top_red), HashOf(top_blue));
   // Blue, green, red per pixel: swapping red and blue changes the bytes.
   EXPECT_NE(HashOf(ImageOf(1, 1, {MakeColor(0xFF, 0, 0)})), HashOf(ImageOf(1, 1, {MakeColor(0, 0, 0xFF)})));
+}
+
+// The hash runs several bytes at a time; it must equal the byte-by-byte steps on any picture.
+TEST(HashBitmap, EqualsTheStepsByteByByteOnRandomPictures) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  for (int round = 0; round < 200; ++round) {
+    PixelImage image(1 + static_cast<int32_t>(rng() % 40), 1 + static_cast<int32_t>(rng() % 12));
+    for (int32_t y = 0; y < image.height(); ++y) {
+      for (int32_t x = 0; x < image.width(); ++x) image.Set(x, y, rng() & 0xFFFFFFu);
+    }
+    uint32_t expected = kNoHash;
+    for (int32_t y = 0; y < image.height(); ++y) {
+      for (int32_t k = 0; k < 3 * image.width(); ++k) expected = Crc32Step(image.Row(y)[k], expected);
+    }
+    uint32_t hash = 0;
+    ASSERT_TRUE(HashBitmap(image, &hash));
+    ASSERT_EQ(hash, expected) << "round " << round << ", " << image.width() << "x" << image.height();
+  }
 }
 
 TEST(HashBitmap, InvalidImageGivesNoHash) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <random>
 
@@ -144,6 +146,51 @@ TEST(MatchTemplate, AgreesWithTheReferenceOnRandomImages) {
   }
 }
 
+// The matcher tests many neighbouring positions at once: wide images give rows of several such
+// groups and a ragged last one; flat backgrounds in the template's own colour keep positions
+// alive for many pixels; allowances near and past what its counters hold take both paths; and
+// regions leaving the image read black.
+TEST(MatchTemplate, AgreesWithTheReferenceOnWideAndFlatImages) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const Color flat = MakeColor(0xF0, 0xE8, 0xD0);
+  const Color palette[] = {flat, MakeColor(0xF0, 0xE8, 0xC8), MakeColor(0x20, 0x40, 0x60),
+                           MakeColor(0, 0, 0)};
+  for (int round = 0; round < 150; ++round) {
+    const bool noisy = pick(0, 1) == 1;
+    PixelImage search(pick(20, 140), pick(10, 50), flat);
+    for (int32_t y = 0; y < search.height(); ++y) {
+      for (int32_t x = 0; x < search.width(); ++x) {
+        if (noisy ? pick(0, 3) == 0 : pick(0, 60) == 0) search.Set(x, y, palette[pick(0, 3)]);
+      }
+    }
+    const int32_t tw = pick(1, 23), th = pick(1, 23);
+    PixelImage templ(tw, th, flat);
+    for (int n = pick(0, tw * th / 2); n > 0; --n)
+      templ.Set(pick(0, tw - 1), pick(0, th - 1), palette[pick(0, 3)]);
+    if (tw <= search.width() && th <= search.height() && pick(0, 1)) {
+      // Planted once or twice, so the first in raster order must win.
+      for (int n = pick(1, 2); n > 0; --n)
+        Paste(search, templ, pick(0, search.width() - tw), pick(0, search.height() - th));
+    }
+    const int32_t tolerance = pick(0, 3) == 0 ? pick(0, 300) : pick(0, 12);
+    const int32_t percent = pick(0, 3) == 0 ? pick(40, 100) : pick(0, 20);
+    // Now and then a region reaching past the image's edges.
+    const Rect rect = pick(0, 4) == 0 ? Rect{-pick(0, 5), -pick(0, 5), search.width() - 1 + pick(0, 5),
+                                             search.height() - 1 + pick(0, 5)}
+                                      : Rect{0, 0, search.width() - 1, search.height() - 1};
+    const ImageView view(search, rect);
+    const PixelImage copy = view.Copy();
+    ASSERT_EQ(MatchTemplate(view, templ, tolerance), ReferenceMatch(copy, templ, tolerance, std::nullopt))
+        << "round " << round << ", tolerance " << tolerance;
+    ASSERT_EQ(MatchTemplatePercent(view, templ, tolerance, percent),
+              ReferenceMatch(copy, templ, tolerance, percent))
+        << "round " << round << ", tolerance " << tolerance << ", " << percent << "%";
+  }
+}
+
 TEST(CountPixels, ToleranceTable) {
   const Color want = 0x35C6F6;  // red F6, green C6, blue 35
   struct Case {
@@ -186,6 +233,55 @@ TEST(ColorBounds, AnchorLimitsTheBox) {
   EXPECT_EQ(ColorBounds(image, MakeColor(0x22, 0x40, 0x60), 2, 0), (Rect{5, 1, 45, 7}));
   EXPECT_EQ(ColorBounds(image, MakeColor(1, 2, 3), 0, 0), std::nullopt);
   EXPECT_EQ(ColorBounds(PixelImage(), ink, 0, 0), std::nullopt);
+}
+
+// The colour counters pass over sixteen pixels at a time: against the plain loops on random
+// images whose rows hold several such groups and a ragged end.
+TEST(ColourCounters, AgreeWithThePlainLoopsOnRandomImages) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 300; ++round) {
+    const Color want = MakeColor(static_cast<uint8_t>(pick(0, 255)), static_cast<uint8_t>(pick(0, 255)),
+                                 static_cast<uint8_t>(pick(0, 255)));
+    const int32_t tolerance = pick(0, 4) == 0 ? pick(200, 300) : pick(0, 30);
+    PixelImage image(pick(1, 70), pick(1, 12));
+    for (int32_t y = 0; y < image.height(); ++y) {
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const auto near = [&](uint8_t c) {
+          return static_cast<uint8_t>(std::clamp(c + pick(-35, 35), 0, 255));
+        };
+        image.Set(x, y,
+                  pick(0, 2) ? MakeColor(near(RedOf(want)), near(GreenOf(want)), near(BlueOf(want)))
+                             : static_cast<Color>(rng() & 0xFFFFFF));
+      }
+    }
+    const int32_t distance = pick(0, 1) ? 0 : pick(1, 20);
+    int32_t count = 0;
+    std::optional<Point> anchor;
+    Rect box{};
+    for (int32_t y = 0; y < image.height(); ++y) {
+      for (int32_t x = 0; x < image.width(); ++x) {
+        if (!ColorMatches(image.At(x, y), want, tolerance)) continue;
+        ++count;
+        if (!anchor) {
+          anchor = Point{x, y};
+          box = {x, y, x, y};
+        } else if (distance == 0 ||
+                   (std::abs(x - anchor->x) <= distance && std::abs(y - anchor->y) <= distance)) {
+          box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                 std::max(box.bottom, y)};
+        }
+      }
+    }
+    ASSERT_EQ(CountPixels(image, want, tolerance), count) << "round " << round;
+    const auto bounds = ColorBounds(image, want, tolerance, distance);
+    ASSERT_EQ(bounds.has_value(), anchor.has_value()) << "round " << round;
+    if (bounds) {
+      ASSERT_EQ(*bounds, box) << "round " << round;
+    }
+  }
 }
 
 TEST(RectUtilities, IntegerHalvesTruncateTowardZero) {

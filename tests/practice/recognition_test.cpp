@@ -190,7 +190,7 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
       snapshot.ClueLines = world.ctx.scan.ClueLines;
       snapshot.ClueLineSelected = world.ctx.scan.ClueLineSelected;
       snapshot.PuzzleKey = p.name();
-      snapshot.records = records;
+      snapshot.records = std::make_shared<const IndexedQuestions>(records);
       snapshot.ScreenLayout = layout::kPuzzle;
       snapshot.BoardRect = BoardRectAt(world.screen.game.origin);
       snapshot.BoardOrigin = world.screen.game.origin;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace nimbo::test {
 
@@ -37,6 +39,23 @@ inline bool ReferenceSimilar(const std::string& a, const std::string& b, int32_t
   }
   if (total == 0) return false;
   return static_cast<float>(found) / static_cast<float>(total) * 100.0f >= static_cast<float>(threshold);
+}
+
+// The puzzle vote written the plain way: every clue line against every record in database order,
+// each similar pair one vote for the record's key (the text before the first ':', empty without
+// one; the value is the text after it, or the whole line when there is none or it is last).
+inline std::map<std::string, int64_t> ReferenceVote(const std::vector<std::string>& questions,
+                                                    const std::vector<std::string>& clue_lines) {
+  std::map<std::string, int64_t> votes;
+  for (const std::string& clue : clue_lines) {
+    for (const std::string& q : questions) {
+      const size_t colon = q.find(':');
+      const std::string key = colon == std::string::npos ? "" : q.substr(0, colon);
+      const std::string value = colon == std::string::npos || colon + 1 == q.size() ? q : q.substr(colon + 1);
+      if (ReferenceSimilar(value, clue, 75)) ++votes[key];
+    }
+  }
+  return votes;
 }
 
 }  // namespace nimbo::test
