@@ -1,6 +1,7 @@
 #include "gfx/match.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -13,6 +14,8 @@
 
 namespace nimbo {
 namespace {
+
+std::atomic<bool> g_sixteen_lanes_only{false};
 
 // The per-channel colour test on raw bytes. A negative tolerance passes nothing, so callers
 // settle that case before building one; 255 and above pass everything.
@@ -355,7 +358,7 @@ std::optional<Point> PlaneScan(const ImageView& search, const PixelImage& templ,
     probes.push_back({p.y * stride + p.x, t[0], t[1], t[2]});
   }
 #ifdef NIMBO_MATCH_AVX2
-  if (__builtin_cpu_supports("avx2"))
+  if (!g_sixteen_lanes_only.load(std::memory_order_relaxed) && __builtin_cpu_supports("avx2"))
     return VectorScanAvx2(search, planes, probes, templ.width(), templ.height(), tolerance, allowed);
 #endif
   return VectorScanSse2(search, planes, probes, templ.width(), templ.height(), tolerance, allowed);
@@ -479,6 +482,10 @@ std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tol
   }
   if (!anchor) return std::nullopt;
   return box;
+}
+
+void LimitMatchToSixteenLanes(bool limit) {
+  g_sixteen_lanes_only.store(limit, std::memory_order_relaxed);
 }
 
 void OutlineRect(PixelImage& image, const Rect& rect) {

@@ -22,6 +22,10 @@ int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance);
 // first match in raster order; 0 means no limit.
 std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tolerance, int32_t max_distance);
 
+// Keeps the matchers to sixteen positions at a time even where the processor could test more, so
+// tests reach that path on any machine (it is the only one the Windows build has).
+void LimitMatchToSixteenLanes(bool limit);
+
 // Draws a one-pixel pure green outline; parts outside the image are skipped.
 void OutlineRect(PixelImage& image, const Rect& rect);
 

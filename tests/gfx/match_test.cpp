@@ -109,7 +109,19 @@ TEST(MatchTemplatePercent, AllowanceTruncatesInSinglePrecision) {
   EXPECT_EQ(PercentMatchWithMisses(19, 36, 10), (Point{5 + 9, 2 + 9}));
 }
 
-TEST(MatchTemplate, AgreesWithTheReferenceOnRandomImages) {
+// The differential tests run on every matcher path this machine has: the widest, and sixteen
+// positions at a time (the Windows build's).
+class MatchLanes : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { LimitMatchToSixteenLanes(GetParam()); }
+  void TearDown() override { LimitMatchToSixteenLanes(false); }
+};
+INSTANTIATE_TEST_SUITE_P(Paths, MatchLanes, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Sixteen" : "Widest";
+                         });
+
+TEST_P(MatchLanes, AgreesWithTheReferenceOnRandomImages) {
   const uint32_t seed = test::FreshSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
@@ -150,7 +162,7 @@ TEST(MatchTemplate, AgreesWithTheReferenceOnRandomImages) {
 // groups and a ragged last one; flat backgrounds in the template's own colour keep positions
 // alive for many pixels; allowances near and past what its counters hold take both paths; and
 // regions leaving the image read black.
-TEST(MatchTemplate, AgreesWithTheReferenceOnWideAndFlatImages) {
+TEST_P(MatchLanes, AgreesWithTheReferenceOnWideAndFlatImages) {
   const uint32_t seed = test::FreshSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
