@@ -81,6 +81,23 @@ class Win32Fixture : public Fixture {
     return ToHandle(h);
   }
   void Hide(WindowHandle w) override { ShowWindow(ToHwnd(w), SW_HIDE); }
+  void Destroy(WindowHandle w) override { DestroyWindow(ToHwnd(w)); }
+  void Minimize(WindowHandle w) override { ShowWindow(ToHwnd(w), SW_MINIMIZE); }
+  // A press the system takes as the user's: it sets the key state as a real one does. It lands
+  // on no window of ours, so no window's count of presses changes.
+  void HoldPrimaryButton(bool down, Point at) override {
+    POINT was;
+    GetCursorPos(&was);
+    SetCursorPos(at.x, at.y);
+    const bool right = GetSystemMetrics(SM_SWAPBUTTON) != 0;  // as the core sends the primary button
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                          : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    SendInput(1, &in, sizeof(INPUT));
+    Pump();
+    SetCursorPos(was.x, was.y);
+  }
   std::vector<Received> TakeReceived(WindowHandle w) override {
     return std::exchange(received_[ToHwnd(w)], {});
   }
