@@ -86,6 +86,10 @@ class Win32Fixture : public Fixture {
   // A press the system takes as the user's: it sets the key state as a real one does. It lands
   // on no window of ours, so no window's count of presses changes.
   void HoldPrimaryButton(bool down, Point at) override {
+    // Input already sent reaches its window first, as it would before a hand could move: Wine
+    // routes a queued key to the window that has the focus when the key is read, and a press
+    // outside our windows takes the focus away.
+    Pump();
     POINT was;
     GetCursorPos(&was);
     SetCursorPos(at.x, at.y);
