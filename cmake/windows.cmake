@@ -101,7 +101,15 @@ if(NIMBO_TESTS)
     ${CMAKE_BINARY_DIR}/wineprefix-fresh)
   set_tests_properties(wine.app PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK wine_desktop)
-  set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play PROPERTIES
+  # The stuck-input table, shared with the simulated desktop; the driver asks the X server too.
+  add_executable(stuck_input ${CMAKE_SOURCE_DIR}/tests/conformance/stuck_input.cpp
+    ${CMAKE_SOURCE_DIR}/tests/wine/win32_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/wine/stuck_input_main.cpp)
+  target_include_directories(stuck_input PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(stuck_input PRIVATE nimbo_win32)
+  nimbo_windows_program(stuck_input)
+  add_test(NAME wine.stuck_input COMMAND ${NIMBO_WINE_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/wine/stuck_input.sh $<TARGET_FILE:stuck_input>)
+  set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play wine.stuck_input PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
 endif()
 

@@ -5,7 +5,7 @@
 #   wine_run.sh [--prefix DIR] [--size WxH] command [args...]   (a driver: it gets DISPLAY,
 #       WINEPREFIX and NIMBO_WINE, the wine loader, in its environment and starts what it needs)
 #
-# Installs what it needs from Debian when missing (wine64, xvfb, xdotool, imagemagick), starts
+# Installs what it needs from Debian when missing (wine64, xvfb, xdotool, xinput, imagemagick), starts
 # Xvfb on a free display and a wineserver for a Wine prefix kept inside the build folder (made
 # once, then reused), and on exit, whatever happened, ends every process it started, by id.
 # Exits with the program's status, or 77 (skipped) when Wine cannot start here.
@@ -35,6 +35,7 @@ need=()
 [ -x "$WINE_DIR/wine64" ] || need+=(wine64)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
+command -v xinput >/dev/null || need+=(xinput)
 command -v convert >/dev/null || need+=(imagemagick)
 if ((${#need[@]})); then
   echo "installing: ${need[*]}" >&2

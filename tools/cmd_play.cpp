@@ -37,6 +37,7 @@
 #include "sim/backend.h"
 #include "sim/image_canvas.h"
 #include "sim/program_window.h"
+#include "soak.h"
 #include "ui/bitmap_font.h"
 #include "ui/hint_display.h"
 #include "ui/main_window.h"
@@ -64,6 +65,9 @@ struct PlayOptions {
   int32_t play_time = 6;
   std::string out = "play";
   bool trace = false;
+  // A soak plays this many virtual minutes instead of a number of puzzles, reporting each period.
+  int32_t soak_minutes = 0;
+  int32_t period_minutes = 60;
 };
 
 class SilentSound : public platform::Sound {
@@ -309,6 +313,7 @@ class PlaySession {
   }
 
   bool Play() {
+    if (options_.soak_minutes > 0) return Soak();
     const uint64_t virtual_limit =
         sim_.clock.ElapsedMs() + kVirtualMsPerPuzzle * static_cast<uint64_t>(options_.puzzles);
     while (solved() < options_.puzzles) {
@@ -330,6 +335,76 @@ class PlaySession {
     }
     Observe();
     return solved() >= options_.puzzles;
+  }
+
+  // Plays for the soak's virtual time, one report line per period; false at the first period
+  // with a wrong word, without progress or with grown memory, or when play stops early.
+  bool Soak() {
+    PeakMemory memory;
+    if (!memory.resettable())
+      std::fprintf(stderr, "the peak memory cannot be reset here: the size at each period's end stands in\n");
+    const uint64_t period_ms = static_cast<uint64_t>(options_.period_minutes) * 60000;
+    const uint64_t start = sim_.clock.ElapsedMs();
+    const uint64_t end = start + static_cast<uint64_t>(options_.soak_minutes) * 60000;
+    std::vector<SoakPeriod> periods;
+    practice::GameStats before = browser_.game().stats();
+    for (uint64_t period_end = start + period_ms;; period_end += period_ms) {
+      const uint64_t until = std::min(period_end, end);
+      while (sim_.clock.ElapsedMs() < until && ctx_.play.AutoPlayOn &&
+             sim_.clock.ElapsedMs() - progress_ms_ <= kVirtualMsWithoutProgress &&
+             sim_.timers.RunNext(static_cast<uint32_t>(until - sim_.clock.ElapsedMs()))) {
+      }
+      if (sim_.clock.ElapsedMs() - progress_ms_ > kVirtualMsWithoutProgress) {
+        std::printf("[%s] soak failed: nothing changed in the game for %llu minutes\n",
+                    VirtualTime(sim_.clock.ElapsedMs()).c_str(),
+                    static_cast<unsigned long long>(kVirtualMsWithoutProgress / 60000));
+        SaveStuckScreen();
+        return false;
+      }
+      if (sim_.clock.ElapsedMs() < until && ctx_.play.AutoPlayOn) {
+        std::printf("[%s] soak failed: no timer left\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
+        return false;
+      }
+      // Nothing of a finished period is read again: the record of input sent would grow all day.
+      sim_.desktop.ClearSent();
+      const practice::GameStats& now = browser_.game().stats();
+      periods.push_back({now.puzzles_solved - before.puzzles_solved, now.words_right - before.words_right,
+                         now.words_wrong - before.words_wrong, memory.Take()});
+      before = now;
+      const SoakPeriod& p = periods.back();
+      const std::string at = VirtualTime(sim_.clock.ElapsedMs());
+      std::printf("[%s] period %zu: %d puzzles solved (%d in all), %d words right, %d wrong\n", at.c_str(),
+                  periods.size(), p.puzzles_solved, now.puzzles_solved, p.words_right, p.words_wrong);
+      // Memory is not virtual: it goes beside the real time, so that standard output repeats.
+      std::fprintf(stderr, "[%s] period %zu: peak memory %lld kB\n", at.c_str(), periods.size(),
+                   static_cast<long long>(p.peak_kb));
+      std::fflush(stdout);
+      std::fflush(stderr);
+      if (const std::string trouble = SoakTrouble(periods); !trouble.empty()) {
+        std::printf("[%s] soak failed: %s\n", at.c_str(), trouble.c_str());
+        return false;
+      }
+      if (!ctx_.play.AutoPlayOn) {
+        // The play-time limit ends auto-play at the next play-again screen; nothing else may.
+        const bool limit = !ctx_.settings.AlwaysPlayAgain;
+        std::printf("[%s] auto-play stopped%s\n", at.c_str(), limit ? " after the play-time limit" : "");
+        return limit;
+      }
+      if (sim_.clock.ElapsedMs() >= end) return true;
+    }
+  }
+
+  // The whole simulated screen, for a look at what the program was stuck on.
+  void SaveStuckScreen() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.out, ec);
+    const std::string path = (std::filesystem::path(options_.out) / "stuck.png").string();
+    std::string error;
+    if (linux_backend::SaveImageFile(path, sim_.desktop.Compose(), &error)) {
+      std::printf("screen when stuck: %s\n", path.c_str());
+    } else {
+      std::printf("cannot write %s: %s\n", path.c_str(), error.c_str());
+    }
   }
 
   // Prints what changed in the game and keeps the first sight of each kind of moment.
@@ -355,7 +430,11 @@ class PlaySession {
       std::printf("[%s] overlay closed (%d)\n", now.c_str(), s.overlays_closed);
     }
     if (s.puzzles_solved != last_.puzzles_solved) {
-      std::printf("[%s] puzzle solved (%d of %d)\n", now.c_str(), s.puzzles_solved, options_.puzzles);
+      if (options_.soak_minutes > 0) {
+        std::printf("[%s] puzzle solved (%d)\n", now.c_str(), s.puzzles_solved);
+      } else {
+        std::printf("[%s] puzzle solved (%d of %d)\n", now.c_str(), s.puzzles_solved, options_.puzzles);
+      }
     }
     if (s.puzzles_opened != last_.puzzles_opened || s.words_right != last_.words_right ||
         s.words_wrong != last_.words_wrong || s.words_revealed != last_.words_revealed ||
@@ -421,11 +500,15 @@ class PlaySession {
 };
 
 int RunPlay(const Args& words) {
-  const ParsedArgs args(words, {{"puzzles"}, {"speed"}, {"play-time"}, {"out"}, {"trace", false}}, 0, 0);
+  const ParsedArgs args(
+      words, {{"puzzles"}, {"speed"}, {"play-time"}, {"out"}, {"trace", false}, {"soak"}, {"period"}}, 0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
   options.speed = IntOption(args, "speed", options.speed, 1, 10);
-  options.play_time = IntOption(args, "play-time", options.play_time, 0, 6);
+  options.soak_minutes = IntOption(args, "soak", 0, 1, 7 * 24 * 60);
+  options.period_minutes = IntOption(args, "period", options.period_minutes, 1, 24 * 60);
+  // A soak plays under the longest play-time limit, "24 hour", unless told otherwise.
+  options.play_time = IntOption(args, "play-time", options.soak_minutes > 0 ? 5 : options.play_time, 0, 6);
   if (const auto out = args.Get("out")) options.out = *out;
   options.trace = args.Has("trace");
 
@@ -442,8 +525,8 @@ int RunPlay(const Args& words) {
 }  // namespace
 
 NIMBO_COMMAND(play, "play",
-              "play [--puzzles N] [--speed S] [--play-time I] [--out DIR] [--trace]   let the program play "
-              "the practice game",
+              "play [--puzzles N] [--speed S] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
+              "[--period MINUTES]]   let the program play the practice game",
               RunPlay);
 
 }  // namespace nimbo::tool

@@ -88,8 +88,11 @@ bool Engine::ChangeCheck() {
   const size_t start_records = start_.records ? start_.records->list->size() : 0;
   const bool records_changed = start_records != questions_.size();
   const bool lines_changed = current_clue_lines_ != start_.ClueLines;
+  // The selection moving to another line of the same clue list is a new question: without this
+  // a run made before the selection settled would be the last one.
+  const bool selection_changed = current_clue_selected_ != start_.ClueLineSelected;
   return key_changed || state_changed || settings_changed || answer_requested || records_changed ||
-         lines_changed;
+         lines_changed || selection_changed;
 }
 
 std::vector<ActionCode> Engine::Decide(const StateString& state) {

@@ -109,8 +109,9 @@ struct Desktop::Impl {
 
   Point cursor;
   bool swapped = false;
-  std::array<bool, 256> physical_down{};
-  std::array<bool, 256> synthetic_down{};
+  // One state per key and button, whoever pressed it: as on Windows, a release the program sends
+  // ends a press the user's hand made.
+  std::array<bool, 256> key_down{};
 
   PixelImage screen;
   // The part of the screen to compose again: where a window was invalidated, or all of it after
@@ -261,7 +262,7 @@ struct Desktop::Impl {
   // `button` is the physical one (key state reads it so); the window hears the logical one, as
   // Windows turns the physical right button into WM_LBUTTONDOWN when the user swapped them.
   void DeliverButton(int button, bool down) {
-    synthetic_down[button] = down;
+    key_down[button] = down;
     const int logical = swapped ? (button == vk::kLButton ? vk::kRButton : vk::kLButton) : button;
     Window* win = MouseTarget();
     if (win == nullptr) return;
@@ -380,7 +381,7 @@ void Desktop::Invalidate(WindowHandle w) {
 }
 
 void Desktop::SetPhysicalKey(int vk, bool down) {
-  if (vk >= 0 && vk < 256) impl_->physical_down[vk] = down;
+  if (vk >= 0 && vk < 256) impl_->key_down[vk] = down;
 }
 
 void Desktop::SetSwapButtons(bool swapped) {
@@ -551,7 +552,7 @@ void Desktop::SendMouse(const platform::MouseEvent& e) {
 void Desktop::SendKeys(std::span<const platform::KeyEvent> events) {
   for (const platform::KeyEvent& e : events) {
     sent_.push_back({true, {}, e, impl_->cursor});
-    impl_->synthetic_down[e.vk & 0xFF] = !e.key_up;
+    impl_->key_down[e.vk & 0xFF] = !e.key_up;
     Window* win = impl_->Find(impl_->foreground);
     if (win == nullptr || win->client == nullptr) continue;
     impl_->Invalidate(*win);
@@ -561,7 +562,7 @@ void Desktop::SendKeys(std::span<const platform::KeyEvent> events) {
 
 uint16_t Desktop::AsyncKeyState(int vk) {
   if (vk < 0 || vk >= 256) return 0;
-  return impl_->physical_down[vk] || impl_->synthetic_down[vk] ? 0x8000 : 0;
+  return impl_->key_down[vk] ? 0x8000 : 0;
 }
 
 Point Desktop::CursorPos() {

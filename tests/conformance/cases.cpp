@@ -224,6 +224,29 @@ void TypedKeysArriveInOrder(Fixture& fx, Outcome& f) {
   Expect(f, got == want, "keys received " + Str(got) + ", sent " + Str(want));
 }
 
+void SentReleaseEndsTheUsersHold(Fixture& fx, Outcome& f) {
+  auto p = fx.platform();
+  const WinRect rect{200, 150, 360, 270};
+  MakeTopLevel(fx, "NimboConfHold", "hold", rect);
+  fx.Settle();
+  const Point aside{rect.right + 40, rect.bottom + 40};  // over none of the windows
+  fx.HoldPrimaryButton(true, aside);
+  fx.Settle();
+  Expect(f, (p.input->AsyncKeyState(vk::kLButton) & 0x8000) != 0,
+         "the user's hold does not show in the key state");
+  // A click of the program's while the user holds the button: one state per button, so its
+  // release ends the hold as far as anyone can tell.
+  p.input->SendMouse({0, 0, mouse_flags::kLeftDown});
+  p.input->SendMouse({0, 0, mouse_flags::kLeftUp});
+  fx.Settle();
+  Expect(f, (p.input->AsyncKeyState(vk::kLButton) & 0x8000) == 0,
+         "the button still reads down after a release was sent during the user's hold");
+  fx.HoldPrimaryButton(false, aside);
+  fx.Settle();
+  Expect(f, (p.input->AsyncKeyState(vk::kLButton) & 0x8000) == 0,
+         "the button reads down after the user let go");
+}
+
 // --- Windows -------------------------------------------------------------------------------
 
 void FindWindowMatchesClassAndTitle(Fixture& fx, Outcome& f) {
@@ -347,6 +370,7 @@ const std::vector<Case>& Cases() {
       {"capture_shows_the_windows_pixels", CaptureShowsTheWindowsPixels},
       {"click_lands_where_aimed", ClickLandsWhereAimed},
       {"typed_keys_arrive_in_order", TypedKeysArriveInOrder},
+      {"sent_release_ends_the_users_hold", SentReleaseEndsTheUsersHold},
       {"find_window_matches_class_and_title", FindWindowMatchesClassAndTitle},
       {"window_from_point_finds_the_deepest_child", WindowFromPointFindsTheDeepestChild},
       {"foreground_follows_activation", ForegroundFollowsActivation},

@@ -41,6 +41,12 @@ class Fixture {
   // by hand); destroyed with the fixture.
   virtual platform::WindowHandle MakeWindow(const TestWindow& wanted) = 0;
   virtual void Hide(platform::WindowHandle w) = 0;
+  // What a user or the browser does to a window made by MakeWindow.
+  virtual void Destroy(platform::WindowHandle w) = 0;
+  virtual void Minimize(platform::WindowHandle w) = 0;
+  // The user's own hand presses (or lets go of) the primary button at `at`, a screen point over
+  // none of the fixture's windows, and leaves the cursor where it was.
+  virtual void HoldPrimaryButton(bool down, Point at) = 0;
   // Mouse buttons and keys received by the top-level window `w` and its children since the
   // last call, in order.
   virtual std::vector<Received> TakeReceived(platform::WindowHandle w) = 0;

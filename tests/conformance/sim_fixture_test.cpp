@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "conformance/fixture.h"
+#include "conformance/stuck_input.h"
 #include "linux/files.h"
 #include "sim/backend.h"
 
@@ -18,6 +19,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 namespace {
 
 using platform::WindowHandle;
+namespace vk = platform::vk;
 
 class SimFixture : public Fixture {
  public:
@@ -46,6 +48,12 @@ class SimFixture : public Fixture {
     return w;
   }
   void Hide(WindowHandle w) override { sim_.desktop.ShowWindow(w, false); }
+  void Destroy(WindowHandle w) override { sim_.desktop.DestroyWindow(w); }
+  void Minimize(WindowHandle w) override { sim_.desktop.SetMinimized(w, true); }
+  // The simulated hand holds the button without a message to any window.
+  void HoldPrimaryButton(bool down, Point /*at*/) override {
+    sim_.desktop.SetPhysicalKey(sim_.desktop.ButtonsSwapped() ? vk::kRButton : vk::kLButton, down);
+  }
   std::vector<Received> TakeReceived(WindowHandle w) override { return std::exchange(received_[w], {}); }
   void SetSwapButtons(bool swapped) override { sim_.desktop.SetSwapButtons(swapped); }
   void SetTimerHandler(std::function<void(int)> handler) override { handler_ = std::move(handler); }
@@ -96,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Platform, SimConformance, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST(SimStuckInput, NoFaultAtAnyPointLeavesAButtonOrKeyDown) {
+  int runs = 0;
+  RunStuckInput([] { return std::make_unique<SimFixture>(); }, {},
+                [&runs](const std::string& run, const Outcome& outcome) {
+                  ++runs;
+                  for (const std::string& f : outcome.failures) ADD_FAILURE() << run << ": " << f;
+                });
+  EXPECT_GT(runs, 40);
+}
 
 }  // namespace
 }  // namespace nimbo::conformance

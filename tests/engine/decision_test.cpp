@@ -236,11 +236,14 @@ TEST_F(DecideTest, ChangesThatStartANewRun) {
        true},
       {"clue line text", [](DecideTest& t) { t.ctx.scan.ClueLines[0] = kLineC; }, true},
       {"clue line count", [](DecideTest& t) { t.ctx.scan.ClueLines.push_back(kLineC); }, true},
+      // A run made while the selection was still on the old line answered that line: the
+      // selection settling on another one asks again (the practice game's Music puzzle stuck on
+      // this for good).
       {"selection only",
        [](DecideTest& t) {
          t.ctx.scan.ClueLineSelected = {true, false};
        },
-       false},
+       true},
       {"board only",
        [](DecideTest& t) {
          t.ctx.scan.BoardOrigin = {701, 500};

@@ -81,6 +81,27 @@ class Win32Fixture : public Fixture {
     return ToHandle(h);
   }
   void Hide(WindowHandle w) override { ShowWindow(ToHwnd(w), SW_HIDE); }
+  void Destroy(WindowHandle w) override { DestroyWindow(ToHwnd(w)); }
+  void Minimize(WindowHandle w) override { ShowWindow(ToHwnd(w), SW_MINIMIZE); }
+  // A press the system takes as the user's: it sets the key state as a real one does. It lands
+  // on no window of ours, so no window's count of presses changes.
+  void HoldPrimaryButton(bool down, Point at) override {
+    // Input already sent reaches its window first, as it would before a hand could move: Wine
+    // routes a queued key to the window that has the focus when the key is read, and a press
+    // outside our windows takes the focus away.
+    Pump();
+    POINT was;
+    GetCursorPos(&was);
+    SetCursorPos(at.x, at.y);
+    const bool right = GetSystemMetrics(SM_SWAPBUTTON) != 0;  // as the core sends the primary button
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                          : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    SendInput(1, &in, sizeof(INPUT));
+    Pump();
+    SetCursorPos(was.x, was.y);
+  }
   std::vector<Received> TakeReceived(WindowHandle w) override {
     return std::exchange(received_[ToHwnd(w)], {});
   }
