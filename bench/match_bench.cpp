@@ -7,6 +7,7 @@
 #include <random>
 
 #include "../tests/gfx/reference_match.h"
+#include "gfx/match.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/match.h"
@@ -85,6 +86,8 @@ void BM_WideSearch(benchmark::State& state) {
     state.SkipWithError("fast and reference matchers disagree");
     return;
   }
+  // The figure is one search: the answers of earlier equal searches are not kept.
+  KeepMatchAnswers(false);
   for (auto _ : state) benchmark::DoNotOptimize(scene.Fast(percent));
   // Timed here as well so one run shows how much the fast matcher gains.
   const double fast = SecondsPerCall([&] { return scene.Fast(percent); }, 5);
@@ -94,6 +97,7 @@ void BM_WideSearch(benchmark::State& state) {
   state.counters["speedup"] = reference / fast;
   // Above 1 when searching the frame in place beats cutting the quadrant out first.
   state.counters["cut_over_view"] = cut / fast;
+  KeepMatchAnswers(true);
 }
 BENCHMARK(BM_WideSearch)->ArgsProduct({{0, 1}, {0, 10, 15}})->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 
 #include "app/game_screen.h"
 #include "gfx/hash.h"
+#include "gfx/match.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/model.h"
@@ -125,6 +126,17 @@ void BM_ScanPuzzleSteady(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(scene.screen.Scan());
 }
 BENCHMARK(BM_ScanPuzzleSteady)->Unit(benchmark::kMicrosecond);
+
+// The same scan with every search done afresh, as when each region changed since the last scan.
+void BM_ScanPuzzleSteadyFresh(benchmark::State& state) {
+  PuzzleScene scene;
+  if (!scene.ctx.scan.PuzzleKnown || scene.ctx.scan.ClueLines.size() != 6)
+    state.SkipWithError("scene not steady");
+  KeepMatchAnswers(false);
+  for (auto _ : state) benchmark::DoNotOptimize(scene.screen.Scan());
+  KeepMatchAnswers(true);
+}
+BENCHMARK(BM_ScanPuzzleSteadyFresh)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the one screen copy of the browser window that every scan starts with.
 void BM_SnapshotWindow(benchmark::State& state) {

@@ -68,21 +68,21 @@ void BrowserView::Paint(PixelImage& canvas) const {
   const int32_t page_w = area.width();
   const int32_t page_h = area.height();
   if (page_w <= 0 || page_h <= 0) return;
-  PixelImage page(page_w, page_h);
   if (zoom_percent_ == 100) {
-    DrawPage(game_, page);
-  } else {
-    // A zoomed page: every page pixel shows the game pixel under it at 100 %.
-    const int32_t w = std::max(page_w * 100 / zoom_percent_ + 1, 1);
-    const int32_t h = std::max(page_h * 100 / zoom_percent_ + 1, 1);
-    PixelImage unzoomed(w, h);
-    DrawPage(game_, unzoomed);
-    for (int32_t y = 0; y < page_h; ++y) {
-      for (int32_t x = 0; x < page_w; ++x) {
-        page.Set(
-            x, y,
-            unzoomed.At(std::min(x * 100 / zoom_percent_, w - 1), std::min(y * 100 / zoom_percent_, h - 1)));
-      }
+    DrawPageAt(game_, canvas, {area.left, area.top, area.right - 1, area.bottom - 1});
+    return;
+  }
+  // A zoomed page: every page pixel shows the game pixel under it at 100 %.
+  PixelImage page(page_w, page_h);
+  const int32_t w = std::max(page_w * 100 / zoom_percent_ + 1, 1);
+  const int32_t h = std::max(page_h * 100 / zoom_percent_ + 1, 1);
+  PixelImage unzoomed(w, h);
+  DrawPage(game_, unzoomed);
+  for (int32_t y = 0; y < page_h; ++y) {
+    for (int32_t x = 0; x < page_w; ++x) {
+      page.Set(
+          x, y,
+          unzoomed.At(std::min(x * 100 / zoom_percent_, w - 1), std::min(y * 100 / zoom_percent_, h - 1)));
     }
   }
   Blit(canvas, page, {area.left, area.top});

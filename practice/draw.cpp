@@ -1,6 +1,7 @@
 #include "practice/draw.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -465,8 +466,28 @@ PixelImage RenderGame(const Game& game, int32_t page_width) {
 }
 
 void DrawPage(const Game& game, PixelImage& page) {
-  FillRect(page, {0, 0, page.width() - 1, page.height() - 1}, kSiteBackground);
-  Blit(page, RenderGame(game, page.width()), {0, 0});
+  DrawPageAt(game, page, {0, 0, page.width() - 1, page.height() - 1});
+}
+
+void DrawPageAt(const Game& game, PixelImage& target, const Rect& area) {
+  const int32_t width = area.right - area.left + 1;
+  const int32_t height = area.bottom - area.top + 1;
+  if (width <= 0 || height <= 0) return;
+  // The game is at least as wide as the page, so it covers the page down to its own last row
+  // and the site's background shows only below it.
+  const PixelImage game_page = RenderGame(game, width);
+  const int32_t shown = std::min(height, game_page.height());
+  const int32_t left = std::max(0, -area.left);
+  const int32_t right = std::min(width, target.width() - area.left);
+  if (left < right) {
+    const size_t bytes = 3 * static_cast<size_t>(right - left);
+    for (int32_t y = std::max(0, -area.top); y < std::min(shown, target.height() - area.top); ++y) {
+      std::memcpy(target.Row(area.top + y) + 3 * static_cast<size_t>(area.left + left),
+                  game_page.Row(y) + 3 * static_cast<size_t>(left), bytes);
+    }
+  }
+  if (shown < height)
+    FillRect(target, {area.left, area.top + shown, area.right, area.bottom}, kSiteBackground);
 }
 
 }  // namespace nimbo::practice

@@ -13,6 +13,9 @@ PixelImage RenderGame(const Game& game, int32_t page_width = kPageWidth);
 // Paints the game on `page` with the game's top-left corner at the page's; a page larger than
 // 848 x 600 shows the site's background around it, a smaller one shows part of the game.
 void DrawPage(const Game& game, PixelImage& page);
+// As DrawPage on a page the size of `area` (inclusive corners) copied into `target` at the
+// area's corner, clipped to `target`, without the page between them.
+void DrawPageAt(const Game& game, PixelImage& target, const Rect& area);
 
 // Where the overlay button's words are drawn (the reference pictures are cut from them).
 Rect OverlayTextRect(OverlayKind kind);

@@ -72,6 +72,9 @@ def counter(name, key):
 scan, snap = ms("BM_ScanPuzzleSteady"), ms("BM_SnapshotWindow")
 line("scan", scan, snap, " (floor: the window snapshot every scan starts with; scan without it %s)" %
      (text(scan - snap) if scan and snap else "n/a"))
+fresh = ms("BM_ScanPuzzleSteadyFresh")
+if fresh:
+    print("  (the same scan with every search done afresh, no kept answers: %s)" % text(fresh))
 for kind in ("noise", "flat"):
     worst = None
     for percent in (0, 10, 15):

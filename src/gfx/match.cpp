@@ -16,6 +16,7 @@ namespace nimbo {
 namespace {
 
 std::atomic<bool> g_sixteen_lanes_only{false};
+std::atomic<bool> g_keep_answers{true};
 
 // The per-channel colour test on raw bytes. A negative tolerance passes nothing, so callers
 // settle that case before building one; 255 and above pass everything.
@@ -365,11 +366,109 @@ std::optional<Point> PlaneScan(const ImageView& search, const PixelImage& templ,
 }
 #endif
 
+// Recent searches with their answers. A search's answer depends only on the pixels of its region
+// and template and on its numbers, and the play loop searches the same unchanged regions tick
+// after tick, so an equal search takes the answer it had. Equality is byte for byte, never a
+// hash: the answer stays exactly what the search would find.
+class SearchMemo {
+ public:
+  static constexpr size_t kMaxEntries = 48;
+  static constexpr size_t kMaxBytes = size_t{8} << 20;
+
+  // The answer of an equal search seen before, if any.
+  const std::optional<Point>* Find(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                   int32_t allowed, bool sixteen) {
+    for (Entry& e : entries_) {
+      if (e.width != search.width() || e.height != search.height() || e.tolerance != tolerance ||
+          e.allowed != allowed || e.sixteen != sixteen || e.templ_width != templ.width() ||
+          e.templ_height != templ.height() || !SameTemplate(e, templ) || !SameRegion(e, search))
+        continue;
+      e.used = ++clock_;
+      return &e.answer;
+    }
+    return nullptr;
+  }
+
+  void Add(const ImageView& search, const PixelImage& templ, int32_t tolerance, int32_t allowed, bool sixteen,
+           std::optional<Point> answer) {
+    const size_t region_bytes =
+        3 * static_cast<size_t>(search.width()) * static_cast<size_t>(search.height());
+    const size_t templ_bytes = 3 * static_cast<size_t>(templ.width()) * static_cast<size_t>(templ.height());
+    if (region_bytes + templ_bytes > kMaxBytes / 4) return;
+    while (!entries_.empty() &&
+           (entries_.size() >= kMaxEntries || bytes_ + region_bytes + templ_bytes > kMaxBytes)) {
+      const auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                           [](const Entry& a, const Entry& b) { return a.used < b.used; });
+      bytes_ -= oldest->pixels.size();
+      entries_.erase(oldest);
+    }
+    Entry e{search.width(), search.height(), templ.width(), templ.height(), tolerance,
+            allowed,        sixteen,         answer,        ++clock_,       {}};
+    e.pixels.resize(region_bytes + templ_bytes);
+    uint8_t* out = e.pixels.data();
+    ViewRows rows(search);
+    for (int32_t y = 0; y < search.height(); ++y, out += 3 * static_cast<size_t>(search.width()))
+      std::memcpy(out, rows.Row(y), 3 * static_cast<size_t>(search.width()));
+    for (int32_t y = 0; y < templ.height(); ++y, out += 3 * static_cast<size_t>(templ.width()))
+      std::memcpy(out, templ.Row(y), 3 * static_cast<size_t>(templ.width()));
+    bytes_ += e.pixels.size();
+    entries_.push_back(std::move(e));
+  }
+
+ private:
+  struct Entry {
+    int32_t width, height, templ_width, templ_height, tolerance, allowed;
+    bool sixteen;
+    std::optional<Point> answer;
+    uint64_t used;
+    std::vector<uint8_t> pixels;  // the region's rows from the top, then the template's
+  };
+
+  static bool SameRegion(const Entry& e, const ImageView& search) {
+    const size_t row = 3 * static_cast<size_t>(search.width());
+    const uint8_t* stored = e.pixels.data();
+    ViewRows rows(search);
+    for (int32_t y = 0; y < search.height(); ++y, stored += row) {
+      if (std::memcmp(stored, rows.Row(y), row) != 0) return false;
+    }
+    return true;
+  }
+  static bool SameTemplate(const Entry& e, const PixelImage& templ) {
+    const size_t row = 3 * static_cast<size_t>(templ.width());
+    const uint8_t* stored =
+        e.pixels.data() + 3 * static_cast<size_t>(e.width) * static_cast<size_t>(e.height);
+    for (int32_t y = 0; y < templ.height(); ++y, stored += row) {
+      if (std::memcmp(stored, templ.Row(y), row) != 0) return false;
+    }
+    return true;
+  }
+
+  std::vector<Entry> entries_;
+  size_t bytes_ = 0;
+  uint64_t clock_ = 0;
+};
+
+std::optional<Point> ScanRegionFresh(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                     int32_t allowed);
+
 // The searches of the scan. Regions that leave the image (black there) are searched as a copy.
 std::optional<Point> ScanRegion(const ImageView& search, const PixelImage& templ, int32_t tolerance,
                                 int32_t allowed) {
   if (!search.valid() || !templ.valid() || templ.width() > search.width() || templ.height() > search.height())
     return std::nullopt;
+  if (!g_keep_answers.load(std::memory_order_relaxed))
+    return ScanRegionFresh(search, templ, tolerance, allowed);
+  thread_local SearchMemo memo;
+  // The lane setting is part of the key so that tests of each path reach that path.
+  const bool sixteen = g_sixteen_lanes_only.load(std::memory_order_relaxed);
+  if (const auto* answer = memo.Find(search, templ, tolerance, allowed, sixteen)) return *answer;
+  const auto answer = ScanRegionFresh(search, templ, tolerance, allowed);
+  memo.Add(search, templ, tolerance, allowed, sixteen, answer);
+  return answer;
+}
+
+std::optional<Point> ScanRegionFresh(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                     int32_t allowed) {
 #ifdef NIMBO_MATCH_VECTORS
   if (tolerance >= 0 && allowed <= kMaxVectorAllowed) return PlaneScan(search, templ, tolerance, allowed);
 #endif
@@ -486,6 +585,10 @@ std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tol
 
 void LimitMatchToSixteenLanes(bool limit) {
   g_sixteen_lanes_only.store(limit, std::memory_order_relaxed);
+}
+
+void KeepMatchAnswers(bool keep) {
+  g_keep_answers.store(keep, std::memory_order_relaxed);
 }
 
 void OutlineRect(PixelImage& image, const Rect& rect) {

@@ -26,6 +26,11 @@ std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tol
 // tests reach that path on any machine (it is the only one the Windows build has).
 void LimitMatchToSixteenLanes(bool limit);
 
+// Whether searches equal to a recent one (same region pixels, template and numbers) take its
+// answer instead of searching again; on by default. The answers are the same either way: this
+// lets a benchmark time the search itself.
+void KeepMatchAnswers(bool keep);
+
 // Draws a one-pixel pure green outline; parts outside the image are skipped.
 void OutlineRect(PixelImage& image, const Rect& rect);
 

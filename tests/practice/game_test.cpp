@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "gfx/geometry.h"
+#include "image_compare.h"
+#include "practice/draw.h"
 #include "practice/game.h"
 #include "practice/scenes.h"
 
@@ -382,6 +384,36 @@ TEST(PracticeGame, PlayTimeFollowsTheClockAcrossItsWrap) {
   game.Tick(0xFFFFF000u);
   game.Tick(0x1000u);
   EXPECT_EQ(game.stats().play_ms, 0x2000u);
+}
+
+// The browser view draws the page straight into its window: the same pixels as a page of the
+// area's size copied there, for pages wider, narrower, taller and shorter than the game, and for
+// areas that leave the picture.
+TEST(PracticeGame, PageDrawnInPlaceEqualsAPageCopiedThere) {
+  const Game game = Playing(0);
+  const Rect areas[] = {
+      {8, 80, 8 + kPageWidth - 1, 80 + kPageHeight - 1},  // the fitted window
+      {8, 80, 1031, 799},                                 // wider and taller than the game
+      {8, 80, 400, 300},                                  // part of the game
+      {-30, -20, 900, 700},                               // past every edge of the picture
+      {500, 700, 1200, 1000},                             // below the game only, clipped
+  };
+  for (const Rect& area : areas) {
+    const Color backdrop = MakeColor(1, 2, 3);
+    PixelImage expected(1040, 810, backdrop);
+    PixelImage page(area.right - area.left + 1, area.bottom - area.top + 1);
+    DrawPage(game, page);
+    for (int32_t y = 0; y < page.height(); ++y) {
+      for (int32_t x = 0; x < page.width(); ++x) {
+        if (expected.Contains(area.left + x, area.top + y))
+          expected.Set(area.left + x, area.top + y, page.At(x, y));
+      }
+    }
+    PixelImage actual(1040, 810, backdrop);
+    DrawPageAt(game, actual, area);
+    EXPECT_TRUE(test::ImagesEqual(actual, expected))
+        << area.left << "," << area.top << "," << area.right << "," << area.bottom;
+  }
 }
 
 }  // namespace
