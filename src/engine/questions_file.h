@@ -13,10 +13,11 @@
 
 namespace nimbo {
 
-// The largest question file read. The server's database is a few megabytes; a larger file is
-// refused before it is read, as one that cannot be opened is. Loaded, a file costs at most twice
-// its size (the list's offsets are 32-bit, so the limit must stay below 4 GiB).
-constexpr size_t kMaxQuestionFileBytes = size_t{64} << 20;
+// The largest question file read. The live database runs to about 100k records of 1.5 KB
+// (150 MB); a larger file is refused before it is read, as one that cannot be opened is. Loaded,
+// a file costs at most twice its size (the list's offsets are 32-bit, so the limit must stay
+// below 4 GiB).
+constexpr size_t kMaxQuestionFileBytes = size_t{256} << 20;
 
 // Replaces `list` with the records of the file's bytes: CR, LF (and NUL) end lines, empty
 // lines are skipped, non-empty lines pair up as question then answer, and a final question
