@@ -189,11 +189,28 @@ class Planes {
                                     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30},
                                     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 19, 22, 25, 28, 31}};
           uint8_t* out[3] = {b, g, r};
+#if defined(__clang__)
+          // Clang's shuffle takes its indices as constants, not as a vector.
+          (void)kFirst;
+          (void)kRest;
+          const V16 channels[3] = {
+              __builtin_shufflevector(__builtin_shufflevector(in0, in1, 0, 3, 6, 9, 12, 15, 18, 21, 24, 27,
+                                                              30, -1, -1, -1, -1, -1),
+                                      in2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29),
+              __builtin_shufflevector(__builtin_shufflevector(in0, in1, 1, 4, 7, 10, 13, 16, 19, 22, 25, 28,
+                                                              31, -1, -1, -1, -1, -1),
+                                      in2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30),
+              __builtin_shufflevector(__builtin_shufflevector(in0, in1, 2, 5, 8, 11, 14, 17, 20, 23, 26, 29,
+                                                              -1, -1, -1, -1, -1, -1),
+                                      in2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 19, 22, 25, 28, 31)};
+          for (size_t c = 0; c < 3; ++c) std::memcpy(out[c] + x, &channels[c], 16);
+#else
 #pragma GCC unroll 3
           for (size_t c = 0; c < 3; ++c) {
             const V16 channel = __builtin_shuffle(__builtin_shuffle(in0, in1, kFirst[c]), in2, kRest[c]);
             std::memcpy(out[c] + x, &channel, 16);
           }
+#endif
         }
       }
       for (; x < width_; ++x) {

@@ -1,8 +1,8 @@
 // The soak's verdict on its periods, and the peak-memory reading it rests on.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +48,12 @@ TEST(Soak, PeakMemoryFollowsEachPeriod) {
   ASSERT_GT(quiet, 0);
   constexpr size_t kBytes = 64u << 20;
   {
-    const std::unique_ptr<char[]> block(new char[kBytes]);
-    std::memset(block.get(), 1, kBytes);  // resident only once touched
-    EXPECT_EQ(static_cast<volatile char*>(block.get())[kBytes - 1], 1);
+    // Straight from the kernel and back: a sanitizer's allocator would keep a freed block resident.
+    void* block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    std::memset(block, 1, kBytes);  // resident only once touched
+    EXPECT_EQ(static_cast<volatile char*>(block)[kBytes - 1], 1);
+    munmap(block, kBytes);
   }
   // Gone again before the period ends, the block still counts in its peak...
   EXPECT_GE(memory.Take(), quiet + 60 * 1024) << "the period with 64 MiB touched";
