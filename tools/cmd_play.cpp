@@ -191,7 +191,7 @@ class PlaySession {
     std::printf("new games: %d\n", std::max(0, s.puzzles_opened - 1));
     std::printf("virtual time: %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
     // Real time differs from run to run; standard output repeats exactly.
-    std::fprintf(stderr, "real time: %.1f s\n", static_cast<double>(real_ms) / 1000.0);
+    std::fprintf(stderr, "real time: %.3f s\n", static_cast<double>(real_ms) / 1000.0);
   }
 
   int solved() const { return browser_.game().stats().puzzles_solved; }

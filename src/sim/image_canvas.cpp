@@ -8,6 +8,9 @@
 
 namespace nimbo::sim {
 
+// The stretch tests transparency on the three bytes at once.
+static_assert(ui::kTransparentWhite == MakeColor(255, 255, 255));
+
 void ImageCanvas::DrawTransparent(const PixelImage& picture, Point at) {
   for (int32_t y = 0; y < picture.height(); ++y) {
     for (int32_t x = 0; x < picture.width(); ++x) {
@@ -21,30 +24,54 @@ void ImageCanvas::StretchTransparent(const PixelImage& picture, Point at, int32_
   if (!picture.valid() || width < 1 || height < 1) return;
   const int64_t pw = picture.width();
   const int64_t ph = picture.height();
+  // Each target pixel averages the non-white pixels of its box [x0, x1) x [y0, y1); one whose
+  // box centre is white is left as it was. The hint display repaints the board picture at
+  // every blink, so the boxes are summed a source row at a time through raw rows.
+  struct Column {
+    int32_t x0, x1, cx;
+  };
+  std::vector<Column> columns(static_cast<size_t>(width));
+  for (int32_t tx = 0; tx < width; ++tx) {
+    const int32_t x0 = static_cast<int32_t>(tx * pw / width);
+    columns[static_cast<size_t>(tx)] = {x0, std::max(x0 + 1, static_cast<int32_t>((tx + 1) * pw / width)),
+                                        static_cast<int32_t>((2 * tx + 1) * pw / (2 * width))};
+  }
+  auto white = [](const uint8_t* p) { return (p[0] & p[1] & p[2]) == 0xFF; };
+  std::vector<uint32_t> sums(4 * static_cast<size_t>(width));  // blue, green, red, count
   for (int32_t ty = 0; ty < height; ++ty) {
     const int32_t y0 = static_cast<int32_t>(ty * ph / height);
     const int32_t y1 = std::max(y0 + 1, static_cast<int32_t>((ty + 1) * ph / height));
     const int32_t cy = static_cast<int32_t>((2 * ty + 1) * ph / (2 * height));
-    for (int32_t tx = 0; tx < width; ++tx) {
-      const int32_t x0 = static_cast<int32_t>(tx * pw / width);
-      const int32_t x1 = std::max(x0 + 1, static_cast<int32_t>((tx + 1) * pw / width));
-      const int32_t cx = static_cast<int32_t>((2 * tx + 1) * pw / (2 * width));
-      if (picture.At(cx, cy) == ui::kTransparentWhite) continue;
-      uint32_t red = 0, green = 0, blue = 0, count = 0;
-      for (int32_t y = y0; y < y1; ++y) {
-        for (int32_t x = x0; x < x1; ++x) {
-          const Color c = picture.At(x, y);
-          if (c == ui::kTransparentWhite) continue;
-          red += RedOf(c);
-          green += GreenOf(c);
-          blue += BlueOf(c);
-          ++count;
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int32_t y = y0; y < y1; ++y) {
+      const uint8_t* row = picture.Row(y);
+      uint32_t* sum = sums.data();
+      for (const Column& c : columns) {
+        for (const uint8_t* p = row + 3 * static_cast<size_t>(c.x0); p < row + 3 * static_cast<size_t>(c.x1);
+             p += 3) {
+          if (white(p)) continue;
+          sum[0] += p[0];
+          sum[1] += p[1];
+          sum[2] += p[2];
+          ++sum[3];
         }
+        sum += 4;
       }
-      // The centre pixel is not white, so count is at least 1.
+    }
+    const uint8_t* centre_row = picture.Row(cy);
+    const uint32_t* sum = sums.data();
+    for (int32_t tx = 0; tx < width; ++tx, sum += 4) {
+      const uint8_t* centre = centre_row + 3 * static_cast<size_t>(columns[static_cast<size_t>(tx)].cx);
+      if (white(centre)) continue;
+      // Enlarging, the centre can fall just past a one-pixel box whose pixel is white: the
+      // pixel then shows the centre's colour.
+      if (sum[3] == 0) {
+        Put(at.x + tx, at.y + ty, MakeColor(centre[2], centre[1], centre[0]));
+        continue;
+      }
       Put(at.x + tx, at.y + ty,
-          MakeColor(static_cast<uint8_t>(red / count), static_cast<uint8_t>(green / count),
-                    static_cast<uint8_t>(blue / count)));
+          MakeColor(static_cast<uint8_t>(sum[2] / sum[3]), static_cast<uint8_t>(sum[1] / sum[3]),
+                    static_cast<uint8_t>(sum[0] / sum[3])));
     }
   }
 }

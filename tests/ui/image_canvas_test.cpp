@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "gfx/pixel_util.h"
 #include "image_compare.h"
 #include "sim/image_canvas.h"
 
@@ -46,6 +49,76 @@ TEST(ImageCanvas, StretchAveragesAndKeepsWhiteTransparent) {
   PixelImage big = Picture({"gggg", "gggg"});
   ImageCanvas(big).StretchTransparent(Picture({"rw"}), {0, 0}, 4, 2);
   EXPECT_TRUE(test::ImagesEqual(big, Picture({"rrgg", "rrgg"})));
+  // Up by 3/2: the middle row's box is the white top pixel while its centre is the red one
+  // (this divided by zero); it shows the centre.
+  PixelImage column = Picture({"g", "g", "g"});
+  ImageCanvas(column).StretchTransparent(Picture({"w", "r"}), {0, 0}, 1, 3);
+  EXPECT_TRUE(test::ImagesEqual(column, Picture({"g", "r", "r"})));
+}
+
+// The stretch pixel by pixel: the reference for the row-summing one.
+void LiteralStretch(PixelImage& target, const PixelImage& picture, Point at, int32_t width, int32_t height) {
+  const int64_t pw = picture.width();
+  const int64_t ph = picture.height();
+  for (int32_t ty = 0; ty < height; ++ty) {
+    const int32_t y0 = static_cast<int32_t>(ty * ph / height);
+    const int32_t y1 = std::max(y0 + 1, static_cast<int32_t>((ty + 1) * ph / height));
+    const int32_t cy = static_cast<int32_t>((2 * ty + 1) * ph / (2 * height));
+    for (int32_t tx = 0; tx < width; ++tx) {
+      const int32_t x0 = static_cast<int32_t>(tx * pw / width);
+      const int32_t x1 = std::max(x0 + 1, static_cast<int32_t>((tx + 1) * pw / width));
+      const int32_t cx = static_cast<int32_t>((2 * tx + 1) * pw / (2 * width));
+      if (picture.At(cx, cy) == kWhite) continue;
+      uint32_t red = 0, green = 0, blue = 0, count = 0;
+      for (int32_t y = y0; y < y1; ++y) {
+        for (int32_t x = x0; x < x1; ++x) {
+          const Color c = picture.At(x, y);
+          if (c == kWhite) continue;
+          red += RedOf(c);
+          green += GreenOf(c);
+          blue += BlueOf(c);
+          ++count;
+        }
+      }
+      const Color shown =
+          count == 0 ? picture.At(cx, cy)
+                     : MakeColor(static_cast<uint8_t>(red / count), static_cast<uint8_t>(green / count),
+                                 static_cast<uint8_t>(blue / count));
+      if (target.Contains(at.x + tx, at.y + ty)) target.Set(at.x + tx, at.y + ty, shown);
+    }
+  }
+}
+
+TEST(ImageCanvas, StretchMatchesThePixelByPixelStretch) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  struct Case {
+    int32_t picture_w, picture_h, width, height;
+    Point at;
+  };
+  // The board picture shrunk into the display, enlarged, kept, odd ratios, and placed partly
+  // off the target.
+  const Case cases[] = {{612, 430, 210, 150, {5, 7}}, {40, 25, 210, 150, {0, 0}},
+                        {210, 150, 210, 150, {0, 0}}, {97, 61, 13, 58, {-4, 3}},
+                        {1, 1, 3, 2, {219, 159}},     {333, 7, 100, 20, {200, -10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.picture_w) + "x" + std::to_string(c.picture_h) + " to " +
+                 std::to_string(c.width) + "x" + std::to_string(c.height));
+    PixelImage picture(c.picture_w, c.picture_h);
+    for (int32_t y = 0; y < c.picture_h; ++y) {
+      for (int32_t x = 0; x < c.picture_w; ++x) {
+        // About a third white, in runs, as the board's empty squares are.
+        const bool white = (rng() % 3 == 0) || (x / 9 + y / 7) % 4 == 0;
+        picture.Set(x, y, white ? kWhite : static_cast<Color>(rng() & 0xFFFFFF));
+      }
+    }
+    PixelImage expected(220, 160, kGrey);
+    PixelImage actual = expected;
+    LiteralStretch(expected, picture, c.at, c.width, c.height);
+    ImageCanvas(actual).StretchTransparent(picture, c.at, c.width, c.height);
+    EXPECT_TRUE(test::ImagesEqual(actual, expected));
+  }
 }
 
 TEST(ImageCanvas, CopyAndFillAreClipped) {
