@@ -49,7 +49,12 @@ std::optional<Point> BrowserView::ToGame(Point window_pt) const {
 
 void BrowserView::DrawChrome(PixelImage& canvas) const {
   const Color frame = MakeColor(222, 225, 230);
-  FillRect(canvas, {0, 0, width_ - 1, height_ - 1}, frame);
+  // The frame shows around the page area; the page covers the rest.
+  const WinRect page = PageArea();
+  FillRect(canvas, {0, 0, width_ - 1, page.top - 1}, frame);
+  FillRect(canvas, {0, page.top, page.left - 1, height_ - 1}, frame);
+  FillRect(canvas, {page.right, page.top, width_ - 1, height_ - 1}, frame);
+  FillRect(canvas, {page.left, page.bottom, page.right - 1, height_ - 1}, frame);
   FillRect(canvas, {0, 0, width_ - 1, 0}, MakeColor(150, 155, 165));
   // One tab and the address bar.
   FillRoundRect(canvas, {12, 8, 252, 40}, 6, MakeColor(250, 250, 252));
@@ -62,14 +67,14 @@ void BrowserView::DrawChrome(PixelImage& canvas) const {
   FillRect(canvas, {0, kChromeTop - 1, width_ - 1, kChromeTop - 1}, MakeColor(190, 195, 205));
 }
 
-void BrowserView::Paint(PixelImage& canvas) const {
+void BrowserView::Paint(PixelImage& canvas) {
   DrawChrome(canvas);
   const WinRect area = PageArea();
   const int32_t page_w = area.width();
   const int32_t page_h = area.height();
   if (page_w <= 0 || page_h <= 0) return;
   if (zoom_percent_ == 100) {
-    DrawPageAt(game_, canvas, {area.left, area.top, area.right - 1, area.bottom - 1});
+    DrawPageAt(game_, canvas, {area.left, area.top, area.right - 1, area.bottom - 1}, game_page_);
     return;
   }
   // A zoomed page: every page pixel shows the game pixel under it at 100 %.

@@ -37,7 +37,7 @@ class BrowserView {
   Point ToWindow(Point game_point) const;
 
   // Draws the whole outer area; `canvas` has the view's size.
-  void Paint(PixelImage& canvas) const;
+  void Paint(PixelImage& canvas);
   // Input as the window messages give it: button is platform::vk::kLButton for the primary
   // button (whichever physical one the user chose).
   void MouseMove(Point window_pt);
@@ -58,6 +58,7 @@ class BrowserView {
   int zoom_percent_;
   bool ctrl_down_ = false;
   std::optional<Point> press_;
+  PixelImage game_page_;  // kept between paints, so its memory is reused
 };
 
 }  // namespace nimbo::practice

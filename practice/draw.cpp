@@ -51,9 +51,10 @@ Color Lift(Color c, bool hover) {
 }
 
 void DrawTopBar(PixelImage& page, std::string_view subtitle) {
-  for (int32_t x = 0; x < page.width(); ++x) {
-    FillRect(page, {x, 0, x, 59}, Mix(kTopBarLeft, kTopBarRight, std::min(x, kPageWidth) * 255 / kPageWidth));
-  }
+  for (int32_t x = 0; x < page.width(); ++x)
+    page.Set(x, 0, Mix(kTopBarLeft, kTopBarRight, std::min(x, kPageWidth) * 255 / kPageWidth));
+  for (int32_t y = 1; y < 59; ++y)
+    std::memcpy(page.Row(y), page.Row(0), 3 * static_cast<size_t>(page.width()));
   FillRect(page, {0, 59, page.width() - 1, 59}, MakeColor(10, 15, 35));
   ui::DrawText(page, 20, 14, "CROSSWORD COVE", kTitleColor, 2);
   ui::DrawText(page, 22, 38, subtitle, MakeColor(170, 185, 220), 1);
@@ -445,7 +446,18 @@ Rect OverlayTextRect(OverlayKind kind) {
 }
 
 PixelImage RenderGame(const Game& game, int32_t page_width) {
-  PixelImage page(std::max(page_width, kPageWidth), kPageHeight, kSiteBackground);
+  PixelImage page;
+  RenderGame(game, page_width, page);
+  return page;
+}
+
+void RenderGame(const Game& game, int32_t page_width, PixelImage& page) {
+  const int32_t width = std::max(page_width, kPageWidth);
+  if (page.width() == width && page.height() == kPageHeight) {
+    FillRect(page, {0, 0, width - 1, kPageHeight - 1}, kSiteBackground);
+  } else {
+    page = PixelImage(width, kPageHeight, kSiteBackground);
+  }
   switch (game.screen()) {
     case ScreenId::kSelection:
       DrawSelection(game, page);
@@ -462,20 +474,20 @@ PixelImage RenderGame(const Game& game, int32_t page_width) {
   }
   DrawHomeIcon(page);
   if (game.overlay() != OverlayKind::kNone) DrawOverlay(game, page);
-  return page;
 }
 
 void DrawPage(const Game& game, PixelImage& page) {
-  DrawPageAt(game, page, {0, 0, page.width() - 1, page.height() - 1});
+  PixelImage game_page;
+  DrawPageAt(game, page, {0, 0, page.width() - 1, page.height() - 1}, game_page);
 }
 
-void DrawPageAt(const Game& game, PixelImage& target, const Rect& area) {
+void DrawPageAt(const Game& game, PixelImage& target, const Rect& area, PixelImage& game_page) {
   const int32_t width = area.right - area.left + 1;
   const int32_t height = area.bottom - area.top + 1;
   if (width <= 0 || height <= 0) return;
   // The game is at least as wide as the page, so it covers the page down to its own last row
   // and the site's background shows only below it.
-  const PixelImage game_page = RenderGame(game, width);
+  RenderGame(game, width, game_page);
   const int32_t shown = std::min(height, game_page.height());
   const int32_t left = std::max(0, -area.left);
   const int32_t right = std::min(width, target.width() - area.left);

@@ -51,7 +51,9 @@ void FrameRect(PixelImage& image, const Rect& rect, int32_t thickness, Color col
   }
 }
 
-void FillRoundRect(PixelImage& image, const Rect& rect, int32_t radius, Color color) {
+// The corners' circle test, pixel by pixel; FillRoundRect gives the same pixels a row span at a
+// time where the corners cannot overlap.
+void FillRoundRectByPixel(PixelImage& image, const Rect& rect, int32_t radius, Color color) {
   for (int32_t y = rect.top; y <= rect.bottom; ++y) {
     for (int32_t x = rect.left; x <= rect.right; ++x) {
       // Distance from the nearest corner circle's centre, for pixels in a corner square.
@@ -63,6 +65,22 @@ void FillRoundRect(PixelImage& image, const Rect& rect, int32_t radius, Color co
       const int32_t dy = y - cy;
       if (dx * dx + dy * dy <= radius * radius) Plot(image, x, y, color);
     }
+  }
+}
+
+void FillRoundRect(PixelImage& image, const Rect& rect, int32_t radius, Color color) {
+  if (radius < 0 || rect.right - rect.left < 2 * radius || rect.bottom - rect.top < 2 * radius) {
+    FillRoundRectByPixel(image, rect, radius, color);
+    return;
+  }
+  for (int32_t y = rect.top; y <= rect.bottom; ++y) {
+    const int32_t cy =
+        y < rect.top + radius ? rect.top + radius : (y > rect.bottom - radius ? rect.bottom - radius : y);
+    const int32_t dy = y - cy;
+    // Within a row the corner test holds from the first pixel it holds for to the mirrored one.
+    int32_t inset = 0;
+    while (inset < radius && (radius - inset) * (radius - inset) + dy * dy > radius * radius) ++inset;
+    FillRect(image, {rect.left + inset, y, rect.right - inset, y}, color);
   }
 }
 
@@ -134,7 +152,9 @@ Color Scaled(Color color, int32_t num, int32_t den) {
 }
 
 void Darken(PixelImage& image, int32_t num, int32_t den) {
-  for (uint8_t& byte : image.bytes()) byte = Clamp(byte * num / den);
+  uint8_t scaled[256];
+  for (int32_t v = 0; v < 256; ++v) scaled[v] = Clamp(v * num / den);
+  for (uint8_t& byte : image.bytes()) byte = scaled[byte];
 }
 
 void DrawTextCentred(PixelImage& image, const Rect& rect, std::string_view text, Color color, int32_t scale) {

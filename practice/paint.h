@@ -13,6 +13,8 @@ void FillRect(PixelImage& image, const Rect& rect, Color color);
 void FrameRect(PixelImage& image, const Rect& rect, int32_t thickness, Color color);
 // Corners cut by a circle of `radius`.
 void FillRoundRect(PixelImage& image, const Rect& rect, int32_t radius, Color color);
+// The same, tested pixel by pixel (the reference for the row spans).
+void FillRoundRectByPixel(PixelImage& image, const Rect& rect, int32_t radius, Color color);
 // Every pixel whose centre lies within `radius` of the centre pixel's centre.
 void FillCircle(PixelImage& image, Point centre, int32_t radius, Color color);
 // Rows fade from `top` to `bottom`.

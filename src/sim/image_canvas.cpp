@@ -20,13 +20,16 @@ void ImageCanvas::DrawTransparent(const PixelImage& picture, Point at) {
   }
 }
 
-void ImageCanvas::StretchTransparent(const PixelImage& picture, Point at, int32_t width, int32_t height) {
-  if (!picture.valid() || width < 1 || height < 1) return;
+namespace {
+
+// Marks a target pixel the stretch leaves as it was.
+constexpr Color kUnchanged = 0xFF000000;
+
+// Each target pixel averages the non-white pixels of its box [x0, x1) x [y0, y1), or is
+// kUnchanged when its box centre is white. Boxes are summed a source row at a time.
+void Stretch(const PixelImage& picture, int32_t width, int32_t height, std::vector<Color>& out) {
   const int64_t pw = picture.width();
   const int64_t ph = picture.height();
-  // Each target pixel averages the non-white pixels of its box [x0, x1) x [y0, y1); one whose
-  // box centre is white is left as it was. The hint display repaints the board picture at
-  // every blink, so the boxes are summed a source row at a time through raw rows.
   struct Column {
     int32_t x0, x1, cx;
   };
@@ -37,6 +40,8 @@ void ImageCanvas::StretchTransparent(const PixelImage& picture, Point at, int32_
                                         static_cast<int32_t>((2 * tx + 1) * pw / (2 * width))};
   }
   auto white = [](const uint8_t* p) { return (p[0] & p[1] & p[2]) == 0xFF; };
+  out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  Color* shown = out.data();
   std::vector<uint32_t> sums(4 * static_cast<size_t>(width));  // blue, green, red, count
   for (int32_t ty = 0; ty < height; ++ty) {
     const int32_t y0 = static_cast<int32_t>(ty * ph / height);
@@ -60,18 +65,51 @@ void ImageCanvas::StretchTransparent(const PixelImage& picture, Point at, int32_
     }
     const uint8_t* centre_row = picture.Row(cy);
     const uint32_t* sum = sums.data();
-    for (int32_t tx = 0; tx < width; ++tx, sum += 4) {
+    for (int32_t tx = 0; tx < width; ++tx, sum += 4, ++shown) {
       const uint8_t* centre = centre_row + 3 * static_cast<size_t>(columns[static_cast<size_t>(tx)].cx);
-      if (white(centre)) continue;
-      // Enlarging, the centre can fall just past a one-pixel box whose pixel is white: the
-      // pixel then shows the centre's colour.
-      if (sum[3] == 0) {
-        Put(at.x + tx, at.y + ty, MakeColor(centre[2], centre[1], centre[0]));
-        continue;
+      if (white(centre)) {
+        *shown = kUnchanged;
+      } else if (sum[3] == 0) {
+        // Enlarging, the centre can fall just past a one-pixel box whose pixel is white: the
+        // pixel then shows the centre's colour.
+        *shown = MakeColor(centre[2], centre[1], centre[0]);
+      } else {
+        *shown = MakeColor(static_cast<uint8_t>(sum[2] / sum[3]), static_cast<uint8_t>(sum[1] / sum[3]),
+                           static_cast<uint8_t>(sum[0] / sum[3]));
       }
-      Put(at.x + tx, at.y + ty,
-          MakeColor(static_cast<uint8_t>(sum[2] / sum[3]), static_cast<uint8_t>(sum[1] / sum[3]),
-                    static_cast<uint8_t>(sum[0] / sum[3])));
+    }
+  }
+}
+
+// The hint display stretches the same board picture again at every blink; the last stretch of
+// each thread is kept and drawn again while the picture's pixels and the size are the same.
+struct LastStretch {
+  int32_t picture_width = 0;
+  int32_t picture_height = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> picture;
+  std::vector<Color> shown;
+};
+
+}  // namespace
+
+void ImageCanvas::StretchTransparent(const PixelImage& picture, Point at, int32_t width, int32_t height) {
+  if (!picture.valid() || width < 1 || height < 1) return;
+  thread_local LastStretch last;
+  if (last.picture_width != picture.width() || last.picture_height != picture.height() ||
+      last.width != width || last.height != height || last.picture != picture.bytes()) {
+    Stretch(picture, width, height, last.shown);
+    last.picture_width = picture.width();
+    last.picture_height = picture.height();
+    last.width = width;
+    last.height = height;
+    last.picture = picture.bytes();
+  }
+  const Color* shown = last.shown.data();
+  for (int32_t ty = 0; ty < height; ++ty) {
+    for (int32_t tx = 0; tx < width; ++tx, ++shown) {
+      if (*shown != kUnchanged) Put(at.x + tx, at.y + ty, *shown);
     }
   }
 }

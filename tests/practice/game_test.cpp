@@ -398,6 +398,9 @@ TEST(PracticeGame, PageDrawnInPlaceEqualsAPageCopiedThere) {
       {-30, -20, 900, 700},                               // past every edge of the picture
       {500, 700, 1200, 1000},                             // below the game only, clipped
   };
+  Game other;
+  other.ShowOverlay(OverlayKind::kContinue);
+  PixelImage game_page;
   for (const Rect& area : areas) {
     const Color backdrop = MakeColor(1, 2, 3);
     PixelImage expected(1040, 810, backdrop);
@@ -409,8 +412,11 @@ TEST(PracticeGame, PageDrawnInPlaceEqualsAPageCopiedThere) {
           expected.Set(area.left + x, area.top + y, page.At(x, y));
       }
     }
+    // The game page kept between draws first holds another screen, whose pixels must not show.
     PixelImage actual(1040, 810, backdrop);
-    DrawPageAt(game, actual, area);
+    DrawPageAt(other, actual, area, game_page);
+    actual = PixelImage(1040, 810, backdrop);
+    DrawPageAt(game, actual, area, game_page);
     EXPECT_TRUE(test::ImagesEqual(actual, expected))
         << area.left << "," << area.top << "," << area.right << "," << area.bottom;
   }

@@ -113,11 +113,18 @@ TEST(ImageCanvas, StretchMatchesThePixelByPixelStretch) {
         picture.Set(x, y, white ? kWhite : static_cast<Color>(rng() & 0xFFFFFF));
       }
     }
-    PixelImage expected(220, 160, kGrey);
-    PixelImage actual = expected;
-    LiteralStretch(expected, picture, c.at, c.width, c.height);
-    ImageCanvas(actual).StretchTransparent(picture, c.at, c.width, c.height);
-    EXPECT_TRUE(test::ImagesEqual(actual, expected));
+    auto check = [&](Point at) {
+      PixelImage expected(220, 160, kGrey);
+      PixelImage actual = expected;
+      LiteralStretch(expected, picture, at, c.width, c.height);
+      ImageCanvas(actual).StretchTransparent(picture, at, c.width, c.height);
+      EXPECT_TRUE(test::ImagesEqual(actual, expected));
+    };
+    check(c.at);
+    // The same picture again elsewhere (the kept stretch), then with one pixel changed.
+    check({c.at.x + 1, c.at.y});
+    picture.Set(c.picture_w / 2, c.picture_h / 2, picture.At(c.picture_w / 2, c.picture_h / 2) ^ 0x0F0F0F);
+    check(c.at);
   }
 }
 
