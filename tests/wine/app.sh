@@ -11,6 +11,7 @@
 # It packages the build, then runs itself through wine_run.sh with PREFIX made anew.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
 zip="$5/CrosswordNimbo-4.4-win64.zip"
 if [ -z "${NIMBO_WINE:-}" ]; then
   rm -rf "$5" "$6"
@@ -19,27 +20,14 @@ if [ -z "${NIMBO_WINE:-}" ]; then
   exec bash "$here/../../scripts/wine_run.sh" --prefix "$6" bash "$0" "$@"
 fi
 practice_exe=$2 probe_exe=$3 tool=$4 out=$5
-mkdir -p "$out/server/appdata"
+mkdir -p "$out"
 out=$(cd "$out" && pwd)
 exec > >(tee "$out/driver.log") 2>&1
 counters="$out/counters.txt"
 started=$(date +%s)
 
-log() { echo "[$(($(date +%s) - started)) s] $*"; }
-fail() {
-  log "FAIL: $*"
-  [ -f "$counters" ] && tr -d '\r' <"$counters" | sed 's/^/  /'
-  shot failure || true
-  exit 1
-}
-winpath() { echo "Z:${1//\//\\}"; }
+on_fail() { shot failure; }
 probe() { "$NIMBO_WINE" "$probe_exe" "$@" | tr -d '\r'; }
-counter() {
-  [ -f "$counters" ] || { echo 0; return; }
-  local v
-  v=$(tr -d '\r' <"$counters" | sed -n "s/^$1=//p")
-  echo "${v:-0}"
-}
 # One fact of the probe's info, e.g. `fact size` or `fact control 1003`.
 fact() { probe info | sed -n "s/^$* //p"; }
 # Retries a check for up to `tries` tenths of a second.
@@ -77,31 +65,7 @@ for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt
 done
 
 # The data files, served slowly at first so that the update check is seen under way.
-"$tool" practice data "$out/data" >/dev/null
-cp "$out/data/questions.txt" "$out/server/appdata/crosswordcove_hd.questions.txt"
-cp "$out/data/mps.txt" "$out/server/appdata/crosswordcove_hd.mps.txt"
-cp "$out/data/crosswordcove_hd.version.dat" "$out/server/appdata/crosswordcove_hd.version.dat"
-python3 -u - "$out/server" >"$out/server.log" 2>&1 <<'PY' &
-import functools, http.server, sys, time
-slowed = []
-class Slow(http.server.SimpleHTTPRequestHandler):
-    def do_GET(self):
-        if "version" in self.path and not slowed:
-            slowed.append(self.path)
-            time.sleep(10)
-        super().do_GET()
-handler = functools.partial(Slow, directory=sys.argv[1])
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-print("port", server.server_address[1], flush=True)
-server.serve_forever()
-PY
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/^port \([0-9]*\).*/\1/p' "$out/server.log" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || fail "the loopback server did not start"
+serve_practice_data "$tool" "$out" 10
 
 # The user's settings: fast play, the tray on, always on top; and where the data comes from.
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=1\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=Vorlix.wav\r\n[UPDATE]\r\nServerBase:=http://127.0.0.1:%s\r\n' \

@@ -4,6 +4,7 @@
 # written and the bug report folder saved. Screenshots of the dialogs go to OUT_DIR.
 # Run through wine_run.sh: dialogs.sh dialogs_host.exe Davovozo.dll instructions.html OUT_DIR OBJDUMP
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 host_exe=$1 dll=$2 help_page=$3 out=$4 objdump=$5
 rm -rf "$out"
 mkdir -p "$out/prog"
@@ -14,14 +15,10 @@ host="$prog/$(basename "$host_exe")"
 ini="$prog/Vorlix.ini"
 started=$(date +%s)
 
-log() { echo "[$(($(date +%s) - started)) s] $*"; }
-fail() {
-  log "FAIL: $*"
+on_fail() {
   for f in "$out"/*.log; do [ -f "$f" ] && { echo "--- $f"; sed 's/^/  /' "$f"; }; done
   [ -f "$out/controls.txt" ] && { echo "--- last controls"; sed 's/^/  /' "$out/controls.txt"; }
-  exit 1
 }
-winpath() { echo "Z:${1//\//\\}"; }
 
 # Waits up to 10 s for a command to succeed.
 wait_for() {

@@ -6,26 +6,14 @@
 # contact sheet in OUT_DIR.
 # Run through wine_run.sh: play.sh wine_play.exe NimboPractice.exe NIMBO_TOOL OUT_DIR
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 play_exe=$1 practice_exe=$2 tool=$3 out=$4
 rm -rf "$out"
-mkdir -p "$out/prog" "$out/server/appdata" "$out/shots"
+mkdir -p "$out/prog" "$out/shots"
 out=$(cd "$out" && pwd)
 counters="$out/counters.txt"
 started=$(date +%s)
 
-log() { echo "[$(($(date +%s) - started)) s] $*"; }
-fail() {
-  log "FAIL: $*"
-  [ -f "$counters" ] && tr -d '\r' <"$counters" | sed 's/^/  /'
-  sheet
-  exit 1
-}
-counter() {
-  [ -f "$counters" ] || { echo 0; return; }
-  local v
-  v=$(tr -d '\r' <"$counters" | sed -n "s/^$1=//p")
-  echo "${v:-0}"
-}
 shot_number=0
 shot() {
   shot_number=$((shot_number + 1))
@@ -38,21 +26,10 @@ sheet() {
   montage "$out"/shots/*.png -tile 4x -geometry 480x384+4+4 -background '#303030' "$out/contact_sheet.png" &&
     log "contact sheet: $out/contact_sheet.png"
 }
-winpath() { echo "Z:${1//\//\\}"; }
+on_fail() { sheet; }
 
 # The practice game's data files, served as the maker's server names them.
-"$tool" practice data "$out/data" >/dev/null
-cp "$out/data/questions.txt" "$out/server/appdata/crosswordcove_hd.questions.txt"
-cp "$out/data/mps.txt" "$out/server/appdata/crosswordcove_hd.mps.txt"
-cp "$out/data/crosswordcove_hd.version.dat" "$out/server/appdata/crosswordcove_hd.version.dat"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$out/server" >"$out/server.log" 2>&1 &
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$out/server.log" | head -n 1)
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-[ -n "$port" ] || fail "the loopback server did not start"
+serve_practice_data "$tool" "$out"
 
 # The program runs from a folder of its own: its settings and data files go beside it.
 cp "$play_exe" "$out/prog/"

@@ -1,0 +1,57 @@
+# shellcheck shell=bash
+# Helpers the Wine test drivers share; sourced, not run. The driver sets `started` (the clock its
+# log lines count from) and, where the practice game keeps its counter file, `counters`. It may
+# define `on_fail`, which fail runs last, to keep pictures or logs of what went wrong; whatever it
+# returns, fail exits 1.
+
+log() { echo "[$(($(date +%s) - started)) s] $*"; }
+fail() {
+  log "FAIL: $*"
+  [ -f "${counters:-}" ] && tr -d '\r' <"$counters" | sed 's/^/  /'
+  if declare -F on_fail >/dev/null; then on_fail || true; fi
+  exit 1
+}
+# Wine's drive Z: is the root of the Unix file system.
+winpath() { echo "Z:${1//\//\\}"; }
+# A counter of the practice game, 0 before it has written any.
+counter() {
+  [ -f "$counters" ] || { echo 0; return; }
+  local v
+  v=$(tr -d '\r' <"$counters" | sed -n "s/^$1=//p")
+  echo "${v:-0}"
+}
+
+# Serves the practice game's data files on loopback, named as the maker's server names them,
+# from DIR/server (log in DIR/server.log), and sets `port`. With DELAY_S the first request for a
+# version marker waits that long, so that a test sees the update check under way.
+#   serve_practice_data NIMBO_TOOL DIR [DELAY_S]
+serve_practice_data() {
+  local tool=$1 dir=$2 delay_s=${3:-0}
+  "$tool" practice data "$dir/data" >/dev/null
+  mkdir -p "$dir/server/appdata"
+  cp "$dir/data/questions.txt" "$dir/server/appdata/crosswordcove_hd.questions.txt"
+  cp "$dir/data/mps.txt" "$dir/server/appdata/crosswordcove_hd.mps.txt"
+  cp "$dir/data/crosswordcove_hd.version.dat" "$dir/server/appdata/crosswordcove_hd.version.dat"
+  python3 -u - "$dir/server" "$delay_s" >"$dir/server.log" 2>&1 <<'PY' &
+import functools, http.server, sys, time
+delay_s = float(sys.argv[2])
+slowed = []
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if delay_s > 0 and "version" in self.path and not slowed:
+            slowed.append(self.path)
+            time.sleep(delay_s)
+        super().do_GET()
+handler = functools.partial(Handler, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print("port", server.server_address[1], flush=True)
+server.serve_forever()
+PY
+  port=""
+  for _ in $(seq 100); do
+    port=$(sed -n 's/^port \([0-9]*\).*/\1/p' "$dir/server.log" | head -n 1)
+    [ -n "$port" ] && break
+    sleep 0.05
+  done
+  [ -n "$port" ] || fail "the loopback server did not start"
+}
