@@ -138,12 +138,13 @@ void BM_ScanPuzzleSteadyFresh(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanPuzzleSteadyFresh)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the one screen copy of the browser window that every scan starts with.
+// Baseline: the one screen copy of the browser window that every scan starts with, taken into
+// the last frame as the scan takes it.
 void BM_SnapshotWindow(benchmark::State& state) {
   PuzzleScene scene;
+  PixelImage frame;
   for (auto _ : state) {
-    const PixelImage frame =
-        SnapshotWindow(*scene.ctx.platform.windows, *scene.ctx.platform.screen, scene.browser);
+    SnapshotWindow(*scene.ctx.platform.windows, *scene.ctx.platform.screen, scene.browser, frame);
     benchmark::DoNotOptimize(frame.bytes().data());
   }
 }

@@ -39,6 +39,7 @@ class BrowserWindow : public sim::WindowClient {
 
   // sim::WindowClient
   void Paint(PixelImage& canvas) override { view_.Paint(canvas); }
+  bool PaintsEveryPixel() const override { return true; }
   void OnMouseMove(Point window_pt) override { view_.MouseMove(window_pt); }
   void OnMouseButton(int button, bool down, Point window_pt) override {
     view_.MouseButton(button, down, window_pt);

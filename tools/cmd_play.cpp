@@ -460,7 +460,7 @@ class PlaySession {
   void Keep(const std::string& caption) {
     if (std::find(kept_.begin(), kept_.end(), caption) != kept_.end() || moments_.size() >= 10) return;
     kept_.push_back(caption);
-    PixelImage seen = program_.screen().frame();
+    const PixelImage& seen = program_.screen().frame();
     if (!seen.valid()) return;
     const StateString& state = program_.display().state();
     std::vector<Rect> found;

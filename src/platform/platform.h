@@ -59,6 +59,9 @@ class ScreenSource {
   // Copies the inclusive screen rectangle; pixels outside the screen read as black.
   // An empty or inverted rectangle gives an invalid image.
   virtual PixelImage Capture(const Rect& screen_rect) = 0;
+  // The same into `out`; a backend may reuse out's memory when it has the size already (the
+  // scan takes one window-sized frame at every step).
+  virtual void CaptureInto(const Rect& screen_rect, PixelImage& out) { out = Capture(screen_rect); }
   virtual int32_t ScreenWidth() = 0;
   virtual int32_t ScreenHeight() = 0;
 };

@@ -189,7 +189,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
   const WinRect rect = a.previous_window_rect;
   const Rect search = SearchRect(a, scan.ScreenLayout, rect);
 
-  frame_ = SnapshotWindow(ws, io_.screen, window);
+  SnapshotWindow(ws, io_.screen, window, frame_);
   const PixelImage& frame = frame_;
 
   auto locate = [&](Point at, int32_t screen_layout) {

@@ -10,12 +10,15 @@ PixelImage CaptureRect(platform::WindowSystem& windows, platform::ScreenSource& 
   return CropBitmap(frame, rect);
 }
 
-PixelImage SnapshotWindow(platform::WindowSystem& windows, platform::ScreenSource& screen,
-                          platform::WindowHandle window) {
+void SnapshotWindow(platform::WindowSystem& windows, platform::ScreenSource& screen,
+                    platform::WindowHandle window, PixelImage& frame) {
   const auto window_rect = windows.WindowRect(window);
-  if (!window_rect) return PixelImage();
+  if (!window_rect) {
+    frame = PixelImage();
+    return;
+  }
   // Inclusive on purpose: the snapshot keeps the column and row just past the window, as it always has.
-  return screen.Capture(WindowRectTakenInclusive(*window_rect));
+  screen.CaptureInto(WindowRectTakenInclusive(*window_rect), frame);
 }
 
 std::optional<PixelImage> LoadTemplateBitmap(platform::Resources& resources, int id) {

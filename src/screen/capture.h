@@ -14,9 +14,10 @@ PixelImage CaptureRect(platform::WindowSystem& windows, platform::ScreenSource& 
                        const PixelImage& frame, platform::WindowHandle source, const Rect& rect);
 
 // A copy of the window's rectangle taken as inclusive, so it is one column wider and one row
-// taller than the window: the scan's frame. Invalid when the window has no rectangle.
-PixelImage SnapshotWindow(platform::WindowSystem& windows, platform::ScreenSource& screen,
-                          platform::WindowHandle window);
+// taller than the window: the scan's frame, taken into `frame`, whose memory the screen may
+// reuse. Invalid when the window has no rectangle.
+void SnapshotWindow(platform::WindowSystem& windows, platform::ScreenSource& screen,
+                    platform::WindowHandle window, PixelImage& frame);
 
 // A reference or skin bitmap from the program's resources, loaded at every use; nullopt for
 // an unknown id.

@@ -202,7 +202,7 @@ struct Desktop::Impl {
     if (!win.needs_paint && win.canvas.width() == w && win.canvas.height() == h) return;
     win.needs_paint = false;
     if (win.canvas.width() != w || win.canvas.height() != h) win.canvas = PixelImage(w, h);
-    FillImage(win.canvas, win.fill);
+    if (win.client == nullptr || !win.client->PaintsEveryPixel()) FillImage(win.canvas, win.fill);
     if (win.client != nullptr && win.canvas.valid()) win.client->Paint(win.canvas);
   }
 
@@ -231,7 +231,12 @@ struct Desktop::Impl {
     const WinRect clip = Intersect(damage, {0, 0, width, height});
     damage = {};
     if (IsEmpty(clip)) return screen;
-    FillArea(screen, clip, background);
+    // Top-level windows are opaque: under one that covers the damage no background shows.
+    const bool covered = std::any_of(top_level.begin(), top_level.end(), [&](WindowHandle h) {
+      const Window& win = *Find(h);
+      return Shown(win) && Intersect(clip, win.rect) == clip;
+    });
+    if (!covered) FillArea(screen, clip, background);
     for (auto it = top_level.rbegin(); it != top_level.rend(); ++it) {
       Window& win = *Find(*it);
       if (Shown(win)) Draw(win, clip);
@@ -498,23 +503,34 @@ WindowHandle Desktop::FindWindow(const std::string& class_name, const std::strin
 // --- platform::ScreenSource
 
 PixelImage Desktop::Capture(const Rect& r) {
+  PixelImage out;
+  CaptureInto(r, out);
+  return out;
+}
+
+void Desktop::CaptureInto(const Rect& r, PixelImage& out) {
   const int64_t w = static_cast<int64_t>(r.right) - r.left + 1;
   const int64_t h = static_cast<int64_t>(r.bottom) - r.top + 1;
-  if (w < 1 || h < 1 || w > kMaxCaptureSide || h > kMaxCaptureSide) return PixelImage();
-  PixelImage out(static_cast<int32_t>(w), static_cast<int32_t>(h), 0);
+  if (w < 1 || h < 1 || w > kMaxCaptureSide || h > kMaxCaptureSide) {
+    out = PixelImage();
+    return;
+  }
   const PixelImage& screen = impl_->Composed();
-  // The part of the rectangle on the screen is copied; the rest stays black.
   const int64_t left = std::max<int64_t>(r.left, 0);
   const int64_t right = std::min<int64_t>(r.right, screen.width() - 1);
   const int64_t top = std::max<int64_t>(r.top, 0);
   const int64_t bottom = std::min<int64_t>(r.bottom, screen.height() - 1);
-  if (left > right || top > bottom) return out;
+  // A rectangle wholly on the screen overwrites every pixel, so an image of its size is reused
+  // as it is; otherwise the part off the screen must read black and the image starts so.
+  const bool whole = left == r.left && right == r.right && top == r.top && bottom == r.bottom;
+  if (!whole || out.width() != w || out.height() != h)
+    out = PixelImage(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  if (left > right || top > bottom) return;
   const size_t bytes = 3 * static_cast<size_t>(right - left + 1);
   for (int64_t y = top; y <= bottom; ++y) {
     std::memcpy(out.Row(static_cast<int32_t>(y - r.top)) + 3 * static_cast<size_t>(left - r.left),
                 screen.Row(static_cast<int32_t>(y)) + 3 * static_cast<size_t>(left), bytes);
   }
-  return out;
 }
 
 int32_t Desktop::ScreenWidth() {

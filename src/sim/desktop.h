@@ -38,6 +38,9 @@ class WindowClient {
   // with the window's `fill` colour. Called only when the window was invalidated (see
   // Desktop::Invalidate), so a client that keeps no animation state paints once.
   virtual void Paint(PixelImage& canvas) = 0;
+  // True when Paint sets every pixel of the canvas, so the desktop need not fill it first (as a
+  // window that erases its own background).
+  virtual bool PaintsEveryPixel() const { return false; }
   virtual void OnMouseMove(Point /*window_pt*/) {}
   // button: platform::vk::kLButton for the primary button, kRButton for the other, as window
   // messages name them: with the buttons swapped the physical right button is kLButton.
@@ -255,6 +258,7 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
 
   // platform::ScreenSource
   PixelImage Capture(const Rect& screen_rect) override;
+  void CaptureInto(const Rect& screen_rect, PixelImage& out) override;
   int32_t ScreenWidth() override;
   int32_t ScreenHeight() override;
 

@@ -52,14 +52,20 @@ void Stretch(const PixelImage& picture, int32_t width, int32_t height, std::vect
       const uint8_t* row = picture.Row(y);
       uint32_t* sum = sums.data();
       for (const Column& c : columns) {
+        // Sums in registers, without branches: a white pixel adds nothing.
+        uint32_t blue = 0, green = 0, red = 0, count = 0;
         for (const uint8_t* p = row + 3 * static_cast<size_t>(c.x0); p < row + 3 * static_cast<size_t>(c.x1);
              p += 3) {
-          if (white(p)) continue;
-          sum[0] += p[0];
-          sum[1] += p[1];
-          sum[2] += p[2];
-          ++sum[3];
+          const uint32_t keep = white(p) ? 0 : 1;
+          blue += p[0] * keep;
+          green += p[1] * keep;
+          red += p[2] * keep;
+          count += keep;
         }
+        sum[0] += blue;
+        sum[1] += green;
+        sum[2] += red;
+        sum[3] += count;
         sum += 4;
       }
     }

@@ -69,6 +69,33 @@ TEST(PracticeBrowser, ZoomedPageIsFoundOnlyAfterTheProgramsCtrlZero) {
   EXPECT_EQ(world.screen.game.origin, world.Window(kPuzzleOrigin));
 }
 
+// The desktop does not fill the browser's canvas before it paints, so no pixel may be left
+// out: sizes larger, smaller and far smaller than the game, zoomed in and out.
+TEST(PracticeBrowser, ViewPaintsEveryPixel) {
+  struct Case {
+    int32_t width, height;
+    int zoom;
+  };
+  const Case cases[] = {{kFittedWidth, kFittedHeight, 100},
+                        {1100, 760, 100},
+                        {500, 300, 100},
+                        {12, 60, 100},
+                        {1100, 760, 70},
+                        {500, 300, 150}};
+  const Color unpainted = MakeColor(1, 254, 3);
+  for (const Case& c : cases) {
+    BrowserView view(PracticeWorld::DefaultSetup().game, c.width, c.height, c.zoom);
+    view.game().OpenPuzzle(0);
+    PixelImage canvas(c.width, c.height, unpainted);
+    view.Paint(canvas);
+    int left = 0;
+    for (int32_t y = 0; y < c.height; ++y) {
+      for (int32_t x = 0; x < c.width; ++x) left += canvas.At(x, y) == unpainted ? 1 : 0;
+    }
+    EXPECT_EQ(left, 0) << c.width << "x" << c.height << " at " << c.zoom << " %";
+  }
+}
+
 TEST(PracticeBrowser, ZoomKeysScaleThePageAndItsInput) {
   PracticeWorld world;
   using platform::KeyEvent;

@@ -58,7 +58,9 @@ class CaptureTest : public ::testing::Test {
 };
 
 TEST_F(CaptureTest, SnapshotIsTheWindowRectangleTakenInclusive) {
-  const PixelImage snap = SnapshotWindow(windows_, screen_, game_);
+  // The frame it is taken into holds an older picture of another size.
+  PixelImage snap(20, 10, MakeColor(1, 2, 3));
+  SnapshotWindow(windows_, screen_, game_, snap);
   ASSERT_EQ(snap.width(), 849);
   ASSERT_EQ(snap.height(), 601);
   EXPECT_EQ(snap.At(0, 0), client_.Expected(0, 0));
@@ -68,11 +70,32 @@ TEST_F(CaptureTest, SnapshotIsTheWindowRectangleTakenInclusive) {
   EXPECT_TRUE(ImagesEqual(snap, backend_.desktop.Capture({100, 50, 948, 650})));
 
   // A window that no longer exists leaves no snapshot behind.
-  EXPECT_FALSE(SnapshotWindow(windows_, screen_, game_ + 1000).valid());
+  PixelImage gone = snap;
+  SnapshotWindow(windows_, screen_, game_ + 1000, gone);
+  EXPECT_FALSE(gone.valid());
+}
+
+// The scan takes its frame into the last one. Every pixel is taken again, and the part of a
+// window off the screen reads black, not the older picture.
+TEST_F(CaptureTest, FrameTakenIntoTheLastOneHoldsOnlyTheNewPicture) {
+  PixelImage frame(849, 601, MakeColor(1, 2, 3));
+  client_.tag = 40;
+  backend_.desktop.Invalidate(game_);
+  SnapshotWindow(windows_, screen_, game_, frame);
+  EXPECT_TRUE(ImagesEqual(frame, backend_.desktop.Capture({100, 50, 948, 650})));
+
+  backend_.desktop.MoveWindow(game_, {-300, -200, 548, 400});
+  SnapshotWindow(windows_, screen_, game_, frame);
+  ASSERT_EQ(frame.width(), 849);
+  EXPECT_EQ(frame.At(0, 0), 0u);
+  EXPECT_EQ(frame.At(299, 199), 0u);
+  EXPECT_EQ(frame.At(300, 200), client_.Expected(300, 200));
+  EXPECT_TRUE(ImagesEqual(frame, backend_.desktop.Capture({-300, -200, 548, 400})));
 }
 
 TEST_F(CaptureTest, OnlyTheDesktopHandleReadsTheLiveScreen) {
-  const PixelImage frame = SnapshotWindow(windows_, screen_, game_);
+  PixelImage frame;
+  SnapshotWindow(windows_, screen_, game_, frame);
   const Rect rect{10, 20, 10, 20};
   const PixelImage before = CaptureRect(windows_, screen_, frame, game_, rect);
   ASSERT_EQ(before.width(), 1);
@@ -127,7 +150,8 @@ TEST_F(CaptureTest, ReferenceBitmapsAreReadAfreshFromTheFolder) {
 
 TEST_F(CaptureTest, SearchesAnswerInSourceCoordinates) {
   linux_backend::FolderResources folder(folder_.string());
-  PixelImage frame = SnapshotWindow(windows_, screen_, game_);
+  PixelImage frame;
+  SnapshotWindow(windows_, screen_, game_, frame);
   // A 19 x 19 piece of the window at (300, 200) as reference 157.
   WriteFile("157.bmp", EncodeBmp(CropBitmap(frame, {300, 200, 318, 218})));
   const Rect rect{250, 150, 400, 300};
@@ -140,7 +164,7 @@ TEST_F(CaptureTest, SearchesAnswerInSourceCoordinates) {
   // The tolerance is the caller's: shift every blue byte of the window by 2.
   client_.tag = 9;
   backend_.desktop.Invalidate(game_);
-  frame = SnapshotWindow(windows_, screen_, game_);
+  SnapshotWindow(windows_, screen_, game_, frame);
   EXPECT_EQ(FindBitmap(folder, frame, 157, rect, 0), std::nullopt);
   EXPECT_EQ(FindBitmap(folder, frame, 157, rect, 2), (Point{309, 209}));
 
