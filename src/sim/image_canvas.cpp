@@ -25,94 +25,125 @@ namespace {
 // Marks a target pixel the stretch leaves as it was.
 constexpr Color kUnchanged = 0xFF000000;
 
-// Each target pixel averages the non-white pixels of its box [x0, x1) x [y0, y1), or is
-// kUnchanged when its box centre is white. Boxes are summed a source row at a time.
-void Stretch(const PixelImage& picture, int32_t width, int32_t height, std::vector<Color>& out) {
-  const int64_t pw = picture.width();
-  const int64_t ph = picture.height();
+// A picture stretched to width x height: each target pixel averages the non-white pixels of
+// its box [x0, x1) x [y0, y1), or is kUnchanged when its box centre is white. The hint display
+// stretches the board picture again at every blink and after every scan, where only a few
+// rows changed, so the last picture and its stretch are kept and only the target rows whose
+// boxes or centres take a changed row are made again.
+class KeptStretch {
+ public:
+  const std::vector<Color>& Of(const PixelImage& picture, int32_t width, int32_t height) {
+    if (picture.width() != picture_.width() || picture.height() != picture_.height() || width != width_ ||
+        height != height_) {
+      Reset(picture, width, height);
+      for (int32_t ty = 0; ty < height_; ++ty) MakeRow(picture, ty);
+    } else {
+      std::vector<bool> changed(static_cast<size_t>(picture.height()));
+      const size_t row_bytes = 3 * static_cast<size_t>(picture.width());
+      bool any = false;
+      for (int32_t y = 0; y < picture.height(); ++y) {
+        changed[static_cast<size_t>(y)] = std::memcmp(picture.Row(y), picture_.Row(y), row_bytes) != 0;
+        any = any || changed[static_cast<size_t>(y)];
+      }
+      if (!any) return shown_;
+      for (int32_t ty = 0; ty < height_; ++ty) {
+        const Rows r = RowsOf(ty);
+        bool dirty = changed[static_cast<size_t>(r.cy)];
+        for (int32_t y = r.y0; y < r.y1 && !dirty; ++y) dirty = changed[static_cast<size_t>(y)];
+        if (dirty) MakeRow(picture, ty);
+      }
+    }
+    picture_ = picture;
+    return shown_;
+  }
+
+ private:
   struct Column {
     int32_t x0, x1, cx;
   };
-  std::vector<Column> columns(static_cast<size_t>(width));
-  for (int32_t tx = 0; tx < width; ++tx) {
-    const int32_t x0 = static_cast<int32_t>(tx * pw / width);
-    columns[static_cast<size_t>(tx)] = {x0, std::max(x0 + 1, static_cast<int32_t>((tx + 1) * pw / width)),
-                                        static_cast<int32_t>((2 * tx + 1) * pw / (2 * width))};
+  struct Rows {
+    int32_t y0, y1, cy;
+  };
+
+  void Reset(const PixelImage& picture, int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    picture_height_ = picture.height();
+    const int64_t pw = picture.width();
+    columns_.resize(static_cast<size_t>(width));
+    for (int32_t tx = 0; tx < width; ++tx) {
+      const int32_t x0 = static_cast<int32_t>(tx * pw / width);
+      columns_[static_cast<size_t>(tx)] = {x0, std::max(x0 + 1, static_cast<int32_t>((tx + 1) * pw / width)),
+                                           static_cast<int32_t>((2 * tx + 1) * pw / (2 * width))};
+    }
+    sums_.assign(4 * static_cast<size_t>(pw), 0);
+    prefix_.assign(4 * static_cast<size_t>(pw + 1), 0);
+    shown_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   }
-  auto white = [](const uint8_t* p) { return (p[0] & p[1] & p[2]) == 0xFF; };
-  out.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  Color* shown = out.data();
-  std::vector<uint32_t> sums(4 * static_cast<size_t>(width));  // blue, green, red, count
-  for (int32_t ty = 0; ty < height; ++ty) {
-    const int32_t y0 = static_cast<int32_t>(ty * ph / height);
-    const int32_t y1 = std::max(y0 + 1, static_cast<int32_t>((ty + 1) * ph / height));
-    const int32_t cy = static_cast<int32_t>((2 * ty + 1) * ph / (2 * height));
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int32_t y = y0; y < y1; ++y) {
-      const uint8_t* row = picture.Row(y);
-      uint32_t* sum = sums.data();
-      for (const Column& c : columns) {
-        // Sums in registers, without branches: a white pixel adds nothing.
-        uint32_t blue = 0, green = 0, red = 0, count = 0;
-        for (const uint8_t* p = row + 3 * static_cast<size_t>(c.x0); p < row + 3 * static_cast<size_t>(c.x1);
-             p += 3) {
-          const uint32_t keep = white(p) ? 0 : 1;
-          blue += p[0] * keep;
-          green += p[1] * keep;
-          red += p[2] * keep;
-          count += keep;
-        }
-        sum[0] += blue;
-        sum[1] += green;
-        sum[2] += red;
-        sum[3] += count;
-        sum += 4;
+
+  Rows RowsOf(int32_t ty) const {
+    const int64_t ph = picture_height_;
+    const int32_t y0 = static_cast<int32_t>(ty * ph / height_);
+    return {y0, std::max(y0 + 1, static_cast<int32_t>((ty + 1) * ph / height_)),
+            static_cast<int32_t>((2 * ty + 1) * ph / (2 * height_))};
+  }
+  static bool White(const uint8_t* p) { return (p[0] & p[1] & p[2]) == 0xFF; }
+
+  // The box rows are summed per source column, then a box is the difference of two prefix
+  // sums along the row.
+  void MakeRow(const PixelImage& picture, int32_t ty) {
+    const Rows r = RowsOf(ty);
+    std::fill(sums_.begin(), sums_.end(), 0);
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+      const uint8_t* p = picture.Row(y);
+      uint32_t* sum = sums_.data();
+      for (int32_t x = 0; x < picture.width(); ++x, p += 3, sum += 4) {
+        // Without branches: a white pixel adds nothing.
+        const uint32_t keep = White(p) ? 0 : 1;
+        sum[0] += p[0] * keep;
+        sum[1] += p[1] * keep;
+        sum[2] += p[2] * keep;
+        sum[3] += keep;
       }
     }
-    const uint8_t* centre_row = picture.Row(cy);
-    const uint32_t* sum = sums.data();
-    for (int32_t tx = 0; tx < width; ++tx, sum += 4, ++shown) {
-      const uint8_t* centre = centre_row + 3 * static_cast<size_t>(columns[static_cast<size_t>(tx)].cx);
-      if (white(centre)) {
-        *shown = kUnchanged;
-      } else if (sum[3] == 0) {
+    for (size_t i = 0; i < sums_.size(); ++i) prefix_[i + 4] = prefix_[i] + sums_[i];
+    const uint8_t* centre_row = picture.Row(r.cy);
+    Color* shown = &shown_[static_cast<size_t>(ty) * static_cast<size_t>(width_)];
+    for (const Column& c : columns_) {
+      const uint8_t* centre = centre_row + 3 * static_cast<size_t>(c.cx);
+      const uint64_t* a = &prefix_[4 * static_cast<size_t>(c.x0)];
+      const uint64_t* b = &prefix_[4 * static_cast<size_t>(c.x1)];
+      const uint64_t count = b[3] - a[3];
+      if (White(centre)) {
+        *shown++ = kUnchanged;
+      } else if (count == 0) {
         // Enlarging, the centre can fall just past a one-pixel box whose pixel is white: the
         // pixel then shows the centre's colour.
-        *shown = MakeColor(centre[2], centre[1], centre[0]);
+        *shown++ = MakeColor(centre[2], centre[1], centre[0]);
       } else {
-        *shown = MakeColor(static_cast<uint8_t>(sum[2] / sum[3]), static_cast<uint8_t>(sum[1] / sum[3]),
-                           static_cast<uint8_t>(sum[0] / sum[3]));
+        *shown++ = MakeColor(static_cast<uint8_t>((b[2] - a[2]) / count),
+                             static_cast<uint8_t>((b[1] - a[1]) / count),
+                             static_cast<uint8_t>((b[0] - a[0]) / count));
       }
     }
   }
-}
 
-// The hint display stretches the same board picture again at every blink; the last stretch of
-// each thread is kept and drawn again while the picture's pixels and the size are the same.
-struct LastStretch {
-  int32_t picture_width = 0;
-  int32_t picture_height = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> picture;
-  std::vector<Color> shown;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  int64_t picture_height_ = 0;
+  std::vector<Column> columns_;
+  std::vector<uint32_t> sums_;    // per source column: blue, green, red, count of the box rows
+  std::vector<uint64_t> prefix_;  // their prefix sums along the row
+  PixelImage picture_;            // the picture the stretch was made from
+  std::vector<Color> shown_;
 };
 
 }  // namespace
 
 void ImageCanvas::StretchTransparent(const PixelImage& picture, Point at, int32_t width, int32_t height) {
   if (!picture.valid() || width < 1 || height < 1) return;
-  thread_local LastStretch last;
-  if (last.picture_width != picture.width() || last.picture_height != picture.height() ||
-      last.width != width || last.height != height || last.picture != picture.bytes()) {
-    Stretch(picture, width, height, last.shown);
-    last.picture_width = picture.width();
-    last.picture_height = picture.height();
-    last.width = width;
-    last.height = height;
-    last.picture = picture.bytes();
-  }
-  const Color* shown = last.shown.data();
+  thread_local KeptStretch kept;
+  const Color* shown = kept.Of(picture, width, height).data();
   for (int32_t ty = 0; ty < height; ++ty) {
     for (int32_t tx = 0; tx < width; ++tx, ++shown) {
       if (*shown != kUnchanged) Put(at.x + tx, at.y + ty, *shown);

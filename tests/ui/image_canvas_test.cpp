@@ -54,9 +54,12 @@ TEST(ImageCanvas, StretchAveragesAndKeepsWhiteTransparent) {
   PixelImage column = Picture({"g", "g", "g"});
   ImageCanvas(column).StretchTransparent(Picture({"w", "r"}), {0, 0}, 1, 3);
   EXPECT_TRUE(test::ImagesEqual(column, Picture({"g", "r", "r"})));
+  // Drawn again with only that centre changed: the middle row follows it.
+  ImageCanvas(column).StretchTransparent(Picture({"w", "b"}), {0, 0}, 1, 3);
+  EXPECT_TRUE(test::ImagesEqual(column, Picture({"g", "b", "b"})));
 }
 
-// The stretch pixel by pixel: the reference for the row-summing one.
+// The stretch pixel by pixel: the reference for the kept, row by row one.
 void LiteralStretch(PixelImage& target, const PixelImage& picture, Point at, int32_t width, int32_t height) {
   const int64_t pw = picture.width();
   const int64_t ph = picture.height();
@@ -121,9 +124,16 @@ TEST(ImageCanvas, StretchMatchesThePixelByPixelStretch) {
       EXPECT_TRUE(test::ImagesEqual(actual, expected));
     };
     check(c.at);
-    // The same picture again elsewhere (the kept stretch), then with one pixel changed.
+    // The same picture again elsewhere (the kept stretch), then with one pixel changed, then
+    // with a few pixels changed in rows far apart, some turned white.
     check({c.at.x + 1, c.at.y});
     picture.Set(c.picture_w / 2, c.picture_h / 2, picture.At(c.picture_w / 2, c.picture_h / 2) ^ 0x0F0F0F);
+    check(c.at);
+    for (int i = 0; i < 5; ++i) {
+      const auto x = static_cast<int32_t>(rng() % static_cast<uint32_t>(c.picture_w));
+      const auto y = static_cast<int32_t>(rng() % static_cast<uint32_t>(c.picture_h));
+      picture.Set(x, y, i % 2 == 0 ? kWhite : static_cast<Color>(rng() & 0xFFFFFF));
+    }
     check(c.at);
   }
 }
