@@ -108,5 +108,7 @@ class PixelImage {
 // Cuts the inclusive rectangle out of `source`. Pixels of the rectangle that lie outside the
 // source read as black (0x000000); a rectangle with right < left or bottom < top is invalid.
 PixelImage CropBitmap(const PixelImage& source, const Rect& rect);
+// The same into `out`, whose memory is reused when it has the size already.
+void CropBitmapInto(const PixelImage& source, const Rect& rect, PixelImage& out);
 
 }  // namespace nimbo

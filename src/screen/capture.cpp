@@ -6,8 +6,18 @@ namespace nimbo {
 
 PixelImage CaptureRect(platform::WindowSystem& windows, platform::ScreenSource& screen,
                        const PixelImage& frame, platform::WindowHandle source, const Rect& rect) {
-  if (source == windows.DesktopWindow()) return screen.Capture(rect);
-  return CropBitmap(frame, rect);
+  PixelImage out;
+  CaptureRect(windows, screen, frame, source, rect, out);
+  return out;
+}
+
+void CaptureRect(platform::WindowSystem& windows, platform::ScreenSource& screen, const PixelImage& frame,
+                 platform::WindowHandle source, const Rect& rect, PixelImage& out) {
+  if (source == windows.DesktopWindow()) {
+    screen.CaptureInto(rect, out);
+  } else {
+    CropBitmapInto(frame, rect, out);
+  }
 }
 
 void SnapshotWindow(platform::WindowSystem& windows, platform::ScreenSource& screen,

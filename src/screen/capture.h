@@ -12,6 +12,9 @@ namespace nimbo {
 // selects the frame (window coordinates) and never reads the screen.
 PixelImage CaptureRect(platform::WindowSystem& windows, platform::ScreenSource& screen,
                        const PixelImage& frame, platform::WindowHandle source, const Rect& rect);
+// The same into `out`, whose memory is reused where it can be.
+void CaptureRect(platform::WindowSystem& windows, platform::ScreenSource& screen, const PixelImage& frame,
+                 platform::WindowHandle source, const Rect& rect, PixelImage& out);
 
 // A copy of the window's rectangle taken as inclusive, so it is one column wider and one row
 // taller than the window: the scan's frame, taken into `frame`, whose memory the screen may

@@ -142,7 +142,9 @@ bool GameScanner::ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame
 
   s.BoardRect = board;
   s.BoardOrigin = origin;
-  s.BoardPicture = CaptureRect(io_.windows, io_.screen, frame, st_.game.handle, board);
+  // Taken into the last board picture: a new one at every scan would cost its pages again.
+  if (!s.BoardPicture) s.BoardPicture.emplace();
+  CaptureRect(io_.windows, io_.screen, frame, st_.game.handle, board, *s.BoardPicture);
   s.BoardPictureRect = board;
   return true;
 }

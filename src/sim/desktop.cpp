@@ -515,22 +515,8 @@ void Desktop::CaptureInto(const Rect& r, PixelImage& out) {
     out = PixelImage();
     return;
   }
-  const PixelImage& screen = impl_->Composed();
-  const int64_t left = std::max<int64_t>(r.left, 0);
-  const int64_t right = std::min<int64_t>(r.right, screen.width() - 1);
-  const int64_t top = std::max<int64_t>(r.top, 0);
-  const int64_t bottom = std::min<int64_t>(r.bottom, screen.height() - 1);
-  // A rectangle wholly on the screen overwrites every pixel, so an image of its size is reused
-  // as it is; otherwise the part off the screen must read black and the image starts so.
-  const bool whole = left == r.left && right == r.right && top == r.top && bottom == r.bottom;
-  if (!whole || out.width() != w || out.height() != h)
-    out = PixelImage(static_cast<int32_t>(w), static_cast<int32_t>(h));
-  if (left > right || top > bottom) return;
-  const size_t bytes = 3 * static_cast<size_t>(right - left + 1);
-  for (int64_t y = top; y <= bottom; ++y) {
-    std::memcpy(out.Row(static_cast<int32_t>(y - r.top)) + 3 * static_cast<size_t>(left - r.left),
-                screen.Row(static_cast<int32_t>(y)) + 3 * static_cast<size_t>(left), bytes);
-  }
+  // The part of the rectangle off the screen reads black.
+  CropBitmapInto(impl_->Composed(), r, out);
 }
 
 int32_t Desktop::ScreenWidth() {

@@ -37,6 +37,14 @@ TEST(CropBitmap, CutsInclusiveRectanglesAndReadsBlackOutside) {
   for (const Rect& r : cases) {
     SCOPED_TRACE(::testing::Message() << r.left << "," << r.top << "," << r.right << "," << r.bottom);
     EXPECT_TRUE(ImagesEqual(CropBitmap(source, r), ExpectedCrop(source, r)));
+    // Into an image already holding other pixels, of the crop's size or not: only the crop
+    // shows, black outside the source.
+    for (const PixelImage& before :
+         {PixelImage(r.right - r.left + 1, r.bottom - r.top + 1, 0x123456), Gradient(3, 9)}) {
+      PixelImage out = before;
+      CropBitmapInto(source, r, out);
+      EXPECT_TRUE(ImagesEqual(out, ExpectedCrop(source, r)));
+    }
   }
 }
 
@@ -48,7 +56,12 @@ TEST(CropBitmap, ImpossibleRectanglesGiveAnInvalidImage) {
       {INT_MIN, 0, INT_MAX, 0},         // width overflows 32 bits
       {0, 0, PixelImage::kMaxSide, 0},  // one column too wide
   };
-  for (const Rect& r : cases) EXPECT_FALSE(CropBitmap(source, r).valid()) << r.left << "," << r.right;
+  for (const Rect& r : cases) {
+    EXPECT_FALSE(CropBitmap(source, r).valid()) << r.left << "," << r.right;
+    PixelImage out = Gradient(2, 2);
+    CropBitmapInto(source, r, out);
+    EXPECT_FALSE(out.valid()) << r.left << "," << r.right;
+  }
   // An empty source still yields the requested size, all black.
   EXPECT_TRUE(ImagesEqual(CropBitmap(PixelImage(), {0, 0, 2, 1}), PixelImage(3, 2)));
 }
