@@ -387,6 +387,8 @@ std::optional<Point> PlaneScan(const ImageView& search, const PixelImage& templ,
 // and template and on its numbers, and the play loop searches the same unchanged regions tick
 // after tick, so an equal search takes the answer it had. Equality is byte for byte, never a
 // hash: the answer stays exactly what the search would find.
+constexpr int64_t kMaxKeptExactPixels = 64 << 10;
+
 class SearchMemo {
  public:
   static constexpr size_t kMaxEntries = 48;
@@ -473,7 +475,11 @@ std::optional<Point> ScanRegion(const ImageView& search, const PixelImage& templ
                                 int32_t allowed) {
   if (!search.valid() || !templ.valid() || templ.width() > search.width() || templ.height() > search.height())
     return std::nullopt;
-  if (!g_keep_answers.load(std::memory_order_relaxed))
+  // A large region searched exactly is not kept: its scan rejects most positions at their first
+  // pixels and costs less than comparing and copying the region (the board, searched for an
+  // empty square after every move, would fill the memo with copies differing in a few rows).
+  const bool worth_keeping = allowed > 0 || int64_t{search.width()} * search.height() <= kMaxKeptExactPixels;
+  if (!g_keep_answers.load(std::memory_order_relaxed) || !worth_keeping)
     return ScanRegionFresh(search, templ, tolerance, allowed);
   thread_local SearchMemo memo;
   // The lane setting is part of the key so that tests of each path reach that path.
