@@ -22,11 +22,14 @@ trap 'rm -rf "$work"' EXIT
   cat "$work/bench.err"
   exit 1
 }
-# Headless play: the program plays three practice puzzles on the virtual clock.
-"$bin/nimbo" play --puzzles 3 --out "$work/play" >"$work/play.out" 2>"$work/play.err" || {
-  echo "nimbo play failed:"
-  cat "$work/play.out" "$work/play.err"
-}
+# Headless play: the program plays three practice puzzles on the virtual clock, three times
+# (the median real time stands for it; the runs are the same on the virtual clock).
+for run in 1 2 3; do
+  "$bin/nimbo" play --puzzles 3 --out "$work/play" >"$work/play.out" 2>>"$work/play.err" || {
+    echo "nimbo play failed:"
+    cat "$work/play.out" "$work/play.err"
+  }
+done
 
 python3 - "$work/bench.json" "$work/play.out" "$work/play.err" <<'PY'
 import json, re, sys
@@ -109,12 +112,12 @@ if program is not None:
 
 out, err = open(sys.argv[2]).read(), open(sys.argv[3]).read()
 v = re.search(r"virtual time: (\d+):(\d+):(\d+)", out)
-r = re.search(r"real time: ([\d.]+) s", err)
-if v and r:
+reals = sorted(float(t) for t in re.findall(r"real time: ([\d.]+) s", err))
+if v and reals:
     virtual = int(v.group(1)) * 3600 + int(v.group(2)) * 60 + int(v.group(3))
-    real = float(r.group(1))
-    print("headless play: ours %.1f s real, baseline %d s virtual, %.3gx (nimbo play --puzzles 3)" %
-          (real, virtual, virtual / real if real else 0))
+    real = reals[len(reals) // 2]
+    print("headless play: ours %.2f s real, baseline %d s virtual, %.3gx (nimbo play --puzzles 3, median of %d)" %
+          (real, virtual, virtual / real if real else 0, len(reals)))
 else:
     print("headless play: n/a (nimbo play printed no times)")
 PY

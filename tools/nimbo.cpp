@@ -1,8 +1,11 @@
 // The nimbo command: what the program sees in a picture, and the practice game.
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "command.h"
@@ -17,6 +20,23 @@ void PrintHelp(std::FILE* out) {
   for (const auto& c : commands) std::fprintf(out, "  nimbo %s\n", c.usage);
 }
 
+// The heap's first pages, written once in one call. A page first written by the program costs
+// a fault, about 11 us on our virtual machines (sixty times writing it again), and headless
+// play touches some 40 MB in its first minutes: screens, frames, kept answers. The block is
+// freed at once and stays in the heap (see the trim threshold), so later blocks are carved
+// from pages already there. Kernels without the call leave the pages to their faults.
+void PopulateHeap(size_t bytes) {
+  auto* block = static_cast<char*>(std::malloc(bytes));
+  if (block == nullptr) return;
+  const uintptr_t page = 4096;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+  std::free(block);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,6 +46,7 @@ int main(int argc, char** argv) {
   // step reuse the pages.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  PopulateHeap(size_t{32} << 20);
   if (argc < 2) {
     std::fputs("nimbo: missing subcommand (see nimbo --help)\n", stderr);
     return 2;
