@@ -52,6 +52,10 @@ class KeptStretch {
         for (int32_t y = r.y0; y < r.y1 && !dirty; ++y) dirty = changed[static_cast<size_t>(y)];
         if (dirty) MakeRow(picture, ty);
       }
+      for (int32_t y = 0; y < picture.height(); ++y) {
+        if (changed[static_cast<size_t>(y)]) std::memcpy(picture_.Row(y), picture.Row(y), row_bytes);
+      }
+      return shown_;
     }
     picture_ = picture;
     return shown_;
@@ -144,9 +148,19 @@ void ImageCanvas::StretchTransparent(const PixelImage& picture, Point at, int32_
   if (!picture.valid() || width < 1 || height < 1) return;
   thread_local KeptStretch kept;
   const Color* shown = kept.Of(picture, width, height).data();
-  for (int32_t ty = 0; ty < height; ++ty) {
-    for (int32_t tx = 0; tx < width; ++tx, ++shown) {
-      if (*shown != kUnchanged) Put(at.x + tx, at.y + ty, *shown);
+  // Clipped to the target once per row.
+  const int32_t tx0 = std::max(0, -at.x);
+  const int32_t tx1 = std::min(width, target_.width() - at.x);
+  for (int32_t ty = std::max(0, -at.y); ty < std::min(height, target_.height() - at.y); ++ty) {
+    const Color* row = shown + static_cast<size_t>(ty) * static_cast<size_t>(width);
+    uint8_t* out = target_.Row(at.y + ty);
+    for (int32_t tx = tx0; tx < tx1; ++tx) {
+      const Color c = row[tx];
+      if (c == kUnchanged) continue;
+      uint8_t* p = out + 3 * static_cast<size_t>(at.x + tx);
+      p[0] = BlueOf(c);
+      p[1] = GreenOf(c);
+      p[2] = RedOf(c);
     }
   }
 }
