@@ -383,12 +383,13 @@ std::optional<Point> PlaneScan(const ImageView& search, const PixelImage& templ,
 }
 #endif
 
+// Exact searches of larger regions are not kept (see ScanRegion).
+constexpr int64_t kMaxKeptExactPixels = 64 << 10;
+
 // Recent searches with their answers. A search's answer depends only on the pixels of its region
 // and template and on its numbers, and the play loop searches the same unchanged regions tick
 // after tick, so an equal search takes the answer it had. Equality is byte for byte, never a
 // hash: the answer stays exactly what the search would find.
-constexpr int64_t kMaxKeptExactPixels = 64 << 10;
-
 class SearchMemo {
  public:
   static constexpr size_t kMaxEntries = 48;
