@@ -1,14 +1,13 @@
 // The nimbo command: what the program sees in a picture, and the practice game.
 #include <malloc.h>
-#include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "command.h"
+#include "linux/read_file.h"
 
 namespace {
 
@@ -20,20 +19,14 @@ void PrintHelp(std::FILE* out) {
   for (const auto& c : commands) std::fprintf(out, "  nimbo %s\n", c.usage);
 }
 
-// The heap's first pages, written once in one call. A page first written by the program costs
-// a fault, about 11 us on our virtual machines (sixty times writing it again), and headless
-// play touches some 40 MB in its first minutes: screens, frames, kept answers. The block is
-// freed at once and stays in the heap (see the trim threshold), so later blocks are carved
-// from pages already there. Kernels without the call leave the pages to their faults.
+// The heap's first 32 MiB, backed in one call: headless play touches some 40 MB in its first
+// minutes (screens, frames, kept answers), and a page first written costs a fault each (see
+// PopulatePages). The block is freed at once and stays in the heap (see the trim threshold), so
+// later blocks are carved from pages already there.
 void PopulateHeap(size_t bytes) {
-  auto* block = static_cast<char*>(std::malloc(bytes));
+  void* block = std::malloc(bytes);
   if (block == nullptr) return;
-  const uintptr_t page = 4096;
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-  const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-#ifdef MADV_POPULATE_WRITE
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
+  nimbo::linux_backend::PopulatePages(block, bytes);
   std::free(block);
 }
 

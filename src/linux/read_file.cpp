@@ -1,11 +1,13 @@
 #include "linux/read_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace nimbo::linux_backend {
@@ -47,6 +49,18 @@ std::string SizeText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+void PopulatePages(void* data, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const uintptr_t page = 4096;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
+}
+
 FileBytes ReadFileAtMost(const std::string& path, size_t max_bytes) {
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return Fail(std::string("cannot open: ") + std::strerror(errno));
@@ -58,7 +72,11 @@ FileBytes ReadFileAtMost(const std::string& path, size_t max_bytes) {
   const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
   if (sized && static_cast<uint64_t>(info.st_size) > max_bytes) return Fail(TooLarge(max_bytes));
   std::string bytes;
-  if (sized) bytes.resize(static_cast<size_t>(info.st_size));
+  if (sized) {
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    PopulatePages(bytes.data(), static_cast<size_t>(info.st_size));
+    bytes.resize(static_cast<size_t>(info.st_size));
+  }
   size_t used = 0;
   char chunk[kReadChunkBytes];
   for (;;) {

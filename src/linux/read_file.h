@@ -19,6 +19,12 @@ struct FileBytes {
 // file over the limit; never gives part of a file.
 FileBytes ReadFileAtMost(const std::string& path, size_t max_bytes);
 
+// Has the kernel back the whole pages of [data, data + bytes) in one call. A page first written
+// otherwise costs a fault each, about 11 us on our virtual machines, sixty times writing it
+// again: a 50 MB file read into fresh memory spent most of its time there. Kernels without the
+// call leave the pages to their faults.
+void PopulatePages(void* data, size_t bytes);
+
 // "64 MiB", "4 KiB" or "100 bytes": a limit as the messages name it.
 std::string SizeText(size_t bytes);
 
