@@ -35,8 +35,8 @@ class WindowClient {
  public:
   virtual ~WindowClient() = default;
   // Draws the window's whole outer area; `canvas` has the window's size and arrives filled
-  // with the window's `fill` colour. Called only when the window was invalidated (see
-  // Desktop::Invalidate), so a client that keeps no animation state paints once.
+  // with the window's `fill` colour (unless PaintsEveryPixel). Called only when the window was
+  // invalidated (see Desktop::Invalidate), so a client that keeps no animation state paints once.
   virtual void Paint(PixelImage& canvas) = 0;
   // True when Paint sets every pixel of the canvas, so the desktop need not fill it first (as a
   // window that erases its own background).
