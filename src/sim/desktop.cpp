@@ -24,10 +24,6 @@ namespace {
 constexpr WindowHandle kDesktopHandle = 0x10010;
 constexpr WindowHandle kFirstHandle = 0x20004;
 constexpr WindowHandle kHandleStep = 4;
-// GDI refuses bitmaps much larger than this; a capture beyond it gives an invalid image
-// instead of an allocation of gigabytes.
-constexpr int64_t kMaxCaptureSide = 1 << 15;
-
 // left <= x < right, top <= y < bottom: the Windows rectangle rule.
 bool Covers(const WinRect& r, Point p) {
   return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
@@ -509,13 +505,8 @@ PixelImage Desktop::Capture(const Rect& r) {
 }
 
 void Desktop::CaptureInto(const Rect& r, PixelImage& out) {
-  const int64_t w = static_cast<int64_t>(r.right) - r.left + 1;
-  const int64_t h = static_cast<int64_t>(r.bottom) - r.top + 1;
-  if (w < 1 || h < 1 || w > kMaxCaptureSide || h > kMaxCaptureSide) {
-    out = PixelImage();
-    return;
-  }
-  // The part of the rectangle off the screen reads black.
+  // The part of the rectangle off the screen reads black; one wider or taller than an image may
+  // be (GDI refuses bitmaps much larger too) gives an invalid image, not gigabytes.
   CropBitmapInto(impl_->Composed(), r, out);
 }
 

@@ -35,29 +35,28 @@ class KeptStretch {
   const std::vector<Color>& Of(const PixelImage& picture, int32_t width, int32_t height) {
     if (picture.width() != picture_.width() || picture.height() != picture_.height() || width != width_ ||
         height != height_) {
-      Reset(picture, width, height);
+      picture_ = picture;
+      Reset(width, height);
       for (int32_t ty = 0; ty < height_; ++ty) MakeRow(picture, ty);
-    } else {
-      std::vector<bool> changed(static_cast<size_t>(picture.height()));
-      const size_t row_bytes = 3 * static_cast<size_t>(picture.width());
-      bool any = false;
-      for (int32_t y = 0; y < picture.height(); ++y) {
-        changed[static_cast<size_t>(y)] = std::memcmp(picture.Row(y), picture_.Row(y), row_bytes) != 0;
-        any = any || changed[static_cast<size_t>(y)];
-      }
-      if (!any) return shown_;
-      for (int32_t ty = 0; ty < height_; ++ty) {
-        const Rows r = RowsOf(ty);
-        bool dirty = changed[static_cast<size_t>(r.cy)];
-        for (int32_t y = r.y0; y < r.y1 && !dirty; ++y) dirty = changed[static_cast<size_t>(y)];
-        if (dirty) MakeRow(picture, ty);
-      }
-      for (int32_t y = 0; y < picture.height(); ++y) {
-        if (changed[static_cast<size_t>(y)]) std::memcpy(picture_.Row(y), picture.Row(y), row_bytes);
-      }
       return shown_;
     }
-    picture_ = picture;
+    std::vector<bool> changed(static_cast<size_t>(picture.height()));
+    const size_t row_bytes = 3 * static_cast<size_t>(picture.width());
+    bool any = false;
+    for (int32_t y = 0; y < picture.height(); ++y) {
+      changed[static_cast<size_t>(y)] = std::memcmp(picture.Row(y), picture_.Row(y), row_bytes) != 0;
+      any = any || changed[static_cast<size_t>(y)];
+    }
+    if (!any) return shown_;
+    for (int32_t ty = 0; ty < height_; ++ty) {
+      const Rows r = RowsOf(ty);
+      bool dirty = changed[static_cast<size_t>(r.cy)];
+      for (int32_t y = r.y0; y < r.y1 && !dirty; ++y) dirty = changed[static_cast<size_t>(y)];
+      if (dirty) MakeRow(picture, ty);
+    }
+    for (int32_t y = 0; y < picture.height(); ++y) {
+      if (changed[static_cast<size_t>(y)]) std::memcpy(picture_.Row(y), picture.Row(y), row_bytes);
+    }
     return shown_;
   }
 
@@ -69,11 +68,11 @@ class KeptStretch {
     int32_t y0, y1, cy;
   };
 
-  void Reset(const PixelImage& picture, int32_t width, int32_t height) {
+  // For picture_ at a new size.
+  void Reset(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
-    picture_height_ = picture.height();
-    const int64_t pw = picture.width();
+    const int64_t pw = picture_.width();
     columns_.resize(static_cast<size_t>(width));
     for (int32_t tx = 0; tx < width; ++tx) {
       const int32_t x0 = static_cast<int32_t>(tx * pw / width);
@@ -86,7 +85,7 @@ class KeptStretch {
   }
 
   Rows RowsOf(int32_t ty) const {
-    const int64_t ph = picture_height_;
+    const int64_t ph = picture_.height();
     const int32_t y0 = static_cast<int32_t>(ty * ph / height_);
     return {y0, std::max(y0 + 1, static_cast<int32_t>((ty + 1) * ph / height_)),
             static_cast<int32_t>((2 * ty + 1) * ph / (2 * height_))};
@@ -134,7 +133,6 @@ class KeptStretch {
 
   int32_t width_ = 0;
   int32_t height_ = 0;
-  int64_t picture_height_ = 0;
   std::vector<Column> columns_;
   std::vector<uint32_t> sums_;    // per source column: blue, green, red, count of the box rows
   std::vector<uint64_t> prefix_;  // their prefix sums along the row
