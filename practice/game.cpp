@@ -57,10 +57,12 @@ void Game::Click(Point page) {
   ++stats_.clicks;
   if (leaving()) {
     ++stats_.clicks_on_nothing;
+    ++stats_.clicks_while_leaving;
     return;
   }
   if (overlay_ != OverlayKind::kNone) {
     if (PointInRect(OverlayButtonRect(overlay_), page)) {
+      ++stats_.clicks_on_buttons;
       ++stats_.overlays_closed;
       Begin(Transition::kCloseOverlay);
     } else {
@@ -72,6 +74,7 @@ void Game::Click(Point page) {
     case ScreenId::kSelection:
       for (int i = 0; i < puzzle_count(); ++i) {
         if (PointInRect(TileRect(i), page)) {
+          ++stats_.clicks_on_tiles;
           StartPuzzle(i);
           return;
         }
@@ -80,6 +83,7 @@ void Game::Click(Point page) {
       return;
     case ScreenId::kLoading:
       ++stats_.clicks_on_nothing;
+      ++stats_.clicks_while_leaving;
       return;
     case ScreenId::kPuzzle:
       ClickPuzzle(page);
@@ -264,6 +268,7 @@ void Game::ClickPuzzle(Point page) {
       ++stats_.clicks_on_nothing;
       return;
     }
+    ++stats_.clicks_on_buttons;
     const Word& w = p.words()[static_cast<size_t>(selected_)];
     for (int i = 0; i < w.length; ++i) {
       letters_[static_cast<size_t>(w.RowAt(i) * p.size() + w.ColAt(i))] = p.Solution(w.RowAt(i), w.ColAt(i));
@@ -275,6 +280,7 @@ void Game::ClickPuzzle(Point page) {
   }
   if (PointInRect(DoneButtonRect(), page)) {
     if (BoardFull()) {
+      ++stats_.clicks_on_buttons;
       FinishPuzzle();
     } else {
       ++stats_.clicks_on_nothing;
@@ -284,6 +290,7 @@ void Game::ClickPuzzle(Point page) {
   for (int half = 0; half < 2; ++half) {
     for (int marker : {51, 52}) {
       if (MarkerShown(marker, half) && PointInRect(MarkerRect(marker, half), page)) {
+        ++stats_.clicks_on_buttons;
         offsets_[half] += marker == 51 ? -1 : 1;
         return;
       }
@@ -293,6 +300,7 @@ void Game::ClickPuzzle(Point page) {
     const int word = WordOnLine(line);
     if (word >= 0 && PointInRect(GrowRect(ClueLineRect(line, LineShift(line / 3)), 4), page) &&
         !WordSolved(word)) {
+      ++stats_.clicks_on_clues;
       Select(word);
       return;
     }
@@ -303,20 +311,28 @@ void Game::ClickPuzzle(Point page) {
 void Game::ClickBoard(int row, int col) {
   const Crossword& p = *puzzle();
   if (p.IsBlock(row, col)) {
+    bool collected_here = false;
     for (size_t i = 0; i < p.bonuses().size(); ++i) {
       const BonusSpec& b = p.bonuses()[i];
-      if (b.row != row || b.col != col || collected_[i]) continue;
+      if (b.row != row || b.col != col) continue;
+      if (collected_[i]) {
+        collected_here = true;
+        continue;
+      }
+      ++stats_.clicks_on_bonuses;
       collected_[i] = true;
       const std::string_view kind = b.kind;
       ++(kind == "star" ? stats_.stars : kind == "tiki" ? stats_.tikis : stats_.multipleobjs);
       return;
     }
     ++stats_.clicks_on_nothing;
+    if (collected_here) ++stats_.bonus_reclicks;
     return;
   }
   const int across = p.WordAt(row, col, Direction::kAcross);
   const int down = p.WordAt(row, col, Direction::kDown);
   if (selected_ >= 0 && (selected_ == across || selected_ == down)) {
+    ++stats_.clicks_on_cells;
     // A second click on the selected word turns to the other direction, when there is one.
     const int other = selected_ == across ? down : across;
     if (other >= 0 && !WordSolved(other)) Select(other);
@@ -324,6 +340,7 @@ void Game::ClickBoard(int row, int col) {
   }
   for (int word : {across, down}) {
     if (word >= 0 && !WordSolved(word)) {
+      ++stats_.clicks_on_cells;
       Select(word);
       return;
     }
@@ -455,6 +472,7 @@ int Game::NextUnsolved() const {
 void Game::ClickEnd(Point page) {
   for (int position : end_buttons_) {
     if (!PointInRect(EndButtonRect(end_variant_, position), page)) continue;
+    ++stats_.clicks_on_buttons;
     switch (position) {
       case 5:
         ++stats_.bonuses_claimed;

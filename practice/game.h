@@ -25,10 +25,10 @@ struct GameOptions {
   // (A player who types the last letter expects the puzzle to end; the done button is quicker.)
   uint32_t auto_finish_ms = 4000;
   // A screen being left (a finished puzzle, the end screen, a closed overlay) stays this long
-  // without its buttons while the next one loads; 0 leaves at once. A program that keeps what it
-  // saw until it looks again needs one look at the screen without the buttons, so this must be
-  // longer than its play step (PlaySpeed x 301 ms: up to speed 6 here).
-  uint32_t leave_ms = 2000;
+  // without its buttons while the next one loads; 0 leaves at once. The live game's screens take
+  // seconds to animate away; a program that looks only every few seconds must still see each one
+  // go, so this is longer than the slowest look (some 3 s) and a click.
+  uint32_t leave_ms = 4000;
 };
 
 struct GameStats {
@@ -40,8 +40,17 @@ struct GameStats {
   int words_revealed = 0;       // filled by the reveal button
   int letters_typed = 0;
   int backspaces = 0;
+  // Every click, and what it fell on. The kinds add up to `clicks`; the ones that did nothing
+  // add up to `clicks_on_nothing`.
   int clicks = 0;
-  int clicks_on_nothing = 0;  // also a click that the game ignores (done before the board is full)
+  int clicks_on_cells = 0;       // a letter cell of the board
+  int clicks_on_clues = 0;       // a clue line, selecting its word
+  int clicks_on_bonuses = 0;     // a bonus object, collected
+  int clicks_on_buttons = 0;     // a button or marker that did its job
+  int clicks_on_tiles = 0;       // a puzzle of the selection screen
+  int clicks_on_nothing = 0;     // also a click that the game ignores (done before the board is full)
+  int bonus_reclicks = 0;        // of those: a bonus object already collected
+  int clicks_while_leaving = 0;  // of those: the screen was being left or loading
   int stars = 0;
   int tikis = 0;
   int multipleobjs = 0;

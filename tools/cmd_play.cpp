@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -61,14 +62,24 @@ constexpr const char* kAppData = "/appdata/crosswordcove_hd.";
 
 struct PlayOptions {
   int32_t puzzles = 3;
-  int32_t speed = 1;
+  // The first plays; a soak takes the next one at each period, as a user who changes the speed
+  // in Options while the program plays.
+  std::vector<int32_t> speeds{1};
   int32_t play_time = 6;
   std::string out = "play";
   bool trace = false;
   // A soak plays this many virtual minutes instead of a number of puzzles, reporting each period.
   int32_t soak_minutes = 0;
   int32_t period_minutes = 60;
+  // How long the practice game's screens take to go; 0: at once.
+  uint32_t leave_ms = practice::GameOptions{}.leave_ms;
 };
+
+practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
+  practice::BrowserSetup setup;
+  setup.game.leave_ms = options.leave_ms;
+  return setup;
+}
 
 class SilentSound : public platform::Sound {
  public:
@@ -142,7 +153,7 @@ class PlaySession {
   explicit PlaySession(const PlayOptions& options)
       : options_(options),
         files_(folder_.path()),
-        browser_(sim_.desktop),
+        browser_(sim_.desktop, BrowserSetupOf(options)),
         window_(sim_.desktop, kProgramWindowAt),
         program_(
             sim::CreatePlatform(
@@ -183,8 +194,13 @@ class PlaySession {
     std::printf("words right: %d\n", s.words_right);
     std::printf("words wrong: %d\n", s.words_wrong);
     std::printf("unanswered clues: %d\n", s.words_revealed);
-    std::printf("clicks: %d\n", s.clicks);
-    std::printf("clicks on nothing: %d\n", s.clicks_on_nothing);
+    std::printf("clicks: %d (cells %d, clue lines %d, bonus objects %d, buttons %d, puzzle tiles %d)\n",
+                s.clicks, s.clicks_on_cells, s.clicks_on_clues, s.clicks_on_bonuses, s.clicks_on_buttons,
+                s.clicks_on_tiles);
+    // A bonus object is clicked again when no word is left to type, until the puzzle ends.
+    std::printf("clicks on nothing: %d (bonus re-clicks %d, while a screen was going %d, elsewhere %d)\n",
+                s.clicks_on_nothing, s.bonus_reclicks, s.clicks_while_leaving,
+                s.clicks_on_nothing - s.bonus_reclicks - s.clicks_while_leaving);
     std::printf("bonus objects: %d\n", s.BonusObjects());
     std::printf("overlays closed: %d\n", s.overlays_closed);
     std::printf("end screens: %d\n", program_.loop().statistics().games());
@@ -241,7 +257,7 @@ class PlaySession {
     // An installation from before these data: an older marker and no data files yet.
     files_.Write(files_.Join(folder_.path(), "version.current.dat"), "1.0");
     Settings settings;
-    settings.PlaySpeed = options_.speed;
+    settings.PlaySpeed = options_.speeds.front();
     settings.PlayTime = options_.play_time;
     settings.AlwaysPlayAgain = true;
     settings.AlwaysHint = true;
@@ -350,6 +366,11 @@ class PlaySession {
     practice::GameStats before = browser_.game().stats();
     for (uint64_t period_end = start + period_ms;; period_end += period_ms) {
       const uint64_t until = std::min(period_end, end);
+      const int32_t speed = options_.speeds[periods.size() % options_.speeds.size()];
+      if (speed != ctx_.settings.PlaySpeed) {
+        ctx_.settings.PlaySpeed = speed;
+        std::printf("[%s] speed %d\n", VirtualTime(sim_.clock.ElapsedMs()).c_str(), speed);
+      }
       while (sim_.clock.ElapsedMs() < until && ctx_.play.AutoPlayOn &&
              sim_.clock.ElapsedMs() - progress_ms_ <= kVirtualMsWithoutProgress &&
              sim_.timers.RunNext(static_cast<uint32_t>(until - sim_.clock.ElapsedMs()))) {
@@ -499,12 +520,33 @@ class PlaySession {
   std::vector<Moment> moments_;
 };
 
+// "S" or "S,S,...", each 1 (fastest) to 10.
+std::vector<int32_t> SpeedList(const std::string& text) {
+  std::vector<int32_t> speeds;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    char* end = nullptr;
+    const long value = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || value < 1 || value > 10)
+      throw UsageError{"--speed wants numbers from 1 to 10, separated by commas: " + text};
+    speeds.push_back(static_cast<int32_t>(value));
+    start = comma + 1;
+  }
+  return speeds;
+}
+
 int RunPlay(const Args& words) {
   const ParsedArgs args(
-      words, {{"puzzles"}, {"speed"}, {"play-time"}, {"out"}, {"trace", false}, {"soak"}, {"period"}}, 0, 0);
+      words,
+      {{"puzzles"}, {"speed"}, {"play-time"}, {"out"}, {"trace", false}, {"soak"}, {"period"}, {"leave-ms"}},
+      0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
-  options.speed = IntOption(args, "speed", options.speed, 1, 10);
+  if (const auto speeds = args.Get("speed")) options.speeds = SpeedList(*speeds);
+  options.leave_ms =
+      static_cast<uint32_t>(IntOption(args, "leave-ms", static_cast<int32_t>(options.leave_ms), 0, 600000));
   options.soak_minutes = IntOption(args, "soak", 0, 1, 7 * 24 * 60);
   options.period_minutes = IntOption(args, "period", options.period_minutes, 1, 24 * 60);
   // A soak plays under the longest play-time limit, "24 hour", unless told otherwise.
@@ -525,8 +567,8 @@ int RunPlay(const Args& words) {
 }  // namespace
 
 NIMBO_COMMAND(play, "play",
-              "play [--puzzles N] [--speed S] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]]   let the program play the practice game",
+              "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
+              "[--period MINUTES]] [--leave-ms MS]   let the program play the practice game",
               RunPlay);
 
 }  // namespace nimbo::tool

@@ -28,6 +28,13 @@ GameScreen::GameScreen(Context& ctx)
                  *ctx.platform.pump, ctx.random.generator},
                 game, ctx.play, ctx.settings, ctx.scan) {}
 
+bool GameScreen::Execute(const std::vector<ActionCode>& actions) {
+  for (const ActionCode code : actions) {
+    if (code != kClickAnswerPoint && code != kTypeAnswer) scanner_.NotePress(code);
+  }
+  return executor_.Execute(actions);
+}
+
 StateString GameScreen::Scan() {
   const PlayMode mode{ctx_.play.AutoPlayOn, ctx_.play.PlayHintMode, ctx_.play.ClueUnanswered.load()};
   ScanOutcome out = scanner_.Scan(mode);

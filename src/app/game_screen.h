@@ -36,7 +36,7 @@ class GameScreen {
   StateString Scan();
 
   // Always true.
-  bool Execute(const std::vector<ActionCode>& actions) { return executor_.Execute(actions); }
+  bool Execute(const std::vector<ActionCode>& actions);
 
   // The frame the last area search took.
   const PixelImage& frame() const { return scanner_.frame(); }

@@ -62,7 +62,15 @@ struct ScanResults {
   bool CursorPreviewShown = false;
   std::vector<std::string> ClueLines;
   std::vector<bool> ClueLineSelected;
+  // Per position: the layout it was last evaluated in, and how often it was pressed since while
+  // another layout showed. A position keeps its mark until its own screen is seen again, so a
+  // screen that went before the scan could see it go leaves a stale mark behind.
+  std::array<int32_t, kStateLength> EvaluatedLayout{};
+  std::array<int32_t, kStateLength> StalePresses{};
 };
+
+// How often a stale mark is pressed before it is taken as gone.
+constexpr int32_t kStalePressLimit = 3;
 
 // The game-area search's memory between calls.
 struct AreaSearchState {

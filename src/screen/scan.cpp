@@ -103,8 +103,21 @@ void ElementImages(platform::WindowSystem& windows, platform::ScreenSource& scre
 }
 
 void GameScanner::Evaluate(const PixelImage& frame, int position) {
-  st_.scan.ScanState[static_cast<size_t>(position)] =
-      DetectElement(io_.resources, frame, st_.game.ActionRects, st_.scan, position);
+  ScanResults& s = st_.scan;
+  const auto n = static_cast<size_t>(position);
+  s.ScanState[n] = DetectElement(io_.resources, frame, st_.game.ActionRects, s, position);
+  s.EvaluatedLayout[n] = s.ScreenLayout;
+  s.StalePresses[n] = 0;
+}
+
+void GameScanner::NotePress(int position) {
+  ScanResults& s = st_.scan;
+  if (position < 0 || position >= kStateLength) return;
+  const auto n = static_cast<size_t>(position);
+  if (s.ScanState[n] != 'X' || s.EvaluatedLayout[n] == s.ScreenLayout) return;
+  if (++s.StalePresses[n] < kStalePressLimit) return;
+  s.ScanState[n] = '.';
+  s.StalePresses[n] = 0;
 }
 
 // The puzzle screen's own work. False when the scan must end with BlankState.

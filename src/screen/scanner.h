@@ -65,6 +65,11 @@ class GameScanner {
   // The scan (screen/scan.cpp): a new 59-character StateString.
   ScanOutcome Scan(const PlayMode& mode);
 
+  // The executor is about to press the element of `position`. A mark left from a screen that
+  // is no longer on show is pressed kStalePressLimit times, then taken as gone: pressing it
+  // for ever would click on whatever the new screen shows there.
+  void NotePress(int position);
+
   // The frame the last area search took (the window's pixels, window coordinates); invalid
   // before the first and when the window had no rectangle.
   const PixelImage& frame() const { return frame_; }

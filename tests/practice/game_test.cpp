@@ -205,8 +205,43 @@ TEST(PracticeGame, ClickingABonusObjectCollectsItOnce) {
     EXPECT_EQ(game.stats().tikis, c.tikis);
     EXPECT_EQ(game.stats().multipleobjs, c.multipleobjs);
     EXPECT_EQ(game.stats().clicks_on_nothing, static_cast<int>(bonuses.size()));
+    EXPECT_EQ(game.stats().bonus_reclicks, static_cast<int>(bonuses.size()));
+    EXPECT_EQ(game.stats().clicks_on_bonuses, static_cast<int>(bonuses.size()));
     for (size_t i = 0; i < bonuses.size(); ++i) EXPECT_TRUE(game.BonusCollected(static_cast<int>(i)));
   }
+}
+
+// Every click falls into exactly one kind, on every screen: a sweep of the page on the
+// selection, loading, puzzle (with an overlay too), end and leaving screens.
+TEST(PracticeGame, EveryClickIsCountedAsOneKind) {
+  GameOptions options = SceneOptions();
+  options.leave_ms = 1000;
+  Game game(options);
+  game.Tick(1000);
+  const auto sweep = [&game] {
+    for (int32_t y = 0; y < 600; y += 37) {
+      for (int32_t x = 0; x < 848; x += 29) game.Click({x, y});
+    }
+  };
+  const auto kinds = [](const GameStats& s) {
+    return s.clicks_on_cells + s.clicks_on_clues + s.clicks_on_bonuses + s.clicks_on_buttons +
+           s.clicks_on_tiles + s.clicks_on_nothing;
+  };
+  game.ShowSelection();
+  sweep();  // opens a puzzle, then clicks the loading screen
+  game.OpenPuzzle(kKitchen);
+  sweep();
+  game.ShowOverlay(OverlayKind::kContinue);
+  sweep();
+  game.ShowEnd(EndVariant::kLeft);
+  sweep();  // leaves the end screen: the rest fall on a screen that is going
+  const GameStats& s = game.stats();
+  EXPECT_EQ(kinds(s), s.clicks);
+  EXPECT_GT(s.clicks_on_cells, 0);
+  EXPECT_GT(s.clicks_on_tiles, 0);
+  EXPECT_GT(s.clicks_on_buttons, 0);
+  EXPECT_GT(s.clicks_while_leaving, 0);
+  EXPECT_GE(s.clicks_on_nothing, s.bonus_reclicks + s.clicks_while_leaving);
 }
 
 TEST(PracticeGame, OverlayCoversTheGameAfterEveryNthWordUntilItsButton) {

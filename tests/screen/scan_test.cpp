@@ -259,6 +259,35 @@ TEST_F(Scans, StateIsKeptAcrossLayouts) {
   EXPECT_EQ(ScanUntil(layout::kEndOfGame), kBlank);
 }
 
+// A screen that went before any scan saw it go leaves its mark: pressed while another screen
+// shows, the mark is taken as gone after a few presses; pressed while its own screen shows, never.
+TEST_F(Scans, AMarkWhoseScreenWentIsPressedAFewTimesThenTakenAsGone) {
+  world.files.Put("mps.txt", "");
+  world.Show(EndFrame({315}));
+  EXPECT_EQ(ScanUntil(layout::kEndOfGame), With({10}));
+  for (int i = 0; i < 2 * kStalePressLimit; ++i) screen.Execute({10});
+  EXPECT_EQ(screen.Scan(), With({10}));
+
+  world.Show(PuzzleFrame());
+  ScanUntil(layout::kPuzzle);
+  for (int press = 1; press < kStalePressLimit; ++press) {
+    screen.Execute({10});
+    EXPECT_EQ(screen.Scan(), With({10})) << "after press " << press;
+  }
+  screen.Execute({kClickAnswerPoint});  // not a press of a mark
+  EXPECT_EQ(screen.Scan(), With({10}));
+  screen.Execute({10});
+  EXPECT_EQ(screen.Scan(), kBlank);
+
+  // Its screen back: evaluated afresh, and a new stale stretch counts from zero.
+  world.Show(EndFrame({315}));
+  EXPECT_EQ(ScanUntil(layout::kEndOfGame), With({10}));
+  world.Show(PuzzleFrame());
+  ScanUntil(layout::kPuzzle);
+  for (int press = 1; press < kStalePressLimit; ++press) screen.Execute({10});
+  EXPECT_EQ(screen.Scan(), With({10}));
+}
+
 TEST_F(Scans, UnknownPictureKeyForgetsTheAnswerAndReportsNothing) {
   PixelImage f = PuzzleFrame();
   world.StampReference(f, 324, RectCenter(MakeActionRects(kPuzzle)[6]));
