@@ -9,7 +9,6 @@
 #include "practice/draw.h"
 #include "practice/scenes.h"
 #include "screen/clue_lines.h"
-#include "screen/model.h"
 
 namespace nimbo::practice {
 
@@ -42,7 +41,7 @@ std::vector<PuzzleData> CollectPuzzleData() {
     PuzzleData data;
     data.key = p.name();
     uint32_t hash = kNoHash;
-    HashBitmap(CropBitmap(RenderGame(game), PictureRegionRectAt(kPuzzleOrigin)), &hash);
+    HashBitmap(CropBitmap(RenderGame(game), PuzzlePictureRect()), &hash);
     data.picture_key = HashKey(hash);
     data.list_picture_key = p.picture_key();
     for (size_t i = 0; i < p.words().size(); ++i) {

@@ -7,7 +7,6 @@
 
 #include "gfx/geometry.h"
 #include "practice/paint.h"
-#include "screen/model.h"
 #include "ui/bitmap_font.h"
 
 namespace nimbo::practice {
@@ -157,7 +156,7 @@ void DrawBonus(PixelImage& page, const Rect& cell, std::string_view kind) {
 
 void DrawBoard(const Game& game, PixelImage& page) {
   const Crossword& p = *game.puzzle();
-  FillRect(page, BoardRectAt(kPuzzleOrigin), kBoardWood);
+  FillRect(page, BoardRect(), kBoardWood);
   const Rect grid = GridRect(p);
   FillRect(page, GrowRect(grid, 3), MakeColor(120, 80, 45));
   FillRect(page, grid, kGridLine);

@@ -1,44 +1,98 @@
 #include "practice/layout.h"
 
 #include "gfx/geometry.h"
-#include "screen/model.h"
-#include "screen/scan.h"
 
 namespace nimbo::practice {
 
+namespace {
+
+constexpr Rect kNoRect{0, 0, -1, -1};
+
+// ---- The game's layout, in page coordinates ------------------------------------------------
+
+// Puzzle screen: the wooden board the grid is centred on, the two wooden buttons, the coral clue
+// panel and, on it, the region whose picture the site's puzzle list keys each puzzle by.
+constexpr Rect kBoard{310, 100, 802, 591};
+constexpr Rect kRevealButton{82, 175, 181, 212};
+constexpr Rect kDoneButton{558, 15, 664, 51};
+constexpr Rect kCluePanel{20, 213, 300, 595};
+constexpr Rect kPuzzlePicture{30, 264, 252, 392};
+
+// The six clue lines (three across, three down), each 9 rows of text at its top.
+constexpr int32_t kClueLineLeft = 41;
+constexpr int32_t kClueLineRight = 232;
+constexpr int32_t kClueLineHeight = 9;
+constexpr int32_t kClueLineTops[6] = {283, 324, 365, 474, 515, 556};
+
+// The markers beside the lists: 51 (the list goes on above) and 52 (it goes on below), for the
+// across half and the down half.
+constexpr Rect kUpperMarkers[2] = {{262, 280, 271, 303}, {264, 476, 273, 499}};
+constexpr Rect kLowerMarkers[2] = {{264, 355, 275, 383}, {264, 543, 275, 571}};
+
+// Selection screen: the framed panel and its grid of tiles, four to a row.
+constexpr Rect kSelectionPanel{110, 100, 729, 487};
+constexpr Point kFirstTile{132, 126};
+constexpr int32_t kTileWidth = 128;
+constexpr int32_t kTileHeight = 100;
+constexpr Point kTilePitch{146, 118};
+
+// End-of-game screen: the badge and the buttons of each arrangement, play again (46) last.
+struct EndButton {
+  int position;
+  Rect rect;
+};
+struct EndScreen {
+  Point badge;
+  int button_count;
+  EndButton buttons[4];
+};
+constexpr EndScreen kEndScreens[kEndVariantCount] = {
+    // kLeft
+    {{336, 40}, 3, {{5, {545, 304, 717, 366}}, {10, {8, 344, 175, 403}}, {46, {547, 450, 716, 513}}}},
+    // kRight
+    {{250, 40},
+     4,
+     {{5, {459, 304, 631, 366}},
+      {9, {652, 310, 838, 376}},
+      {11, {660, 477, 830, 538}},
+      {46, {461, 450, 630, 513}}}},
+    // kMiddle
+    {{300, 40}, 2, {{7, {635, 312, 805, 373}}, {46, {511, 450, 680, 513}}}},
+};
+
+const EndScreen& EndScreenOf(EndVariant variant) {
+  return kEndScreens[static_cast<int>(variant)];
+}
+
+}  // namespace
+
 Point EndOrigin(EndVariant variant) {
-  switch (variant) {
-    case EndVariant::kLeft:
-      return {336, 40};
-    case EndVariant::kRight:
-      return {250, 40};
-    case EndVariant::kMiddle:
-      break;
-  }
-  return {300, 40};
+  return EndScreenOf(variant).badge;
 }
 
 std::vector<int> EndButtons(EndVariant variant) {
-  switch (variant) {
-    case EndVariant::kLeft:
-      return {5, 10, 46};
-    case EndVariant::kRight:
-      return {5, 9, 11, 46};
-    case EndVariant::kMiddle:
-      break;
-  }
-  return {7, 46};
+  const EndScreen& screen = EndScreenOf(variant);
+  std::vector<int> positions;
+  for (int i = 0; i < screen.button_count; ++i) positions.push_back(screen.buttons[i].position);
+  return positions;
 }
 
 Rect EndButtonRect(EndVariant variant, int position) {
-  return MakeActionRects(EndOrigin(variant))[static_cast<size_t>(position == 46 ? 8 : position)];
+  const EndScreen& screen = EndScreenOf(variant);
+  for (int i = 0; i < screen.button_count; ++i) {
+    if (screen.buttons[i].position == position) return screen.buttons[i].rect;
+  }
+  return kNoRect;
+}
+
+Rect BoardRect() {
+  return kBoard;
 }
 
 Rect GridRect(const Crossword& puzzle) {
-  const Rect board = BoardRectAt(kPuzzleOrigin);
   const int32_t side = puzzle.size() * kCellPitch + 2;
-  const int32_t left = board.left + (board.right - board.left + 1 - side) / 2;
-  const int32_t top = board.top + (board.bottom - board.top + 1 - side) / 2;
+  const int32_t left = kBoard.left + (kBoard.right - kBoard.left + 1 - side) / 2;
+  const int32_t top = kBoard.top + (kBoard.bottom - kBoard.top + 1 - side) / 2;
   return {left, top, left + side - 1, top + side - 1};
 }
 
@@ -50,45 +104,40 @@ Rect CellRect(const Crossword& puzzle, int row, int col) {
 }
 
 Rect RevealButtonRect() {
-  return MakeActionRects(kPuzzleOrigin)[6];
+  return kRevealButton;
 }
 Rect DoneButtonRect() {
-  return MakeActionRects(kPuzzleOrigin)[12];
+  return kDoneButton;
 }
 Rect FrameButtonRect() {
   return RectAroundPoint(9, kPuzzleOrigin);
 }
 
 Rect CluePanelDrawRect() {
-  const Point o = kPuzzleOrigin;
-  return {o.x - 770, o.y + 183, o.x - 490, o.y + 565};
+  return kCluePanel;
+}
+
+Rect PuzzlePictureRect() {
+  return kPuzzlePicture;
 }
 
 Rect ClueLineRect(int line, int32_t shift) {
-  return ShiftRectY(ClueLineRectAt(kPuzzleOrigin, line), shift);
+  const int32_t top = kClueLineTops[line] + shift;
+  return {kClueLineLeft, top, kClueLineRight, top + kClueLineHeight - 1};
 }
 
 Rect MarkerRect(int marker, int half) {
-  const Point o = kPuzzleOrigin;
-  // Each strip sits well inside the rectangle its detector searches.
-  if (marker == 51) {
-    const Point at = half == 0 ? Point{o.x - 528, o.y + 250} : Point{o.x - 526, o.y + 446};
-    return {at.x, at.y, at.x + 9, at.y + 23};
-  }
-  const Point at = half == 0 ? Point{o.x - 526, o.y + 325} : Point{o.x - 526, o.y + 513};
-  return {at.x, at.y, at.x + 11, at.y + 28};
+  return marker == 51 ? kUpperMarkers[half] : kLowerMarkers[half];
 }
 
 Rect SelectionPanelRect() {
-  const Point o = kSelectionOrigin;
-  return {o.x - 10, o.y - 10, o.x + 609, o.y + 377};
+  return kSelectionPanel;
 }
 
 Rect TileRect(int index) {
-  const Point o = kSelectionOrigin;
-  const int32_t left = o.x + 12 + (index % 4) * 146;
-  const int32_t top = o.y + 16 + (index / 4) * 118;
-  return {left, top, left + 127, top + 99};
+  const int32_t left = kFirstTile.x + (index % 4) * kTilePitch.x;
+  const int32_t top = kFirstTile.y + (index / 4) * kTilePitch.y;
+  return {left, top, left + kTileWidth - 1, top + kTileHeight - 1};
 }
 
 Rect BadgeRect(int index) {
@@ -101,8 +150,7 @@ Rect HomeIconRect(int32_t page_width) {
 }
 
 Rect OverlayDialogRect(OverlayKind kind) {
-  // The CONTINUE dialog sits low (its button in entry 1's area below the home icon), the others
-  // high (their buttons in entry 15's area).
+  // The CONTINUE dialog sits low on the page, the others high.
   if (kind == OverlayKind::kContinue) return {236, 250, 616, 480};
   return {226, 40, 626, 200};
 }
@@ -118,7 +166,7 @@ Rect OverlayButtonRect(OverlayKind kind) {
     case OverlayKind::kNone:
       break;
   }
-  return {0, 0, -1, -1};
+  return kNoRect;
 }
 
 }  // namespace nimbo::practice
