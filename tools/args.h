@@ -21,7 +21,28 @@ namespace nimbo::tool {
 struct OptionSpec {
   std::string_view name;  // without the leading "--"
   bool takes_value = true;
+  std::string_view missing_hint = {};  // added when the value is missing
 };
+
+// --color: a '#RRGGBB' value left unquoted is taken by the shell for a comment, and the value
+// goes missing.
+inline constexpr OptionSpec kColorOption{
+    "color", true, "quote a '#RRGGBB' colour: the shell reads an unquoted # as the start of a comment"};
+
+// What the shared arguments mean, for the subcommands' help.
+inline constexpr char kImageHelp[] =
+    "  IMAGE\n"
+    "      a BMP (24/32-bit, bottom-up or top-down) or PNG file, taken as the browser window's\n"
+    "      snapshot: image coordinates are window coordinates\n";
+inline constexpr char kColorHelp[] =
+    "  --color C\n"
+    "      0x00BBGGRR hex: a bare hex number is read blue, green, red, the byte order the program\n"
+    "      keeps (0xFB6D5B is red 5B, green 6D, blue FB); or that number in decimal; or '#RRGGBB'\n"
+    "      as an image viewer shows it ('#5B6DFB' is the same colour; quote it for the shell)\n";
+// --rect, and whether the subcommand needs it (else the whole image is the default).
+std::string RectHelp(bool required);
+// --tolerance with its default.
+std::string ToleranceHelp(int32_t fallback);
 
 // The words after a subcommand's name: positional words, then "--name value" (or "--name=value")
 // options and "--name" switches in any order. Throws for an unknown option, a missing value, an
@@ -45,16 +66,22 @@ class ParsedArgs {
 // A whole decimal number in [min, max]: an optional '-' and digits, nothing else.
 int32_t ParseInt(std::string_view text, std::string_view what, int64_t min = INT32_MIN,
                  int64_t max = INT32_MAX);
-// "0x00BBGGRR" in hex with the 0x prefix, or decimal; the top byte must be 0.
+// "0x00BBGGRR" in hex with the 0x prefix, or decimal; the top byte must be 0. "#RRGGBB" is read
+// in the order an image viewer shows, and converted.
 Color ParseColor(std::string_view text);
-// "L,T,R,B", inclusive on every side; an inverted or oversized rectangle is refused.
+// "L,T,R,B", or "L T R B" as bounds prints it; inclusive on every side. An inverted or oversized
+// rectangle is refused.
 Rect ParseRect(std::string_view text);
+// ParseRect, refused when no pixel of the rectangle lies on `image`; a warning on stderr when some
+// do not (they read as black).
+Rect ParseRectOn(std::string_view text, const PixelImage& image);
 // The option as a number in [min, max], or `fallback` when it was not given.
 int32_t IntOption(const ParsedArgs& args, std::string_view name, int32_t fallback, int64_t min, int64_t max);
 
 // Writes a whole file, or fails with its name.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
-// The folder, made with its parents when missing.
+// The folder, made with its parents when missing; fails with the reason when it cannot be made
+// or written in.
 std::filesystem::path MakeFolder(const std::string& dir);
 
 // A BMP or PNG file; throws with the reason when it cannot be read.

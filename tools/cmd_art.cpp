@@ -22,7 +22,11 @@ int RunArt(const Args& words) {
 
 }  // namespace
 
-NIMBO_COMMAND(art, "art", "art DIR   draw the program's skin, button faces, marker and icons into DIR",
+NIMBO_COMMAND(art, "art", "art DIR", "draw the program's skin, button faces, marker and icons into DIR",
+              "Draws the Windows program's artwork anew; resources/ui/ holds it.\n"
+              "  DIR\n"
+              "      the folder written (made when missing): the bitmaps as ID.bmp, the icons as ID.ico,\n"
+              "      named by resource id\n",
               RunArt);
 
 }  // namespace nimbo::tool

@@ -8,7 +8,7 @@ namespace nimbo::tool {
 namespace {
 
 int RunCount(const Args& words) {
-  const ParsedArgs args(words, {{"color"}, {"tolerance"}, {"rect"}}, 1, 1);
+  const ParsedArgs args(words, {kColorOption, {"tolerance"}, {"rect"}}, 1, 1);
   SnapshotWorld world(LoadImageArg(args.positional()[0]));
   const Color color = ParseColor(args.Required("color"));
   const int32_t tolerance = IntOption(args, "tolerance", 0, 0, 255);
@@ -19,6 +19,10 @@ int RunCount(const Args& words) {
 
 }  // namespace
 
-NIMBO_COMMAND(count, "count", "count IMAGE --color C [--tolerance T] [--rect L,T,R,B]", RunCount);
+NIMBO_COMMAND(count, "count", "count IMAGE --color C [--tolerance T] [--rect L,T,R,B]",
+              "how many pixels of a rectangle have roughly a colour",
+              "Prints how many pixels of the rectangle are within the tolerance of the colour.\n" +
+                  std::string(kImageHelp) + kColorHelp + ToleranceHelp(0) + RectHelp(false),
+              RunCount);
 
 }  // namespace nimbo::tool

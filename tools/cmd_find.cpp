@@ -28,6 +28,17 @@ int RunFind(const Args& words) {
 
 }  // namespace
 
-NIMBO_COMMAND(find, "find", "find IMAGE TEMPLATE [--rect L,T,R,B] [--tolerance T] [--percent P]", RunFind);
+NIMBO_COMMAND(find, "find", "find IMAGE TEMPLATE [--rect L,T,R,B] [--tolerance T] [--percent P]",
+              "where a template picture shows in an image, as the detectors search for it",
+              "Prints the centre \"X Y\" of the first match in reading order (top row first, left to\n"
+              "right), in image coordinates, or not found.\n" +
+                  std::string(kImageHelp) +
+                  std::string("  TEMPLATE\n"
+                              "      the picture searched for, a BMP or PNG file\n") +
+                  RectHelp(false) + ToleranceHelp(0) +
+                  "  --percent P\n"
+                  "      let up to P percent of the template's pixels (0..100, rounded down) differ by more\n"
+                  "      than the tolerance; without it every pixel must pass\n",
+              RunFind);
 
 }  // namespace nimbo::tool

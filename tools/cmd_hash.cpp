@@ -20,6 +20,9 @@ int RunHash(const Args& words) {
 
 }  // namespace
 
-NIMBO_COMMAND(hash, "hash", "hash IMAGE [--rect L,T,R,B]", RunHash);
+NIMBO_COMMAND(hash, "hash", "hash IMAGE [--rect L,T,R,B]", "the region hash that picture keys are made of",
+              "Prints the hash as 0x%08x, or unknown for the value that means no hash.\n" +
+                  std::string(kImageHelp) + RectHelp(false),
+              RunHash);
 
 }  // namespace nimbo::tool

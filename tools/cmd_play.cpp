@@ -553,6 +553,8 @@ int RunPlay(const Args& words) {
   options.play_time = IntOption(args, "play-time", options.soak_minutes > 0 ? 5 : options.play_time, 0, 6);
   if (const auto out = args.Get("out")) options.out = *out;
   options.trace = args.Has("trace");
+  // The pictures are written at the end: a folder that cannot take them is refused before the run.
+  MakeFolder(options.out);
 
   PlaySession session(options);
   const bool done = session.Run();
@@ -568,7 +570,34 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS]   let the program play the practice game",
+              "[--period MINUTES]] [--leave-ms MS]",
+              "let the program play the practice game",
+              "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
+              "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
+              "it fell short.\n"
+              "  --puzzles N\n"
+              "      play until N puzzles are solved, 1..50 (default 3)\n"
+              "  --speed S[,S...]\n"
+              "      the program's play speed, 1 fastest .. 10 slowest (default 1): a play step every\n"
+              "      S x 301 ms, S x 301 ms between the actions of a step, S x 75 ms after each typed key;\n"
+              "      with a list, a soak plays each period at the next speed of the list\n"
+              "  --play-time I\n"
+              "      the program's play-time limit, an index: 0..5 = 1, 2, 4, 8, 16 or 24 hours, after\n"
+              "      which the game in progress is finished and auto-play stops at the play-again screen;\n"
+              "      6 = never stop (default 6, or 5 with --soak)\n"
+              "  --out DIR\n"
+              "      where contact_sheet.png (and stuck.png from a stuck soak) go (default: play); made\n"
+              "      when missing, and refused before the run when it cannot be written in\n"
+              "  --trace\n"
+              "      one line per play step: what the scan saw and what the engine answered\n"
+              "  --soak MINUTES\n"
+              "      play this many virtual minutes (1..10080) instead of a number of puzzles, with a\n"
+              "      report each period; fails at a period with a wrong word, no progress or grown memory\n"
+              "  --period MINUTES\n"
+              "      the soak's report period, 1..1440 (default 60)\n"
+              "  --leave-ms MS\n"
+              "      how long the practice game's screens take to go (default 4000); 0: at once, before\n"
+              "      the program can see them go\n",
               RunPlay);
 
 }  // namespace nimbo::tool

@@ -1,4 +1,6 @@
 // nimbo practice: the practice game's reference pictures, data files and screenshots.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,7 +38,15 @@ int Data(const std::string& dir) {
   return 0;
 }
 
+// The formats SaveImageFile writes, told by the name's ending.
+bool WritableImageName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name.ends_with(".png") || name.ends_with(".bmp");
+}
+
 int Shot(const std::string& scene, const std::string& out) {
+  if (!WritableImageName(out))
+    throw UsageError{"cannot write '" + out + "': shot writes only .png or .bmp files"};
   sim::SimBackend backend;
   practice::BrowserSetup setup;
   setup.game = practice::SceneOptions();
@@ -57,7 +67,7 @@ int Shot(const std::string& scene, const std::string& out) {
 }
 
 int Practice(const Args& words) {
-  if (words.empty()) throw UsageError{"say refs DIR, data DIR or shot SCREEN OUT.png"};
+  if (words.empty()) throw UsageError{"missing the job", true};
   const std::string& what = words[0];
   const Args rest(words.begin() + 1, words.end());
   if (what == "refs" || what == "data") {
@@ -68,11 +78,37 @@ int Practice(const Args& words) {
     ParsedArgs args(rest, {}, 2, 2);
     return Shot(args.positional()[0], args.positional()[1]);
   }
-  throw UsageError{"unknown practice job '" + what + "': say refs, data or shot"};
+  throw UsageError{"unknown practice job '" + what + "': say refs, data or shot", true};
+}
+
+std::string PracticeHelp() {
+  // kScenes is a constant table, ready before any registration runs.
+  std::string screens;
+  size_t line = 0;  // where the last line of `screens` starts
+  for (const auto& name : practice::SceneNames()) {
+    if (!screens.empty()) screens += ",";
+    if (screens.size() - line + name.size() > 90) {
+      screens += "\n";
+      line = screens.size();
+    }
+    screens += (screens.size() == line ? "      " : " ") + name;
+  }
+  return "Writes the practice game's pictures and data; DIR is made when missing.\n"
+         "  refs DIR\n"
+         "      the practice game's reference pictures, ID.bmp by resource id (resources/refs/ holds\n"
+         "      them; a test checks they are exactly what this writes)\n"
+         "  data DIR\n"
+         "      the data files the program downloads: questions.txt, mps.txt and the version file (the\n"
+         "      folder scan --data takes)\n"
+         "  shot SCREEN OUT\n"
+         "      one screen of the practice game as the program's snapshot sees it, written to OUT, a\n"
+         "      PNG or BMP file as its name ends in .png or .bmp. SCREEN is one of:\n" +
+         screens + "\n";
 }
 
 }  // namespace
 
-NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png", Practice);
+NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png",
+              "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
 
 }  // namespace nimbo::tool

@@ -126,9 +126,18 @@ int RunScan(const Args& words) {
   app::Program program(sim::CreatePlatform(sim, {.resources = refs.get(), .files = files.get()}), window);
   Context& ctx = program.context();
   GameScreen& screen = program.screen();
-  if (args.Has("data")) {
-    LoadQuestions(*files, ctx.questions, ctx.questionsLoaded,
-                  [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); });
+  // The program's scan returns at once, blank, until its questions are loaded.
+  constexpr const char* kBlank = ": the program scans nothing without questions, so the answer stays blank";
+  if (const auto data = args.Get("data")) {
+    if (!LoadQuestions(*files, ctx.questions, ctx.questionsLoaded,
+                       [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); })) {
+      Warn("no question record loaded from " + (std::filesystem::path(*data) / "questions.txt").string() +
+           kBlank);
+    }
+  } else {
+    Warn(std::string("no questions loaded without --data DIR (a folder with questions.txt and mps.txt, as "
+                     "nimbo practice data DIR writes them)") +
+         kBlank);
   }
 
   StateString state;
@@ -157,6 +166,21 @@ int RunScan(const Args& words) {
 
 }  // namespace
 
-NIMBO_COMMAND(scan, "scan", "scan SCREENSHOT [--data DIR] [--scans N]", RunScan);
+NIMBO_COMMAND(scan, "scan", "scan SCREENSHOT [--data DIR] [--scans N]",
+              "what the program sees in a screenshot of the browser window",
+              "Prints one JSON object: located, layout, origin, state, highlight, blankCells,\n"
+              "pickPoints, clueLines, clueSelected, puzzleKey, puzzleKnown.\n"
+              "  SCREENSHOT\n"
+              "      the whole browser window, a BMP or PNG file. The pictures searched for are those built\n"
+              "      into nimbo, or those in resources/refs/ beside the binary when that folder exists\n"
+              "  --data DIR\n"
+              "      the folder of the data files, questions.txt and mps.txt (nimbo practice data DIR\n"
+              "      writes them). The program scans nothing until its questions are loaded: without\n"
+              "      them the answer stays blank (\"located\":false), and a warning says so\n"
+              "  --scans N\n"
+              "      how many scans the program makes of the still screenshot before the answer, 1..1000\n"
+              "      (default 3). The first locates the game; a puzzle screen is read only at the scan\n"
+              "      after the one that first sees it (it may still be drawing), so it needs three\n",
+              RunScan);
 
 }  // namespace nimbo::tool

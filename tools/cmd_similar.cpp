@@ -17,6 +17,16 @@ int RunSimilar(const Args& words) {
 
 }  // namespace
 
-NIMBO_COMMAND(similar, "similar", "similar STORED SCREEN PERCENT", RunSimilar);
+NIMBO_COMMAND(similar, "similar", "similar STORED SCREEN PERCENT",
+              "whether a screen signature is covered by a stored one",
+              "Prints true or false, as the puzzle's clue lines are looked up.\n"
+              "  STORED, SCREEN\n"
+              "      clue-line signatures as signature prints them: rows ended by ',', each a list of\n"
+              "      tokens ended by '-'\n"
+              "  PERCENT\n"
+              "      a whole number: true when at least PERCENT percent of SCREEN's tokens occur inside\n"
+              "      STORED's row of the same order (rows are paired until either runs out). A signature\n"
+              "      without a token is never similar\n",
+              RunSimilar);
 
 }  // namespace nimbo::tool

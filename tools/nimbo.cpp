@@ -16,7 +16,16 @@ void PrintHelp(std::FILE* out) {
   auto commands = nimbo::tool::Commands();
   std::sort(commands.begin(), commands.end(),
             [](const auto& a, const auto& b) { return std::string(a.name) < b.name; });
-  for (const auto& c : commands) std::fprintf(out, "  nimbo %s\n", c.usage);
+  for (const auto& c : commands) std::fprintf(out, "  nimbo %s\n      %s\n", c.usage, c.summary);
+  std::fputs(
+      "nimbo <subcommand> --help (or nimbo help <subcommand>) tells what its arguments and options mean.\n"
+      "Images are BMP or PNG files, taken as the browser window's snapshot. Colours are 0x00BBGGRR hex\n"
+      "(a bare hex number is read blue, green, red: the byte order the program keeps), that number in\n"
+      "decimal, or '#RRGGBB' as an image viewer shows it. Rectangles are L,T,R,B or \"L T R B\" (as\n"
+      "bounds prints them), inclusive, in image coordinates.\n"
+      "Exit status: 0 with an answer on stdout (warnings, if any, on stderr); 2 with a one-line reason on\n"
+      "stderr for bad arguments or unreadable input; play exits 1 when the run falls short.\n",
+      out);
 }
 
 // The heap's first 32 MiB, backed in one call: headless play touches some 40 MB in its first
@@ -45,12 +54,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
-    PrintHelp(stdout);
-    return 0;
-  }
   std::string error;
-  const int status = nimbo::tool::RunCommand(name, nimbo::tool::Args(argv + 2, argv + argc), &error);
+  int status = 0;
+  if (name == "--help" || name == "-h" || name == "help") {
+    if (argc == 2) {
+      PrintHelp(stdout);
+      return 0;
+    }
+    // "nimbo help scan": the subcommand's own help.
+    status = nimbo::tool::RunCommand(argv[2], {"--help"}, &error);
+  } else {
+    status = nimbo::tool::RunCommand(name, nimbo::tool::Args(argv + 2, argv + argc), &error);
+  }
   if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
   return status;
 }

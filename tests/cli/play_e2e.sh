@@ -52,6 +52,11 @@ check "no puzzles" 2 "" -- play --puzzles 0
 check "too slow" 2 "" -- play --speed 11
 check "play time index" 2 "" -- play --play-time 7
 check "stray word" 2 "" -- play now
+# A folder for the pictures that cannot be had is refused before the run, not after it.
+: >"$DIR/file"
+says "out folder under a file" 2 "" "cannot make the folder $DIR/file/pictures" -- play --out "$DIR/file/pictures"
+says "out folder that takes no files" 2 "" "cannot write in the folder /proc/self" -- play --out /proc/self
+says "out folder that is a file" 2 "" "cannot make the folder $DIR/file" -- play --puzzles 1 --out "$DIR/file"
 
 if [ "$failures" -ne 0 ]; then
   echo "--- nimbo play said:"

@@ -37,7 +37,13 @@ write("q_odd.txt", b"K:S\nB\nL:T\n")
 write("q_high.txt", b"K:\xe9\xff\rCAF\xc9\r")
 write("q_empty.txt", b"")
 write("bad.bmp", b"BM this is not a picture")
+write("q_nul.txt", b"K:S\nA\0B\n")
+write("q_tab.txt", b"K:S\tx\nA\n")
+write("q_nocolon.txt", b"K:S\nA\n\nNOKEY\nB\n")
+write("q_nocolon_crlf.txt", b"K:S\r\nA\r\n\r\nX\r\nB")
+write("q_nocolon_last.txt", b"K:S\nA\nX")
 os.mkdir(os.path.join(d, "data"))
+os.mkdir(os.path.join(d, "nodata"))
 write("data/questions.txt", b"K:01-,\nA\n")
 write("data/mps.txt", b"Beach:0x00000000\n")
 
@@ -93,13 +99,16 @@ check "signature, 32-bit top-down" 0 "03-04-12-,,," -- signature "$P/text32td.bm
 check "signature, PNG" 0 "03-04-12-,,," -- signature "$P/text.png" --rect 0,0,19,2
 check "signature, tolerance 6 takes the off pixel" 0 "03-04-12-,,05-," -- signature "$P/text.bmp" --rect 0,0,19,2 --tolerance 6
 check "signature, tolerance 0" 0 "04-12-,,," -- signature "$P/text.bmp" --rect 0,0,19,2 --tolerance 0
-check "signature counts from the rect's left" 0 "01-02-10-,," -- signature "$P/text.bmp" --rect 2,0,30,1
+says "signature counts from the rect's left" 0 "01-02-10-,," "reaches off the 20x3 image" -- signature "$P/text.bmp" --rect 2,0,30,1
 check "signature of another colour, hex" 0 ",07-,," -- signature "$P/text.bmp" --rect 0,0,19,2 --color 0x6E634A
 check "signature of another colour, decimal" 0 ",07-,," -- signature "$P/text.bmp" --rect 0,0,19,2 --color 7234378
-check "signature of black counts outside pixels" 0 "00-,00-," -- signature "$P/black.bmp" --rect -1,0,-1,1 --color 0
+says "signature of black counts pixels off the image" 0 "00-01-,00-01-," "reaches off the 4x2 image" -- signature "$P/black.bmp" --rect -1,0,0,1 --color 0
+check "signature, rect as \"L T R B\"" 0 "03-04-12-,," -- signature "$P/text.bmp" --rect "0 0 19 1"
+check "signature, #RRGGBB colour" 0 ",07-,," -- signature "$P/text.bmp" --rect 0,0,19,2 --color '#4A636E'
+says "signature, rect wholly off" 2 "" "lies wholly off the 4x2 image" -- signature "$P/black.bmp" --rect -1,0,-1,1 --color 0
 check "signature of all white" 0 "$WHITE_SIG" -- signature "$P/white.bmp" --rect 0,0,191,8
 bytes "signature with no match is an empty line" '\n' -- signature "$P/black.bmp" --rect 0,0,3,1
-bytes "signature of a rect ending at the int32 limit" '\n' -- signature "$P/black.bmp" --rect 2147483640,0,2147483647,0
+says "signature of a rect ending at the int32 limit" 2 "" "wholly off" -- signature "$P/black.bmp" --rect 2147483640,0,2147483647,0
 check "signature without rect" 2 "" -- signature "$P/text.bmp"
 check "signature, inverted rect" 2 "" -- signature "$P/text.bmp" --rect 5,0,4,1
 check "signature, bad colour" 2 "" -- signature "$P/text.bmp" --rect 0,0,1,1 --color white
@@ -123,6 +132,14 @@ bytes "questions, CR LF, empty line, final one-character line" '2\nK:S\tB\nL:T\t
 bytes "questions, odd count drops the last question" '1\nK:S\tB\n' -- questions "$P/q_odd.txt"
 bytes "questions, bytes above 127 raw" '1\nK:\351\377\tCAF\311\n' -- questions "$P/q_high.txt"
 bytes "questions, empty file" '0\n' -- questions "$P/q_empty.txt"
+bytes "questions, a tab inside a line" '1\nK:S\tx\tA\n' -- questions "$P/q_tab.txt"
+# Not text in the database format: refused with the reason rather than shown as records of noise.
+says "questions, a PNG" 2 "" "not a text file: control byte 0x1a on line 2 (offset 6)" -- questions "$P/text.png"
+says "questions, a BMP" 2 "" "not a text file: control byte 0x" -- questions "$P/text.bmp"
+says "questions, a NUL byte" 2 "" "control byte 0x00 on line 2" -- questions "$P/q_nul.txt"
+says "questions, a question without ':'" 2 "" "line 4 should be a question KEY:SIGNATURE" -- questions "$P/q_nocolon.txt"
+says "questions, lines counted over CR LF" 2 "" "line 4 should be a question" -- questions "$P/q_nocolon_crlf.txt"
+says "questions, a last question without ':'" 2 "" "line 3 should be a question" -- questions "$P/q_nocolon_last.txt"
 check "questions, missing file" 2 "" -- questions "$P/none.txt"
 check "questions, a folder" 2 "" -- questions "$P/data"
 check "questions, no file" 2 "" -- questions
@@ -149,7 +166,8 @@ fi
 # --- scan
 BLANK=$(printf '.%.0s' $(seq 59))
 NOTHING='{"located":false,"layout":0,"origin":[0,0],"state":"'$BLANK'","highlight":[],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}'
-check "scan of a screen without the game" 0 "$NOTHING" -- scan "$P/screen.bmp"
+says "scan without --data says why it stays blank" 0 "$NOTHING" "no questions loaded without --data DIR (a folder with questions.txt and mps.txt, as nimbo practice data DIR writes them)" -- scan "$P/screen.bmp"
+says "scan of a data folder without questions" 0 "$NOTHING" "no question record loaded from $P/nodata/questions.txt" -- scan "$P/screen.bmp" --data "$P/nodata"
 check "scan with data, still no game" 0 "$NOTHING" -- scan "$P/screen.bmp" --data "$P/data" --scans 7
 check "scan, zero scans" 2 "" -- scan "$P/screen.bmp" --scans 0
 check "scan, data not a folder" 2 "" -- scan "$P/screen.bmp" --data "$P/none"
@@ -161,7 +179,7 @@ NIMBO_SHIPPED=$NIMBO
 NIMBO=$P/prog/nimbo
 D55=$(printf '.%.0s' $(seq 48))
 check "scan of the end-of-game screen" 0 '{"located":true,"layout":3,"origin":[400,200],"state":"..........X'"$D55"'","highlight":[],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}' -- scan "$P/end.png" --data "$P/data" --scans 1
-check "scan without data reports nothing" 0 '{"located":false,"layout":0,"origin":[0,0],"state":"'$BLANK'","highlight":[],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}' -- scan "$P/end.png"
+says "scan without data reports nothing" 0 '{"located":false,"layout":0,"origin":[0,0],"state":"'$BLANK'","highlight":[],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}' "no questions loaded" -- scan "$P/end.png"
 KEY=$("$NIMBO" hash "$P/puzzle.png" --rect 40,294,262,422)
 printf 'Be"a\\ch\351:%s\n' "$KEY" >"$P/data/mps.txt"
 ROW0='01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,01-05-,'
@@ -169,6 +187,15 @@ ROW4='12-,12-,12-,12-,12-,12-,12-,12-,12-,'
 check "scan of the puzzle screen, settled on the third scan" 0 '{"located":true,"layout":32,"origin":[800,60],"state":"'$BLANK'","highlight":[[420,211]],"blankCells":[[609,317]],"pickPoints":[],"clueLines":["'$ROW0'","'$ROW4'"],"clueSelected":[true,false],"puzzleKey":"Be\"a\\ch\u00e9","puzzleKnown":true}' -- scan "$P/puzzle.png" --data "$P/data"
 check "scan of the puzzle screen while it settles" 0 '{"located":true,"layout":32,"origin":[800,60],"state":"'$BLANK'","highlight":[[420,211]],"blankCells":[],"pickPoints":[],"clueLines":[],"clueSelected":[],"puzzleKey":"unknown","puzzleKnown":false}' -- scan "$P/puzzle.png" --data "$P/data" --scans 2
 NIMBO=$NIMBO_SHIPPED
+
+# --- practice shot writes what its name says, or refuses
+says "shot to .jpg" 2 "" "shot writes only .png or .bmp files" -- practice shot puzzle "$P/shot.jpg"
+says "shot without an ending" 2 "" "only .png or .bmp" -- practice shot puzzle "$P/shot"
+[ -e "$P/shot.jpg" ] || [ -e "$P/shot" ] && { echo "FAIL: a refused shot left a file"; failures=$((failures + 1)); }
+check "shot to .BMP" 0 "" -- practice shot puzzle "$P/shot.BMP"
+check "shot to .png" 0 "" -- practice shot puzzle "$P/shot.png"
+[ "$(head -c 2 "$P/shot.BMP")" = BM ] || { echo "FAIL: shot.BMP is not a BMP"; failures=$((failures + 1)); }
+[ "$(head -c 4 "$P/shot.png" | tail -c 3)" = PNG ] || { echo "FAIL: shot.png is not a PNG"; failures=$((failures + 1)); }
 
 # Fixtures of the practice game, when they are there: the expected JSON beside each PNG.
 FIX=$(dirname "$0")/../fixtures/scan
