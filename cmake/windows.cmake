@@ -82,6 +82,10 @@ if(NIMBO_TESTS)
   add_test(NAME wine.play COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
     ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play)
+  # A slow speed plays past the first break screen.
+  add_test(NAME wine.play_speed7 COMMAND ${NIMBO_WINE_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
+    ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play_speed7 7)
   # The GDI canvas on tiny pictures.
   add_executable(gdi_canvas_test ${CMAKE_SOURCE_DIR}/tests/wine/gdi_canvas_main.cpp)
   target_include_directories(gdi_canvas_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -89,7 +93,7 @@ if(NIMBO_TESTS)
   nimbo_windows_program(gdi_canvas_test)
   add_test(NAME wine.gdi_canvas COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:gdi_canvas_test>)
   set_tests_properties(wine.gdi_canvas PROPERTIES
-    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK wine_desktop)
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
   # The Windows program as released: scripts/package.sh's zip in a fresh prefix, driven by X
   # clicks and looked at from outside by app_probe.exe.
   add_executable(app_probe ${CMAKE_SOURCE_DIR}/tests/wine/app_probe.cpp)
@@ -100,7 +104,7 @@ if(NIMBO_TESTS)
     $<TARGET_FILE:NimboPractice> $<TARGET_FILE:app_probe> ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/app
     ${CMAKE_BINARY_DIR}/wineprefix-fresh)
   set_tests_properties(wine.app PROPERTIES
-    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 600 RESOURCE_LOCK wine_desktop)
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK wine_desktop)
   # The stuck-input table, shared with the simulated desktop; the driver asks the X server too.
   add_executable(stuck_input ${CMAKE_SOURCE_DIR}/tests/conformance/stuck_input.cpp
     ${CMAKE_SOURCE_DIR}/tests/wine/win32_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/wine/stuck_input_main.cpp)
@@ -109,8 +113,9 @@ if(NIMBO_TESTS)
   nimbo_windows_program(stuck_input)
   add_test(NAME wine.stuck_input COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/stuck_input.sh $<TARGET_FILE:stuck_input>)
-  set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play wine.stuck_input PROPERTIES
-    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
+  set_tests_properties(wine.conformance wine.practice_window wine.ini wine.play wine.play_speed7 wine.stuck_input
+    PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK wine_desktop)
 endif()
 
 # The support library, the instructions page and the dialogs' tests.

@@ -34,5 +34,5 @@ if(NIMBO_TESTS)
     bash ${CMAKE_SOURCE_DIR}/tests/wine/dialogs.sh $<TARGET_FILE:dialogs_host> $<TARGET_FILE:Davovozo>
     ${NIMBO_HELP_PAGE} ${NIMBO_ARTEFACTS}/dialogs ${CMAKE_OBJDUMP})
   set_tests_properties(wine.dialogs PROPERTIES
-    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK wine_desktop)
 endif()

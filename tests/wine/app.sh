@@ -30,16 +30,9 @@ on_fail() { shot failure; }
 probe() { "$NIMBO_WINE" "$probe_exe" "$@" | tr -d '\r'; }
 # One fact of the probe's info, e.g. `fact size` or `fact control 1003`.
 fact() { probe info | sed -n "s/^$* //p"; }
-# Retries a check for up to `tries` tenths of a second.
-eventually() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  "$@"
-}
+# Retries a check for up to a minute of wall time: on a busy machine each probe, a Wine process
+# of its own, can take seconds to start.
+eventually() { wait_until 60 "$@"; }
 face() { probe face "$exe_win" "$1" "$2"; }
 shot() {
   probe shot "$(winpath "$out/$1.bmp")" >/dev/null && convert "$out/$1.bmp" "$out/$1.png" &&
@@ -72,12 +65,12 @@ printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:
   "$port" >"$install/Vorlix.ini"
 
 "$NIMBO_WINE" "$practice_exe" "$(winpath "$counters")" --at 250,30 &
-for _ in $(seq 200); do [ -f "$counters" ] && break; sleep 0.05; done
+wait_until 60 test -f "$counters" || true
 [ -f "$counters" ] || fail "the practice game did not start"
 
 "$NIMBO_WINE" "$exe" >"$out/program.log" 2>&1 &
 program=$!
-eventually 100 probe info || fail "the main window did not appear"
+eventually probe info || fail "the main window did not appear"
 log "started"
 
 # Start-up, while the update check waits for the server. One look, read many times.
@@ -106,29 +99,30 @@ grep -q "crosswordcove_hd.mps.txt" "$out/server.log" && fail "the update ended b
 shot starting
 
 # The update check ends: the buttons come on.
-eventually 150 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1003 .*enabled 1'" ||
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1003 .*enabled 1'" ||
   fail "the buttons stayed disabled after the update"
 grep -q "crosswordcove_hd.mps.txt" "$out/server.log" || fail "the buttons came on before the data was fetched"
 for pair in "1003 150" "1004 147" "1005 144" "1006 138"; do
-  eventually 20 face $pair || fail "button ${pair% *} does not show its normal face ${pair#* }"
+  eventually face $pair || fail "button ${pair% *} does not show its normal face ${pair#* }"
 done
 log "update done, buttons enabled"
-eventually 50 probe status "$exe_win" 0 "Monitoring game..." || fail "status line 0 does not say 'Monitoring game...'"
+eventually probe status "$exe_win" 0 "Monitoring game..." || fail "status line 0 does not say 'Monitoring game...'"
 shot expanded
 
 # Hover: the pointer on Show Hint lights it, off it the normal face returns.
 read -r hx hy < <(centre 1004)
 xdotool mousemove "$hx" "$hy"
-eventually 20 face 1004 148 || fail "Show Hint does not show its hover face under the pointer"
+eventually face 1004 148 || fail "Show Hint does not show its hover face under the pointer"
 xdotool mousemove 700 700
-eventually 20 face 1004 147 || fail "Show Hint keeps its hover face after the pointer left"
+eventually face 1004 147 || fail "Show Hint keeps its hover face after the pointer left"
 
 # AutoPlay by a real click: STOP shows and the game is played.
 read -r ax ay < <(centre 1003)
 before_clicks=$(counter clicks)
 click "$ax" "$ay"
-eventually 50 face 1003 153 || fail "the AutoPlay button does not show STOP after the click"
-for _ in $(seq 100); do [ "$(counter clicks)" -gt "$before_clicks" ] && break; sleep 0.1; done
+eventually face 1003 153 || fail "the AutoPlay button does not show STOP after the click"
+clicked_since() { [ "$(counter clicks)" -gt "$1" ]; }
+wait_until 60 clicked_since "$before_clicks" || true
 [ "$(counter clicks)" -gt "$before_clicks" ] || fail "auto-play did not start"
 log "auto-play started"
 shot autoplaying
@@ -144,8 +138,9 @@ shot autoplaying_solved
 # STOP by a real click: the AUTOPLAY face comes back and play stops. A new set of faces starts
 # without hover until the pointer moves again.
 click "$ax" "$ay"
-eventually 50 face 1003 150 || fail "the button does not show AUTOPLAY after STOP"
-sleep 1
+eventually face 1003 150 || fail "the button does not show AUTOPLAY after STOP"
+# A step under way when STOP came may still type its word.
+sleep 3
 before="$(counter clicks) $(counter letters_typed)"
 sleep 4
 after="$(counter clicks) $(counter letters_typed)"
@@ -156,19 +151,19 @@ log "STOP stopped auto-play"
 expanded=$(probe info | grep -E '^(window|size|client|control) ')
 read -r x y < <(centre 1006)
 click "$x" "$y"
-eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1009 .*visible 0'" ||
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1009 .*visible 0'" ||
   fail "the display is still shown after Collapse"
 read -r _ _ cw ch < <(fact client)
 [ "$ch" = $((328 - 232)) ] || fail "collapsed client height $ch, want 96"
 read -r l t _ < <(fact control 1006)
 [ "$l $t" = "117 32" ] || fail "collapsed, Collapse is at $l $t, want 117 32"
-eventually 20 face 1006 141 || fail "the button does not show EXPAND when collapsed"
+eventually face 1006 141 || fail "the button does not show EXPAND when collapsed"
 fact control 1004 | grep -q "enabled 0" || fail "Show Hint is enabled while collapsed"
 probe skin "$exe_win" 232 || fail "collapsed, the window does not show the skin from row 232"
 shot collapsed
 read -r x y < <(centre 1006)
 click "$x" "$y"
-eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1009 .*visible 1'" ||
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1009 .*visible 1'" ||
   fail "the display is not shown after Expand"
 now=$(probe info | grep -E '^(window|size|client|control) ')
 [ "$now" = "$expanded" ] || fail "Expand did not restore the geometry: $(diff <(echo "$expanded") <(echo "$now"))"
@@ -178,54 +173,55 @@ log "collapse and expand restore the geometry"
 menu_command() { probe post 0x111 "$1" 0; } # WM_COMMAND
 gone() { ! probe find "$1" "$2"; }
 menu_command 32774 # About Crossword Nimbo
-eventually 50 probe find "#32770" "About Crossword Nimbo" || fail "About did not open the About box"
+eventually probe find "#32770" "About Crossword Nimbo" || fail "About did not open the About box"
 probe click "About Crossword Nimbo" 1
-eventually 30 gone "#32770" "About Crossword Nimbo" || fail "the About box did not close with OK"
+eventually gone "#32770" "About Crossword Nimbo" || fail "the About box did not close with OK"
 log "About opens the About box"
 menu_command 32771 # Program options: clear "Always on top", then OK
-eventually 50 probe find "#32770" "Program options" || fail "Program options did not open the Options dialog"
+eventually probe find "#32770" "Program options" || fail "Program options did not open the Options dialog"
 probe checked "Program options" 1043 | grep -q "checked 1" || fail "the Options dialog does not show Always on top"
 probe click "Program options" 1043
-eventually 20 bash -c "'$NIMBO_WINE' '$probe_exe' checked 'Program options' 1043 | grep -q 'checked 0'" ||
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' checked 'Program options' 1043 | grep -q 'checked 0'" ||
   fail "Always on top could not be cleared"
 probe click "Program options" 1
-eventually 30 gone "#32770" "Program options" || fail "the Options dialog did not close with OK"
+eventually gone "#32770" "Program options" || fail "the Options dialog did not close with OK"
 tr -d '\r' <"$install/Vorlix.ini" | grep -q "^AlwaysOnTop:=0" || fail "OK did not write AlwaysOnTop:=0"
-eventually 20 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^topmost 0'" ||
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^topmost 0'" ||
   fail "after OK with Always on top cleared the window is still topmost"
 log "Program options: OK reloads the settings, the window is no longer topmost"
 menu_command 32777 # Submit a bug report
-eventually 50 probe find libBRDlg "Send Bug Report" || fail "the bug report window did not open"
+eventually probe find libBRDlg "Send Bug Report" || fail "the bug report window did not open"
 probe click "Send Bug Report" 2 # Cancel
-eventually 30 gone libBRDlg "Send Bug Report" || fail "the bug report window did not close with Cancel"
-eventually 30 probe status "$exe_win" 3 " " || fail "status line 3 is not blank after the bug report"
+eventually gone libBRDlg "Send Bug Report" || fail "the bug report window did not close with Cancel"
+eventually probe status "$exe_win" 3 " " || fail "status line 3 is not blank after the bug report"
 log "the bug report window opens from the Help menu and closes"
 
 # The tray: minimised with MinimizeToTray on, the window hides and the icon shows.
 xdotool mousemove 700 700
 minimize() {
   probe post 0x112 0xF020 0 # WM_SYSCOMMAND, SC_MINIMIZE
-  eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 1'" || fail "no tray icon after minimise"
+  eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 1'" || fail "no tray icon after minimise"
   fact visible | grep -q 0 || fail "the window is still visible in the tray"
 }
 # The tray menu as the shell's callback opens it (a right click on the icon), then one item.
 tray_menu() {
   probe post 0x419 1 0x204 # the tray callback, WM_RBUTTONDOWN
-  eventually 30 probe menu >/dev/null || fail "the tray menu did not open"
+  eventually probe menu >/dev/null || fail "the tray menu did not open"
   read -r _ ml mt mr mb < <(probe menu)
   if [ "$1" = first ]; then click $((ml + 20)) $((mt + 10)); else click $((ml + 20)) $((mb - 10)); fi
 }
 minimize
 log "minimised to the tray"
 tray_menu first # Restore
-eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^visible 1'" || fail "Restore did not show the window"
-eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 0'" || fail "Restore left the tray icon"
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^visible 1'" || fail "Restore did not show the window"
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 0'" || fail "Restore left the tray icon"
 log "Restore brought it back"
 
 hwnd=$(fact hwnd)
 minimize
 tray_menu last # Exit
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+ended() { ! kill -0 "$1" 2>/dev/null; }
+wait_until 60 ended "$program" || true
 kill -0 "$program" 2>/dev/null && fail "Exit from the tray menu did not end the program"
 wait "$program" || fail "the program ended with status $?"
 probe tray "$hwnd" | grep -q "^tray 0" || fail "the tray icon stayed after Exit"
@@ -237,14 +233,14 @@ for pair in "120 233 387" "144 233 396"; do
   "$NIMBO_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   "$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
   program=$!
-  eventually 100 probe info >/dev/null || fail "the program did not start at $dpi dots per inch"
-  eventually 30 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^size $want_w $want_h'" ||
+  eventually probe info >/dev/null || fail "the program did not start at $dpi dots per inch"
+  eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^size $want_w $want_h'" ||
     fail "at $dpi dots per inch the window is $(fact size), want $want_w $want_h"
   read -r l t w h _ < <(fact control 1009)
   [ "$l $t $w $h" = "8 11 220 180" ] || fail "at $dpi dots per inch the display is at $l $t $w $h"
   shot "expanded_${dpi}dpi"
   xdotool key alt+F4
-  for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+  wait_until 60 ended "$program" || true
   kill -0 "$program" 2>/dev/null && fail "Alt+F4 did not close the program at $dpi dots per inch"
   log "$dpi dots per inch: window $want_w x $want_h"
 done

@@ -11,6 +11,20 @@ fail() {
   if declare -F on_fail >/dev/null; then on_fail || true; fi
   exit 1
 }
+# Polls a check until it passes or LIMIT_S seconds of wall time went by, then runs it once more
+# so that a last failure speaks. The limits are wall time, not a count of tries: on a busy machine
+# each try of a Wine command can take seconds.
+#   wait_until LIMIT_S command [args...]
+wait_until() {
+  local limit=$1 deadline
+  shift
+  deadline=$(($(date +%s) + limit))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  "$@"
+}
 # Wine's drive Z: is the root of the Unix file system.
 winpath() { echo "Z:${1//\//\\}"; }
 # A counter of the practice game, 0 before it has written any.
@@ -48,10 +62,8 @@ print("port", server.server_address[1], flush=True)
 server.serve_forever()
 PY
   port=""
-  for _ in $(seq 100); do
-    port=$(sed -n 's/^port \([0-9]*\).*/\1/p' "$dir/server.log" | head -n 1)
-    [ -n "$port" ] && break
-    sleep 0.05
-  done
+  server_port() { port=$(sed -n 's/^port \([0-9]*\).*/\1/p' "$dir/server.log" | head -n 1); [ -n "$port" ]; }
+  wait_until 60 server_port >/dev/null || true
+  server_port
   [ -n "$port" ] || fail "the loopback server did not start"
 }

@@ -20,27 +20,41 @@ on_fail() {
   [ -f "$out/controls.txt" ] && { echo "--- last controls"; sed 's/^/  /' "$out/controls.txt"; }
 }
 
-# Waits up to 10 s for a command to succeed.
-wait_for() {
-  for _ in $(seq 100); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
+# Every wait below is for the state the next line reads, with limits in wall time that a loaded
+# machine meets: starting a Wine process alone can take seconds there.
+wait_for() { wait_until 60 "$@" >/dev/null 2>&1; }
 window_up() { "$NIMBO_WINE" "$host" find "$1" "$2"; }
-# The controls of the window titled $1, one line each, in $out/controls.txt.
-inspect() { "$NIMBO_WINE" "$host" inspect "$1" | tr -d '\r' >"$out/controls.txt" || fail "no window '$1'"; }
+window_gone() { ! window_up "$1" "$2"; }
+# The controls of the window titled $1, one line each, in $out/controls.txt. A dialog just found
+# may not answer at once; an inspect that fails is tried again.
+last_title=""
+inspect_once() {
+  "$NIMBO_WINE" "$host" inspect "$1" 2>>"$out/inspect.log" | tr -d '\r' >"$out/controls.next" &&
+    mv "$out/controls.next" "$out/controls.txt"
+}
+inspect() {
+  last_title=$1
+  wait_until 30 inspect_once "$1" >/dev/null 2>&1 || fail "no window '$1'"
+}
 line_of() { grep -m1 "^control id=$1 " "$out/controls.txt" || fail "no control $1"; }
-field() { line_of "$1" | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
-text_of() { line_of "$1" | sed -n 's/.* text=//p'; }
-expect() {  # id key want why
-  local got
-  got=$(field "$1" "$2")
-  [ "$got" = "$3" ] || fail "control $1: $2 is '$got', want '$3' ($4)"
+field() { grep -m1 "^control id=$1 " "$out/controls.txt" | sed -n "s/.* $2=\([^ ]*\).*/\1/p"; }
+text_of() { grep -m1 "^control id=$1 " "$out/controls.txt" | sed -n 's/.* text=//p'; }
+# Waits for `reader id...` to print `want`, inspecting the last window again while it does not:
+# a click or key is seen by the dialog some time after xdotool sent it.
+settles_to() {  # want what-for reader args...
+  local want=$1 why=$2 deadline got
+  shift 2
+  deadline=$(($(date +%s) + 30))
+  while :; do
+    got=$("$@")
+    [ "$got" = "$want" ] && return 0
+    [ "$(date +%s)" -lt "$deadline" ] || fail "$why: '$got', want '$want'"
+    sleep 0.2
+    inspect "$last_title"
+  done
 }
-expect_text() {
-  local got
-  got=$(text_of "$1")
-  [ "$got" = "$2" ] || fail "control $1: text is '$got', want '$2' ($3)"
-}
+expect() { settles_to "$3" "control $1: $2 ($4)" field "$1" "$2"; }  # id key want why
+expect_text() { settles_to "$2" "control $1: text ($3)" text_of "$1"; }
 # Clicks the middle of a control (its rect as the last inspect saw it).
 click() {
   local l t r b
@@ -55,9 +69,9 @@ shoot() {  # title file: the window's picture
   import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$2"
 }
 wait_log() {  # file pattern why
-  for _ in $(seq 100); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-  fail "$3: '$2' not in $(basename "$1")"
+  wait_until 60 grep -q "$2" "$1" >/dev/null 2>&1 || fail "$3: '$2' not in $(basename "$1")"
 }
+last_line_is() { [ "$(tail -n 1 "$1" | tr -d '\r')" = "$2" ]; }
 
 # --- The library exports its four functions by their plain names, and nothing else.
 exports=$("$objdump" -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
@@ -143,11 +157,20 @@ inspect "Program options"
 expect_text 1040 "ding.wav" "typed"
 click 1037
 wait_for window_up "#32770" "Open" || fail "the browse button opened no file dialog"
-sleep 0.5
 chosen=$(winpath "$prog/chosen.wav")
-xdotool type --delay 20 "$chosen"
+# The file dialog takes keys once its name field has the focus; what was typed is read back
+# before Return, and typed again when it went nowhere.
+open_has_chosen() { inspect_once "Open" && grep -qF "text=$chosen" "$out/controls.txt"; }
+for attempt in 1 2 3 4 5; do
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$chosen"
+  wait_until 5 open_has_chosen >/dev/null 2>&1 && break
+  log "the file dialog did not take the name yet (attempt $attempt)"
+done
+open_has_chosen || fail "the file dialog's name field never showed what was typed"
 xdotool key Return
-for _ in $(seq 50); do window_up "#32770" "Open" || break; sleep 0.1; done
+wait_for window_gone "#32770" "Open" || fail "the file dialog did not close with Return"
 inspect "Program options"
 expect_text 1040 "$chosen" "the browse button's choice"
 shoot "Program options" "$out/options.png"
@@ -179,12 +202,10 @@ IFS=, read -r l t r b <<<"$(field 1062 rect)"
 xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2))
 wait_log "$out/about.log" "^cursor hand" "the hand over the website link"
 xdotool mousemove $((wl + 20)) $((b + 15))
-sleep 0.5
-[ "$(tail -n 1 "$out/about.log" | tr -d '\r')" = "cursor arrow" ] || fail "the hand stayed off the links"
+wait_until 30 last_line_is "$out/about.log" "cursor arrow" >/dev/null || fail "the hand stayed off the links"
 IFS=, read -r l t r b <<<"$(field 1063 rect)"
 xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2))
-sleep 0.5
-[ "$(tail -n 1 "$out/about.log" | tr -d '\r')" = "cursor hand" ] || fail "no hand over the contact link"
+wait_until 30 last_line_is "$out/about.log" "cursor hand" >/dev/null || fail "no hand over the contact link"
 click 1
 wait_log "$out/about.log" "^result 1" "OK closes the About box"
 log "about: links and hand cursor"
@@ -202,9 +223,8 @@ xdotool type --delay 20 "$report"
 sleep 0.3
 shoot "Send Bug Report" "$out/bugreport.png"
 click 1
-inspect "Send Bug Report"
-saved=$(text_of 101)
-case "$saved" in "Saved in Z:"*) ;; *) fail "Send says '$saved'" ;; esac
+says_saved() { inspect_once "Send Bug Report" && case "$(text_of 101)" in "Saved in Z:"*) ;; *) false ;; esac; }
+wait_until 30 says_saved >/dev/null 2>&1 || fail "Send says '$(text_of 101)'"
 folders=("$prog"/BugReport-*)
 [ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] || fail "not one report folder beside the program"
 folder=${folders[0]}
@@ -233,6 +253,7 @@ compgen -G "$prog/BugReport-*" >/dev/null && fail "an empty report was saved"
 click 100
 xdotool type --delay 20 "no game"
 click 1
+wait_until 30 compgen -G "$prog/BugReport-*/version.txt" >/dev/null || fail "the report without a game was not saved"
 folders=("$prog"/BugReport-*)
 [ -f "${folders[0]}/report.txt" ] && [ -f "${folders[0]}/version.txt" ] || fail "the report without a game was not saved"
 [ -e "${folders[0]}/screenshot.bmp" ] && fail "a screenshot without a game window"

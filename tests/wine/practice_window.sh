@@ -16,10 +16,10 @@ fail() {
   exit 1
 }
 
-# Waits up to 10 s for counter `name` to read `want`.
+# Waits up to a minute of wall time (a busy machine) for counter `name` to read `want`.
 expect() {
-  local name=$1 want=$2 got=""
-  for _ in $(seq 200); do
+  local name=$1 want=$2 got="" deadline=$(($(date +%s) + 60))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
     got=""
     [ -f "$counters" ] && got=$(tr -d '\r' <"$counters" | sed -n "s/^$name=//p")
     [ "$got" = "$want" ] && return 0
@@ -36,9 +36,13 @@ win=$(xdotool search --sync --name "Crossword Cove - Practice" | head -n 1)
 
 # The window shows, pixel for pixel, what the simulated browser shows.
 "$tool" practice shot selection "$out/expected.png" >/dev/null
-sleep 0.5
-import -window root -crop 864x688+40+30 +repage "$out/shown.png"
-diff=$(compare -metric AE "$out/expected.png" "$out/shown.png" "$out/difference.png" 2>&1 || true)
+# The window may still be painting: look again until it matches or a minute went by.
+shows_expected() {
+  import -window root -crop 864x688+40+30 +repage "$out/shown.png"
+  diff=$(compare -metric AE "$out/expected.png" "$out/shown.png" "$out/difference.png" 2>&1 || true)
+  [ "$diff" = "0" ]
+}
+for _ in $(seq 120); do shows_expected && break; sleep 0.5; done
 [ "$diff" = "0" ] || fail "the window differs from the simulated browser in $diff pixels (see $out)"
 
 # The address bar is chrome, not page: the game hears nothing of the first click. Page (5, 5)
@@ -56,7 +60,11 @@ expect games_started 1 "a click on the first tile"
 # A wider window (resized as the program resizes it) gives a wider page area, whose new part
 # takes clicks.
 "$NIMBO_WINE" "$window_tool" resize Chrome_WidgetWin_1 "Crossword Cove - Practice" 1100 688
-sleep 0.5
+for _ in $(seq 120); do
+  xdotool getwindowgeometry "$win" | grep -q "Geometry: 1100x" && break
+  sleep 0.5
+done
+xdotool getwindowgeometry "$win" | grep -q "Geometry: 1100x" || fail "the window was not resized to 1100 wide"
 xdotool mousemove $((40 + 1000)) 300 click 1
 expect clicks 3 "a click in the page area's new part after a resize"
 echo "ok"

@@ -108,15 +108,20 @@ class Win32Fixture : public Fixture {
   void SetSwapButtons(bool swapped) override { SwapMouseButton(swapped ? TRUE : FALSE); }
   void SetTimerHandler(std::function<void(int)> handler) override { handler_ = std::move(handler); }
   void LetTimePass(uint32_t ms) override { Sleep(ms); }
-  // Input goes through the X server and back; windows paint through it. A few rounds of
-  // pumping and a short sleep let both arrive.
+  // Input goes through the X server and back; windows paint through it. Pumping goes on until
+  // nothing but timer ticks arrived for a while: a loaded machine delays both, so a fixed number
+  // of rounds would read the state before it came. Bounded, for a test whose input goes nowhere.
   void Settle() override {
-    for (int round = 0; round < 8; ++round) {
-      Pump();
+    constexpr DWORD kQuietMs = 100, kLimitMs = 5000;
+    const DWORD start = GetTickCount();
+    DWORD last_message = start;
+    for (int round = 0;; ++round) {
+      if (Pump()) last_message = GetTickCount();
       GdiFlush();
+      const DWORD now = GetTickCount();
+      if ((round >= 8 && now - last_message >= kQuietMs) || now - start >= kLimitMs) break;
       Sleep(25);
     }
-    Pump();
   }
   bool SentInputFollowsSwap() override { return !win32::UnderWine(); }
   std::string TempFolder() override {
@@ -133,12 +138,16 @@ class Win32Fixture : public Fixture {
   }
 
  private:
-  static void Pump() {
+  // Dispatches what is queued; true when that was more than timer ticks.
+  static bool Pump() {
+    bool arrived = false;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message != WM_TIMER) arrived = true;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+    return arrived;
   }
 
   HWND TopLevelOf(HWND h) const { return GetAncestor(h, GA_ROOT); }
