@@ -2,6 +2,10 @@
 # The whole test run from a fresh clone: dependencies, native build and tests, sanitizer
 # runs, a short fuzz run, the Windows cross build and its tests under Wine. Each phase prints
 # how long it took; the run ends with ctest's summary of the native run.
+#
+# The Wine tests play in real time and mostly wait: they run in the background beside the
+# sanitizer, fuzz and thread-sanitizer phases, which run niced so the real-time play keeps its
+# pace. They compare with pictures the native build draws, so the default build comes first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,36 +19,44 @@ phase() {
 bash scripts/deps.sh
 phase "dependencies"
 
-cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$jobs"
-phase "win64 build"
-
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-phase "sanitize build"
-ctest --preset sanitize -j "$jobs" --timeout 900 --output-on-failure
-phase "sanitize tests"
-
-# Every fuzz harness for a few seconds from its seeds, so that a regression fails here.
-bash scripts/fuzz.sh --seconds 5
-phase "fuzz build and run"
-
-cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs"
-phase "tsan build"
-ctest --preset tsan -j "$jobs" --timeout 900 --output-on-failure
-phase "tsan tests"
-
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 cmake --build --preset default --target format-check
 phase "default build"
 
-# The Windows programs under Wine, one at a time (they share the prefix's desktop); they compare
-# with pictures the native build draws, so they run after it.
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j "$jobs"
+phase "win64 build"
+
+# One at a time (they share the prefix's desktop); the log is shown when they are done.
+wine_log=build-win64/wine-tests.log
+wine_started=$SECONDS
+ctest --preset win64 -L wine --timeout 900 --output-on-failure >"$wine_log" 2>&1 &
+wine_pid=$!
+trap 'kill "$wine_pid" 2>/dev/null || true' EXIT
+
+cmake --preset sanitize >/dev/null
+nice -n 10 cmake --build --preset sanitize -j "$jobs"
+phase "sanitize build"
+nice -n 10 ctest --preset sanitize -j "$jobs" --timeout 900 --output-on-failure
+phase "sanitize tests"
+
+# Every fuzz harness for a few seconds from its seeds, so that a regression fails here.
+nice -n 10 bash scripts/fuzz.sh --seconds 5
+phase "fuzz build and run"
+
+cmake --preset tsan >/dev/null
+nice -n 10 cmake --build --preset tsan -j "$jobs"
+phase "tsan build"
+nice -n 10 ctest --preset tsan -j "$jobs" --timeout 900 --output-on-failure
+phase "tsan tests"
+
 wine_status=0
-ctest --preset win64 -L wine --timeout 900 || wine_status=$?
-phase "wine tests"
+wait "$wine_pid" || wine_status=$?
+trap - EXIT
+cat "$wine_log"
+echo "== wine tests (in the background): $((SECONDS - wine_started)) s from their start"
+phase "waiting for the wine tests"
 
 ctest --preset default -j "$jobs" --timeout 900
 phase "default tests"
