@@ -1,5 +1,5 @@
 // A simulated run wired without an outside service gets a stand-in that refuses every call and
-// names the service.
+// names the service, and a run that needs it stops with that message.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 
 #include "memory_files.h"
 #include "sim/backend.h"
+#include "sim/play_world.h"
 
 namespace nimbo::sim {
 namespace {
@@ -54,6 +55,13 @@ TEST(MissingService, AGivenServiceIsUsedAsItIs) {
   EXPECT_EQ(p.files, &files);
   EXPECT_EQ(Refusal([&] { EXPECT_EQ(p.files->Read("/prog/a.txt"), "a"); }), "");
   EXPECT_TRUE(Says(Refusal([&] { p.sound->PlayAsync("ding.wav"); }), "without a sound service"));
+}
+
+// The start-up reads the settings file: a run given no files stops there and says why.
+TEST(MissingService, ARunWithoutFilesStopsAtStartUpNamingThem) {
+  PlayWorld world;
+  const std::string said = Refusal([&] { world.program.Start(); });
+  EXPECT_TRUE(Says(said, "without a files service")) << said;
 }
 
 }  // namespace
