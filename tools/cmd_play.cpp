@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,25 +23,18 @@
 #include "app/play_loop.h"
 #include "app/program.h"
 #include "args.h"
+#include "contact_sheet.h"
 #include "engine/decision.h"
-#include "gfx/geometry.h"
-#include "gfx/match.h"
-#include "input/random.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
-#include "linux/folder_resources.h"
 #include "linux/http_server.h"
 #include "linux/image_file.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
 #include "settings/config.h"
-#include "sim/backend.h"
-#include "sim/image_canvas.h"
-#include "sim/program_window.h"
+#include "sim/play_world.h"
 #include "soak.h"
-#include "ui/bitmap_font.h"
-#include "ui/hint_display.h"
 #include "ui/main_window.h"
 #include "update/updater.h"
 
@@ -112,58 +106,25 @@ std::string VirtualTime(uint64_t ms) {
   return text;
 }
 
-// Halves a picture, each pixel the average of its 2 x 2 block.
-PixelImage HalfSize(const PixelImage& image) {
-  PixelImage half(std::max(1, image.width() / 2), std::max(1, image.height() / 2));
-  for (int32_t y = 0; y < half.height(); ++y) {
-    for (int32_t x = 0; x < half.width(); ++x) {
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int32_t dy = 0; dy < 2; ++dy) {
-        for (int32_t dx = 0; dx < 2; ++dx) {
-          if (!image.Contains(2 * x + dx, 2 * y + dy)) continue;
-          const Color c = image.At(2 * x + dx, 2 * y + dy);
-          r += RedOf(c);
-          g += GreenOf(c);
-          b += BlueOf(c);
-          ++n;
-        }
-      }
-      if (n > 0)
-        half.Set(
-            x, y,
-            MakeColor(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n)));
-    }
-  }
-  return half;
-}
-
-Rect Halved(const Rect& r) {
-  return {r.left / 2, r.top / 2, r.right / 2, r.bottom / 2};
-}
-
-struct Moment {
-  std::string caption;
-  PixelImage seen;     // the program's snapshot, halved, with what it detected outlined
-  PixelImage program;  // the program's window
-};
-
 // Everything one run needs, in the order it is built.
 class PlaySession {
  public:
   explicit PlaySession(const PlayOptions& options)
       : options_(options),
         files_(folder_.path()),
-        browser_(sim_.desktop, BrowserSetupOf(options)),
-        window_(sim_.desktop, kProgramWindowAt),
-        program_(
-            sim::CreatePlatform(
-                sim_,
-                {.resources = &resources_, .files = &files_, .downloader = &downloads_, .sound = &sound_}),
-            window_),
-        ctx_(program_.context()) {
-    for (auto& [id, picture] : practice::CutReferences()) resources_.Add(id, std::move(picture));
-    window_.Attach(program_);
-    sim_.timers.on_timer = [this](int id) { Dispatch(id); };
+        world_({.browser =
+                    [&options](sim::Desktop& desktop) {
+                      return std::make_unique<practice::BrowserWindow>(desktop, BrowserSetupOf(options));
+                    },
+                .program_at = kProgramWindowAt,
+                .outside = {.files = &files_, .downloader = &downloads_, .sound = &sound_}}),
+        sim_(world_.sim),
+        browser_(world_.browser<practice::BrowserWindow>()),
+        window_(world_.window),
+        program_(world_.program),
+        ctx_(world_.ctx) {
+    for (auto& [id, picture] : practice::CutReferences()) world_.resources.Add(id, std::move(picture));
+    world_.after_timer = [this](int id) { Watch(id); };
     ServeData();
   }
 
@@ -212,40 +173,8 @@ class PlaySession {
 
   int solved() const { return browser_.game().stats().puzzles_solved; }
 
-  // The contact sheet: one tile per moment, two to a row. Returns the file written, or "".
-  std::string WriteContactSheet() const {
-    if (moments_.empty()) return "";
-    constexpr int32_t kGap = 8;
-    constexpr int32_t kCaption = 22;
-    const int32_t seen_w = moments_.front().seen.width();
-    const int32_t seen_h = moments_.front().seen.height();
-    const int32_t tile_w = seen_w + kGap + ui::kSkinSize.x;
-    const int32_t tile_h = kCaption + std::max(seen_h, ui::kSkinSize.y);
-    const int32_t columns = 2;
-    const int32_t rows = static_cast<int32_t>((moments_.size() + 1) / 2);
-    PixelImage sheet(kGap + columns * (tile_w + kGap), kGap + rows * (tile_h + kGap),
-                     MakeColor(0x30, 0x30, 0x30));
-    sim::ImageCanvas canvas(sheet);
-    for (size_t i = 0; i < moments_.size(); ++i) {
-      const Moment& m = moments_[i];
-      const Point at{kGap + static_cast<int32_t>(i % 2) * (tile_w + kGap),
-                     kGap + static_cast<int32_t>(i / 2) * (tile_h + kGap)};
-      ui::DrawText(sheet, at.x, at.y + 2, std::to_string(i + 1) + ". " + m.caption, MakeColor(255, 255, 255),
-                   2);
-      canvas.Copy(m.seen, {0, 0}, {at.x, at.y + kCaption}, m.seen.width(), m.seen.height());
-      canvas.Copy(m.program, {0, 0}, {at.x + seen_w + kGap, at.y + kCaption}, m.program.width(),
-                  m.program.height());
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(options_.out, ec);
-    const std::string path = (std::filesystem::path(options_.out) / "contact_sheet.png").string();
-    std::string error;
-    if (!linux_backend::SaveImageFile(path, sheet, &error)) {
-      std::printf("cannot write %s: %s\n", path.c_str(), error.c_str());
-      return "";
-    }
-    return path;
-  }
+  // The contact sheet. Returns the file written, or "".
+  std::string WriteContactSheet() const { return sheet_.Write(options_.out); }
 
  private:
   void ServeData() {
@@ -265,12 +194,10 @@ class PlaySession {
     CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
   }
 
-  // One message of the program's window: the handler runs, the window paints, and the moment is
-  // looked at. Solver runs and the data file update end at a pump, before any handler (see
-  // sim::DeferredThreads), so runs repeat exactly.
-  void Dispatch(int id) {
-    program_.OnTimer(id);
-    window_.PaintPending();
+  // After each message of the program's window, once it has run and the window has painted,
+  // the moment is looked at. Solver runs and the data file update end at a pump, before any
+  // handler (see sim::DeferredThreads), so runs repeat exactly.
+  void Watch(int id) {
     if (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait) Observe();
     if (options_.trace && (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait)) Trace(id);
   }
@@ -306,21 +233,14 @@ class PlaySession {
   // A user's click on the AutoPlay button, repeated each second until auto-play runs.
   void PressAutoPlay() {
     for (int attempt = 0; attempt < 30 && !ctx_.play.AutoPlayOn; ++attempt) {
-      const WinRect r =
-          sim_.desktop.WindowRect(window_.ControlWindow(ui::control::kAutoPlay)).value_or(WinRect{});
-      const Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-      sim_.desktop.SendMouse({AbsoluteCoordinate(p.x, sim_.desktop.ScreenWidth()),
-                              AbsoluteCoordinate(p.y, sim_.desktop.ScreenHeight()),
-                              platform::mouse_flags::kMove | platform::mouse_flags::kAbsolute});
-      sim_.desktop.SendMouse({0, 0, platform::mouse_flags::kLeftDown});
-      sim_.desktop.SendMouse({0, 0, platform::mouse_flags::kLeftUp});
-      window_.PaintPending();
+      world_.ClickControl(ui::control::kAutoPlay);
       if (!ctx_.play.AutoPlayOn) RunFor(1000);
     }
     std::printf("[%s] AutoPlay %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str(),
                 ctx_.play.AutoPlayOn ? "pressed" : "does not start");
   }
 
+  // Lets `ms` of virtual time pass, timer by timer, with a last pump at its end.
   void RunFor(uint32_t ms) {
     const uint64_t end = sim_.clock.ElapsedMs() + ms;
     while (sim_.clock.ElapsedMs() < end &&
@@ -478,46 +398,24 @@ class PlaySession {
   }
 
   // Keeps the moment under this caption the first time it comes.
-  void Keep(const std::string& caption) {
-    if (std::find(kept_.begin(), kept_.end(), caption) != kept_.end() || moments_.size() >= 10) return;
-    kept_.push_back(caption);
-    const PixelImage& seen = program_.screen().frame();
-    if (!seen.valid()) return;
-    const StateString& state = program_.display().state();
-    std::vector<Rect> found;
-    for (size_t n = 0; n < state.size() && n <= 46; ++n) {
-      if (state[n] == 'X') found.push_back(program_.screen().game.ActionRects[n]);
-    }
-    if (ctx_.scan.ScreenLayout == layout::kPuzzle && ctx_.scan.BoardRect.left >= 0)
-      found.push_back(ctx_.scan.BoardRect);
-    for (const Point& p : ctx_.scan.HighlightCenters) found.push_back(RectAroundPoint(6, p));
-    for (const Point& p : ctx_.scan.BlankCells) found.push_back(RectAroundPoint(6, p));
-    for (const Point& p : ctx_.scan.PickPoints) found.push_back(RectAroundPoint(6, p));
-    PixelImage half = HalfSize(seen);
-    for (const Rect& r : found) {
-      OutlineRect(half, Halved(r));
-      OutlineRect(half, GrowRect(Halved(r), 1));
-    }
-    moments_.push_back({caption, std::move(half), window_.picture()});
-  }
+  void Keep(const std::string& caption) { sheet_.Keep(caption, program_, window_.picture()); }
 
   PlayOptions options_;
   ProgramFolder folder_;
   linux_backend::RealFiles files_;
-  linux_backend::MemoryResources resources_;
   linux_backend::CurlDownloader downloads_;
   SilentSound sound_;
   linux_backend::LoopbackServer server_;
-  sim::SimBackend sim_;
-  practice::BrowserWindow browser_;
-  sim::ProgramWindow window_;
-  app::Program program_;
+  sim::PlayWorld world_;
+  sim::SimBackend& sim_;
+  practice::BrowserWindow& browser_;
+  sim::ProgramWindow& window_;
+  app::Program& program_;
   Context& ctx_;
   Clock::time_point started_;
   uint64_t progress_ms_ = 0;
   practice::GameStats last_;
-  std::vector<std::string> kept_;
-  std::vector<Moment> moments_;
+  ContactSheet sheet_;
 };
 
 // "S" or "S,S,...", each 1 (fastest) to 10.

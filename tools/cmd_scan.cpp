@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/program.h"
 #include "args.h"
@@ -20,8 +21,7 @@
 #include "linux/files.h"
 #include "linux/folder_resources.h"
 #include "platform/waits.h"
-#include "sim/backend.h"
-#include "sim/program_window.h"
+#include "sim/play_world.h"
 
 namespace nimbo::tool {
 namespace {
@@ -99,7 +99,7 @@ std::string JsonPoints(const std::vector<Point>& points) {
 
 int RunScan(const Args& words) {
   const ParsedArgs args(words, {{"data"}, {"scans"}}, 1, 1);
-  sim::PictureClient still(LoadImageArg(args.positional()[0]));
+  PixelImage still = LoadImageArg(args.positional()[0]);
   const int32_t scans = IntOption(args, "scans", 3, 1, 1000);
 
   std::unique_ptr<platform::Files> files = std::make_unique<NoFiles>();
@@ -115,17 +115,22 @@ int RunScan(const Args& words) {
 
   // The screen is the screenshot: one browser window covering it, the program's own window
   // beside it, off the screen.
-  const int32_t width = still.picture.width();
-  const int32_t height = still.picture.height();
-  sim::SimBackend sim(width, height);
-  sim.desktop.CreateWindow({.class_name = "Chrome_WidgetWin_1",
-                            .title = "Crossword Cove",
-                            .rect = {0, 0, width - 1, height - 1},
-                            .client = &still});
-  sim::ProgramWindow window(sim.desktop, {width + 100, 0});
-  app::Program program(sim::CreatePlatform(sim, {.resources = refs.get(), .files = files.get()}), window);
-  Context& ctx = program.context();
-  GameScreen& screen = program.screen();
+  const int32_t width = still.width();
+  const int32_t height = still.height();
+  sim::PlayWorld world({.screen_width = width,
+                        .screen_height = height,
+                        .browser =
+                            [&still, width, height](sim::Desktop& desktop) {
+                              return std::make_unique<sim::StillWindow>(
+                                  desktop,
+                                  sim::WindowSpec{.class_name = "Chrome_WidgetWin_1",
+                                                  .title = "Crossword Cove",
+                                                  .rect = {0, 0, width - 1, height - 1}},
+                                  std::move(still));
+                            },
+                        .outside = {.resources = refs.get(), .files = files.get()}});
+  Context& ctx = world.ctx;
+  GameScreen& screen = world.program.screen();
   // The program's scan returns at once, blank, until its questions are loaded.
   constexpr const char* kBlank = ": the program scans nothing without questions, so the answer stays blank";
   if (const auto data = args.Get("data")) {

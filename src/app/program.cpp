@@ -1,14 +1,27 @@
 #include "app/program.h"
 
+#include <string>
+
 #include "app/live_game.h"
 #include "app/startup.h"
 #include "input/random.h"
 #include "ui/skin.h"
 
 namespace nimbo::app {
+namespace {
+
+// `p`, once it is known to have every service: the members bind them all as they are made.
+const platform::Platform& Complete(const platform::Platform& p) {
+  if (const char* missing = platform::FirstMissingService(p)) {
+    throw platform::MissingService(std::string("the program's platform has no ") + missing + " service");
+  }
+  return p;
+}
+
+}  // namespace
 
 Program::Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game)
-    : ctx_(platform),
+    : ctx_(Complete(platform)),
       screen_(ctx_),
       engine_(ctx_.play, ctx_.scan, ctx_.questions, *platform.threads,
               [this](int32_t count) { return RandomIndex(ctx_.random, *ctx_.platform.clock, count); }),

@@ -22,6 +22,7 @@ class Program {
  public:
   // The program on `platform`, its main window behind `shell`. A test that scripts the game
   // passes `game` in place of the live game screen and engine (it must outlive the program).
+  // Throws platform::MissingService, naming the service, when `platform` lacks one.
   Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game = nullptr);
   virtual ~Program();
   Program(const Program&) = delete;

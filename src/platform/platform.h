@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,7 +218,7 @@ class StdThreads : public Threads {
 };
 
 // The set of services one backend provides. Pointers are owned by the backend and outlive
-// every user; a missing service is a backend bug.
+// every user; a missing service is a bug of the run's wiring (see MissingService).
 struct Platform {
   WindowSystem* windows = nullptr;
   ScreenSource* screen = nullptr;
@@ -231,5 +232,16 @@ struct Platform {
   Sound* sound = nullptr;
   Threads* threads = nullptr;
 };
+
+// A run wired without one of its services. Program refuses a platform that lacks one, and the
+// stand-in a simulated run gets for a service it was not given refuses every call; either way
+// the message names the service as its Platform field is named.
+class MissingService : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+// The name of the first service `p` lacks, or nullptr when it has every one.
+const char* FirstMissingService(const Platform& p);
 
 }  // namespace nimbo::platform

@@ -31,7 +31,9 @@ struct OutsideServices {
 };
 
 // The platform of a simulated run: windows, screen, input, clock, pump, timers and threads from
-// `backend`, the rest from `outside`. Both must outlive every user of the result.
+// `backend`, the rest from `outside`. Both must outlive every user of the result. A service
+// `outside` leaves out gets a stand-in whose every call throws platform::MissingService naming
+// it, so a run that needs it says which service its wiring forgot.
 platform::Platform CreatePlatform(SimBackend& backend, const OutsideServices& outside = {});
 
 }  // namespace nimbo::sim

@@ -1,5 +1,6 @@
 // A play loop on the simulated desktop with a scripted game in place of the GameScreen and the
-// Engine: timers, clock, cursor, the program's window and the hint display are the real ones.
+// Engine: timers, clock, cursor, the program's window and the hint display are the real ones,
+// wired by the same PlayWorld as nimbo play.
 #pragma once
 
 #include <functional>
@@ -10,19 +11,12 @@
 #include "app/game_port.h"
 #include "app/play_loop.h"
 #include "app/program.h"
-#include "memory_files.h"
 #include "platform/waits.h"
-#include "sim/backend.h"
-#include "sim/program_window.h"
+#include "sim/play_world.h"
 #include "ui/hint_display.h"
 #include "ui/main_window.h"
 
 namespace nimbo::test {
-
-class NoResources : public platform::Resources {
- public:
-  std::optional<PixelImage> Bitmap(int) override { return std::nullopt; }
-};
 
 // The game as the loop sees it, driven by the test. Scan returns `state`; Decide asks `decide`.
 class ScriptedGame : public app::GamePort {
@@ -79,33 +73,12 @@ inline StateString StateWith(std::initializer_list<int> positions) {
 
 struct LoopWorld {
   LoopWorld() {
-    sim.timers.on_timer = [this](int id) {
-      loop.OnTimer(id);
-      window.PaintPending();
-    };
-    window.Attach(program);
     game.primary_button_down = [this] { return IsPrimaryButtonDown(*ctx.platform.input); };
     sim.desktop.SetCursorPos({300, 300});
   }
 
-  // Runs every timer due within the next `ms` virtual milliseconds, then lands exactly there.
-  void RunFor(uint32_t ms) {
-    const uint64_t end = sim.clock.ElapsedMs() + ms;
-    for (;;) {
-      const auto next = sim.timers.NextDueMs();
-      const uint64_t now = sim.clock.ElapsedMs();
-      if (!next || *next > end) {
-        if (end > now) sim.clock.Advance(static_cast<uint32_t>(end - now));
-        return;
-      }
-      sim.timers.RunNext(static_cast<uint32_t>(end - now));
-    }
-  }
-
-  void Press(int id) {
-    loop.OnCommand(id);
-    window.PaintPending();
-  }
+  void RunFor(uint32_t ms) { world.RunFor(ms); }
+  void Press(int id) { world.DispatchCommand(id); }
 
   // The solver finishes with this answer.
   void SolverAnswers(Point answer) {
@@ -115,14 +88,13 @@ struct LoopWorld {
 
   std::optional<uint32_t> Period(int timer) const { return sim.timers.PeriodOf(timer); }
 
-  NoResources resources;
-  // No files: the program's GameScreen binds the service, the scripted game never reads one.
-  nimbo::testing::MemoryFiles files;
-  sim::SimBackend sim;
   ScriptedGame game;
-  sim::ProgramWindow window{sim.desktop, {1000, 100}};
-  app::Program program{sim::CreatePlatform(sim, {.resources = &resources, .files = &files}), window, &game};
-  Context& ctx = program.context();
+  // No pictures and no files, downloads or sound: the scripted game needs none.
+  sim::PlayWorld world{{.program_at = Point{1000, 100}, .game = &game}};
+  sim::SimBackend& sim = world.sim;
+  sim::ProgramWindow& window = world.window;
+  app::Program& program = world.program;
+  Context& ctx = world.ctx;
   ui::MainWindow& model = program.window();
   ui::NimboDisplay& display = program.display();
   app::PlayLoop& loop = program.loop();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "loop_world.h"
+#include "memory_files.h"
 #include "settings/config.h"
 #include "settings/options.h"
 
@@ -24,6 +25,9 @@ class OptionsDuringAutoPlay : public ::testing::Test, public LoopWorld {
     options.Confirm(shown, files, ctx.play);
     LoadSettings(files, ctx.settings);
   }
+
+  // The settings file the dialog writes and the main window reads back.
+  nimbo::testing::MemoryFiles files;
 };
 
 TEST_F(OptionsDuringAutoPlay, ANewSpeedAppliesFromTheNextTick) {

@@ -9,9 +9,7 @@
 
 #include "app/context.h"
 #include "input/injection.h"
-#include "linux/folder_resources.h"
-#include "memory_files.h"
-#include "sim/backend.h"
+#include "sim/play_world.h"
 
 namespace nimbo::testing_input {
 
@@ -95,11 +93,10 @@ class SimGameTest : public ::testing::Test {
             *ctx.platform.clock,   *ctx.platform.pump,   ctx.random.generator};
   }
 
-  sim::SimBackend sim{1920, 1080};
-  // Empty pictures and files: a GameScreen made over this context binds every service.
-  linux_backend::MemoryResources resources;
-  nimbo::testing::MemoryFiles files;
-  Context ctx{sim::CreatePlatform(sim, {.resources = &resources, .files = &files})};
+  // The program's window lies off the screen's right edge, out of the way of every click.
+  sim::PlayWorld world{{.screen_width = 1920, .screen_height = 1080}};
+  sim::SimBackend& sim = world.sim;
+  Context& ctx = world.ctx;
   RecordingGame game{sim.clock};
   platform::WindowHandle window = platform::kNoWindow;
   platform::WindowHandle other = platform::kNoWindow;

@@ -39,9 +39,9 @@ void Stamp(PixelImage& frame, const PixelImage& picture, Point centre) {
 }
 
 World::World(int32_t screen_width, int32_t screen_height)
-    : backend(screen_width, screen_height),
-      ctx(sim::CreatePlatform(backend, {.resources = &resources, .files = &files})),
-      screen(ctx) {}
+    : play({.screen_width = screen_width,
+            .screen_height = screen_height,
+            .outside = {.resources = &resources, .files = &files}}) {}
 
 const PixelImage& World::AddReference(int id) {
   auto it = resources.bitmaps.find(id);

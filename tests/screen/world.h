@@ -1,5 +1,5 @@
-// A small simulated world for recognition tests: a desktop with a browser window showing a
-// picture, reference pictures in memory and data files in memory.
+// A small simulated world for recognition tests: the program's PlayWorld with a browser window
+// showing a picture, reference pictures in memory and data files in memory.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "app/context.h"
 #include "app/game_screen.h"
 #include "memory_files.h"
-#include "sim/backend.h"
+#include "sim/play_world.h"
 
 namespace nimbo::testing {
 
@@ -53,11 +53,13 @@ struct World {
   // Shows `frame` in the browser window (made on first use at `browser_rect`).
   void Show(const PixelImage& frame);
 
-  sim::SimBackend backend;
   MemoryResources resources;
   MemoryFiles files;
-  Context ctx;
-  GameScreen screen;
+  // The program's window lies off the screen's right edge; the browser is made at first Show.
+  sim::PlayWorld play;
+  sim::SimBackend& backend = play.sim;
+  Context& ctx = play.ctx;
+  GameScreen& screen = play.program.screen();
   PictureClient browser_client;
   platform::WindowHandle browser = platform::kNoWindow;
   WinRect browser_rect{100, 50, 1100, 750};
