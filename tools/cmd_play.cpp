@@ -25,6 +25,7 @@
 #include "engine/decision.h"
 #include "gfx/geometry.h"
 #include "gfx/match.h"
+#include "gfx/paint.h"
 #include "input/random.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
@@ -110,31 +111,6 @@ std::string VirtualTime(uint64_t ms) {
                 static_cast<unsigned long long>(ms / 60000 % 60),
                 static_cast<unsigned long long>(ms / 1000 % 60));
   return text;
-}
-
-// Halves a picture, each pixel the average of its 2 x 2 block.
-PixelImage HalfSize(const PixelImage& image) {
-  PixelImage half(std::max(1, image.width() / 2), std::max(1, image.height() / 2));
-  for (int32_t y = 0; y < half.height(); ++y) {
-    for (int32_t x = 0; x < half.width(); ++x) {
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int32_t dy = 0; dy < 2; ++dy) {
-        for (int32_t dx = 0; dx < 2; ++dx) {
-          if (!image.Contains(2 * x + dx, 2 * y + dy)) continue;
-          const Color c = image.At(2 * x + dx, 2 * y + dy);
-          r += RedOf(c);
-          g += GreenOf(c);
-          b += BlueOf(c);
-          ++n;
-        }
-      }
-      if (n > 0)
-        half.Set(
-            x, y,
-            MakeColor(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n)));
-    }
-  }
-  return half;
 }
 
 Rect Halved(const Rect& r) {
