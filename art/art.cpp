@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "gfx/geometry.h"
+#include "gfx/paint.h"
 #include "ui/bitmap_font.h"
 #include "ui/hint_display.h"
 #include "ui/main_window.h"
@@ -17,20 +19,11 @@ constexpr Color kWhite = MakeColor(255, 255, 255);
 constexpr Color kBed = MakeColor(0x0C, 0x13, 0x22);
 constexpr Color kTransparentKey = MakeColor(255, 0, 255);
 
-Color Mix(Color a, Color b, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  const auto channel = [t](uint8_t x, uint8_t y) {
-    return static_cast<uint8_t>(std::lround(x + (static_cast<double>(y) - x) * t));
-  };
-  return MakeColor(channel(RedOf(a), RedOf(b)), channel(GreenOf(a), GreenOf(b)),
-                   channel(BlueOf(a), BlueOf(b)));
-}
-
 Color Lighter(Color c, double t) {
-  return Mix(c, kWhite, t);
+  return Blend(c, kWhite, t);
 }
 Color Darker(Color c, double t) {
-  return Mix(c, MakeColor(0, 0, 0), t);
+  return Blend(c, MakeColor(0, 0, 0), t);
 }
 Color Grey(Color c) {
   const auto y = static_cast<uint8_t>((RedOf(c) * 30 + GreenOf(c) * 59 + BlueOf(c) * 11) / 100);
@@ -61,19 +54,20 @@ void RoundRect(PixelImage& image, WinRect r, double radius, Paint paint) {
   for (int32_t y = std::max(0, r.top); y < std::min(image.height(), r.bottom); ++y) {
     for (int32_t x = std::max(0, r.left); x < std::min(image.width(), r.right); ++x) {
       const double c = Coverage(x, y, r.left, r.top, r.right, r.bottom, radius);
-      if (c > 0) image.Set(x, y, Mix(image.At(x, y), paint(x, y), c));
+      if (c > 0) image.Set(x, y, Blend(image.At(x, y), paint(x, y), c));
     }
   }
 }
 
+// The artwork is laid out in window rectangles, as GDI draws.
 void Fill(PixelImage& image, WinRect r, Color c) {
-  RoundRect(image, r, 0.0, [c](int32_t, int32_t) { return c; });
+  FillRect(image, PixelRectOf(r), c);
 }
 
 // A vertical gradient from `top` to `bottom` over the rectangle's rows.
 auto Gradient(Color top, Color bottom, WinRect r) {
   return [=](int32_t, int32_t y) {
-    return Mix(top, bottom, r.height() > 1 ? static_cast<double>(y - r.top) / (r.height() - 1) : 0.0);
+    return Blend(top, bottom, r.height() > 1 ? static_cast<double>(y - r.top) / (r.height() - 1) : 0.0);
   };
 }
 
@@ -196,7 +190,7 @@ PixelImage DrawFace(const FaceLook& look, ui::FaceState state) {
   Color base = look.base;
   if (state == ui::FaceState::kHover) base = Lighter(base, 0.18);
   if (pressed) base = Darker(base, 0.22);
-  if (disabled) base = Mix(Grey(base), MakeColor(0x5A, 0x60, 0x6C), 0.5);
+  if (disabled) base = Blend(Grey(base), MakeColor(0x5A, 0x60, 0x6C), 0.5);
 
   const WinRect outer{1, 1, w - 1, h - 1};
   const Color border = state == ui::FaceState::kHover ? Lighter(base, 0.55) : Darker(base, 0.45);
@@ -212,7 +206,7 @@ PixelImage DrawFace(const FaceLook& look, ui::FaceState state) {
   const int32_t x = (w - sign_width - text_width) / 2 + shift;
   const int32_t y = (h - ui::kFontAscent) / 2 + shift;
   const Color ink = disabled ? MakeColor(0xB4, 0xB8, 0xC0) : kWhite;
-  const Color shadow = disabled ? Mix(top, bottom, 0.5) : Darker(base, 0.55);
+  const Color shadow = disabled ? Blend(top, bottom, 0.5) : Darker(base, 0.55);
   Sign(face, look.look, x + 1, y, shadow);
   Sign(face, look.look, x, y, ink);
   Label(face, x + sign_width, y, label, ink, shadow);
@@ -246,7 +240,7 @@ PixelImage DrawProgramIcon(int32_t size) {
   for (int32_t y = tile.top; y < tile.bottom; ++y) {
     for (int32_t x = tile.left; x < tile.right; ++x) {
       if (Coverage(x, y, tile.left, tile.top, tile.right, tile.bottom, 4 * s) >= 0.5) {
-        icon.Set(x, y, Mix(Lighter(blue, 0.2), Darker(blue, 0.3), static_cast<double>(y) / size));
+        icon.Set(x, y, Blend(Lighter(blue, 0.2), Darker(blue, 0.3), static_cast<double>(y) / size));
       }
     }
   }
@@ -256,9 +250,7 @@ PixelImage DrawProgramIcon(int32_t size) {
     for (int cx = 0; cx < 4; ++cx) {
       const WinRect cell{at(4 + cx * 5.5), at(4 + cy * 5.5), at(4 + cx * 5.5 + 4.5), at(4 + cy * 5.5 + 4.5)};
       const Color c = kBlack[static_cast<size_t>(cy * 4 + cx)] ? MakeColor(0x10, 0x18, 0x28) : kWhite;
-      for (int32_t y = cell.top; y < cell.bottom; ++y) {
-        for (int32_t x = cell.left; x < cell.right; ++x) icon.Set(x, y, c);
-      }
+      Fill(icon, cell, c);
     }
   }
   // The cloud: three puffs on a flat base, outlined.
@@ -278,7 +270,7 @@ PixelImage DrawProgramIcon(int32_t size) {
       const double px = x + 0.5, py = y + 0.5;
       if (py > 30.5 * s) continue;
       if (in_cloud(px, py, 0.0)) {
-        icon.Set(x, y, Mix(kWhite, MakeColor(0xC8, 0xD6, 0xEA), py / size));
+        icon.Set(x, y, Blend(kWhite, MakeColor(0xC8, 0xD6, 0xEA), py / size));
       } else if (in_cloud(px, py, 1.3)) {
         icon.Set(x, y, MakeColor(0x1A, 0x2A, 0x48));
       }

@@ -9,6 +9,7 @@
 #include "app/game_screen.h"
 #include "gfx/hash.h"
 #include "gfx/match.h"
+#include "gfx/paint.h"
 #include "linux/folder_resources.h"
 #include "screen/capture.h"
 #include "screen/model.h"
@@ -37,16 +38,6 @@ struct Files : platform::Files {
   std::map<std::string, std::string> data;
 };
 
-class Picture : public sim::WindowClient {
- public:
-  void Paint(PixelImage& canvas) override {
-    for (int32_t y = 0; y < std::min(canvas.height(), frame.height()); ++y) {
-      for (int32_t x = 0; x < std::min(canvas.width(), frame.width()); ++x) canvas.Set(x, y, frame.At(x, y));
-    }
-  }
-  PixelImage frame;
-};
-
 PixelImage Noise(std::mt19937& rng, int32_t w, int32_t h) {
   PixelImage p(w, h);
   for (int32_t y = 0; y < h; ++y) {
@@ -57,19 +48,6 @@ PixelImage Noise(std::mt19937& rng, int32_t w, int32_t h) {
     }
   }
   return p;
-}
-
-void Put(PixelImage& frame, const PixelImage& p, Point centre) {
-  for (int32_t y = 0; y < p.height(); ++y) {
-    for (int32_t x = 0; x < p.width(); ++x)
-      frame.Set(centre.x - p.width() / 2 + x, centre.y - p.height() / 2 + y, p.At(x, y));
-  }
-}
-
-void Fill(PixelImage& frame, const Rect& r, Color c) {
-  for (int32_t y = r.top; y <= r.bottom; ++y) {
-    for (int32_t x = r.left; x <= r.right; ++x) frame.Set(x, y, c);
-  }
 }
 
 // A puzzle screen: the frame picture, a tan board with its highlight and a blank cell, a panel
@@ -83,14 +61,15 @@ struct PuzzleScene {
                             {299, 10, 24}, {300, 12, 29}, {301, 12, 29}, {306, 18, 31}, {307, 18, 31}};
     for (const auto& s : sizes) {
       PixelImage picture = Noise(rng, s[1], s[2]);
-      if (s[0] == 157) Put(frame, picture, kOrigin);
+      if (s[0] == 157)
+        Blit(frame, picture, {kOrigin.x - picture.width() / 2, kOrigin.y - picture.height() / 2});
       refs.Add(s[0], std::move(picture));
     }
     refs.Add(303, PixelImage(19, 34, 0xFFFFFF));
-    Fill(frame, BoardRectAt(kOrigin), MakeColor(0xE8, 0xD8, 0xB0));
-    Fill(frame, {400, 200, 440, 222}, 0xFF91CA);
-    Fill(frame, {600, 300, 640, 350}, 0xFFFFFF);
-    Fill(frame, CluePanelRectAt(kOrigin), 0x5B6DFB);
+    FillRect(frame, BoardRectAt(kOrigin), MakeColor(0xE8, 0xD8, 0xB0));
+    FillRect(frame, {400, 200, 440, 222}, 0xFF91CA);
+    FillRect(frame, {600, 300, 640, 350}, 0xFFFFFF);
+    FillRect(frame, CluePanelRectAt(kOrigin), 0x5B6DFB);
     for (int line = 0; line < 6; ++line) {
       const Rect r = ClueLineRectAt(kOrigin, line);
       for (int32_t y = r.top; y <= r.bottom; ++y) {
@@ -99,7 +78,7 @@ struct PuzzleScene {
         }
       }
     }
-    picture.frame = frame;
+    picture.picture = frame;
     browser = sim.desktop.CreateWindow(
         {.class_name = "Chrome_WidgetWin_1", .title = "Cove", .rect = kBrowser, .client = &picture});
     ctx.questionsLoaded = true;
@@ -115,7 +94,7 @@ struct PuzzleScene {
   Files files;
   Context ctx;
   GameScreen screen;
-  Picture picture;
+  sim::PictureClient picture;
   platform::WindowHandle browser = platform::kNoWindow;
 };
 

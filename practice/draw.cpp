@@ -1,7 +1,6 @@
 #include "practice/draw.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -52,8 +51,7 @@ Color Lift(Color c, bool hover) {
 void DrawTopBar(PixelImage& page, std::string_view subtitle) {
   for (int32_t x = 0; x < page.width(); ++x)
     page.Set(x, 0, Mix(kTopBarLeft, kTopBarRight, std::min(x, kPageWidth) * 255 / kPageWidth));
-  for (int32_t y = 1; y < 59; ++y)
-    std::memcpy(page.Row(y), page.Row(0), 3 * static_cast<size_t>(page.width()));
+  for (int32_t y = 1; y < 59; ++y) Blit(page, ImageView(page, {0, 0, page.width() - 1, 0}), {0, y});
   FillRect(page, {0, 59, page.width() - 1, 59}, MakeColor(10, 15, 35));
   ui::DrawText(page, 20, 14, "CROSSWORD COVE", kTitleColor, 2);
   ui::DrawText(page, 22, 38, subtitle, MakeColor(170, 185, 220), 1);
@@ -392,7 +390,7 @@ const char* OverlayWords(OverlayKind kind) {
 }
 
 void DrawOverlay(const Game& game, PixelImage& page) {
-  Darken(page, 3, 10);
+  ScaleChannels(page, 3, 10);  // the page behind the dialog darkened
   const OverlayKind kind = game.overlay();
   const Rect dialog = OverlayDialogRect(kind);
   FillRoundRect(page, dialog, 10, MakeColor(245, 246, 250));
@@ -488,15 +486,7 @@ void DrawPageAt(const Game& game, PixelImage& target, const Rect& area, PixelIma
   // and the site's background shows only below it.
   RenderGame(game, width, game_page);
   const int32_t shown = std::min(height, game_page.height());
-  const int32_t left = std::max(0, -area.left);
-  const int32_t right = std::min(width, target.width() - area.left);
-  if (left < right) {
-    const size_t bytes = 3 * static_cast<size_t>(right - left);
-    for (int32_t y = std::max(0, -area.top); y < std::min(shown, target.height() - area.top); ++y) {
-      std::memcpy(target.Row(area.top + y) + 3 * static_cast<size_t>(area.left + left),
-                  game_page.Row(y) + 3 * static_cast<size_t>(left), bytes);
-    }
-  }
+  Blit(target, ImageView(game_page, {0, 0, width - 1, shown - 1}), {area.left, area.top});
   if (shown < height)
     FillRect(target, {area.left, area.top + shown, area.right, area.bottom}, kSiteBackground);
 }

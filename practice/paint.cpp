@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "ui/bitmap_font.h"
@@ -20,36 +19,6 @@ void Plot(PixelImage& image, int32_t x, int32_t y, Color color) {
 }
 
 }  // namespace
-
-void FillRect(PixelImage& image, const Rect& rect, Color color) {
-  const int32_t left = std::max(rect.left, 0);
-  const int32_t right = std::min(rect.right, image.width() - 1);
-  const int32_t top = std::max(rect.top, 0);
-  const int32_t bottom = std::min(rect.bottom, image.height() - 1);
-  if (left > right || top > bottom) return;
-  // The game is repainted on every change: one pixel set, the rest of its row copied from what
-  // is filled already (doubling), the other rows copied.
-  image.Set(left, top, color);
-  uint8_t* first = image.Row(top) + 3 * static_cast<size_t>(left);
-  const size_t bytes = 3 * static_cast<size_t>(right - left + 1);
-  for (size_t filled = 3; filled < bytes;) {
-    const size_t n = std::min(filled, bytes - filled);
-    std::memcpy(first + filled, first, n);
-    filled += n;
-  }
-  for (int32_t y = top + 1; y <= bottom; ++y)
-    std::memcpy(image.Row(y) + 3 * static_cast<size_t>(left), first, bytes);
-}
-
-void FrameRect(PixelImage& image, const Rect& rect, int32_t thickness, Color color) {
-  for (int32_t i = 0; i < thickness; ++i) {
-    const Rect r{rect.left + i, rect.top + i, rect.right - i, rect.bottom - i};
-    FillRect(image, {r.left, r.top, r.right, r.top}, color);
-    FillRect(image, {r.left, r.bottom, r.right, r.bottom}, color);
-    FillRect(image, {r.left, r.top, r.left, r.bottom}, color);
-    FillRect(image, {r.right, r.top, r.right, r.bottom}, color);
-  }
-}
 
 // The corners' circle test, pixel by pixel; FillRoundRect gives the same pixels a row span at a
 // time where the corners cannot overlap.
@@ -90,11 +59,6 @@ void FillCircle(PixelImage& image, Point centre, int32_t radius, Color color) {
       if (dx * dx + dy * dy <= radius * radius + radius / 2) Plot(image, centre.x + dx, centre.y + dy, color);
     }
   }
-}
-
-Color Mix(Color a, Color b, int32_t b_per_255) {
-  auto mix = [b_per_255](int32_t x, int32_t y) { return Clamp(x + (y - x) * b_per_255 / 255); };
-  return MakeColor(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)), mix(BlueOf(a), BlueOf(b)));
 }
 
 void VerticalGradient(PixelImage& image, const Rect& rect, Color top, Color bottom) {
@@ -151,30 +115,12 @@ Color Scaled(Color color, int32_t num, int32_t den) {
                    Clamp(BlueOf(color) * num / den));
 }
 
-void Darken(PixelImage& image, int32_t num, int32_t den) {
-  uint8_t scaled[256];
-  for (int32_t v = 0; v < 256; ++v) scaled[v] = Clamp(v * num / den);
-  for (uint8_t& byte : image.bytes()) byte = scaled[byte];
-}
-
 void DrawTextCentred(PixelImage& image, const Rect& rect, std::string_view text, Color color, int32_t scale) {
   const int32_t width = ui::TextWidth(text, scale);
   const int32_t height = ui::kFontAscent * scale;
   const int32_t x = rect.left + (rect.right - rect.left + 1 - width) / 2;
   const int32_t y = rect.top + (rect.bottom - rect.top + 1 - height) / 2;
   ui::DrawText(image, x, y, text, color, scale);
-}
-
-void Blit(PixelImage& target, const PixelImage& source, Point at) {
-  // Row by row, clipped to the target.
-  const int32_t left = std::max(0, -at.x);
-  const int32_t right = std::min(source.width(), target.width() - at.x);
-  if (left >= right) return;
-  const size_t bytes = 3 * static_cast<size_t>(right - left);
-  for (int32_t y = std::max(0, -at.y); y < std::min(source.height(), target.height() - at.y); ++y) {
-    std::memcpy(target.Row(at.y + y) + 3 * static_cast<size_t>(at.x + left),
-                source.Row(y) + 3 * static_cast<size_t>(left), bytes);
-  }
 }
 
 }  // namespace nimbo::practice

@@ -1,16 +1,15 @@
-// Drawing primitives of the practice game on a PixelImage. Everything is clipped to the image;
-// rectangles are inclusive, as everywhere in the program.
+// The practice game's shapes on a PixelImage, beside the fills, frames and copies of the painter
+// (gfx/paint.h). Everything is clipped to the image; rectangles are inclusive, as everywhere in
+// the program.
 #pragma once
 
 #include <string_view>
 
 #include "gfx/image.h"
+#include "gfx/paint.h"
 
 namespace nimbo::practice {
 
-void FillRect(PixelImage& image, const Rect& rect, Color color);
-// A one-pixel frame of `thickness` pixels drawn inward from the rectangle's edge.
-void FrameRect(PixelImage& image, const Rect& rect, int32_t thickness, Color color);
 // Corners cut by a circle of `radius`.
 void FillRoundRect(PixelImage& image, const Rect& rect, int32_t radius, Color color);
 // The same, tested pixel by pixel (the reference for the row spans).
@@ -28,14 +27,8 @@ void FillPolygon(PixelImage& image, const Point* points, int count, Color color)
 Color Brighter(Color color, int32_t amount);
 // Each channel scaled by num / den.
 Color Scaled(Color color, int32_t num, int32_t den);
-Color Mix(Color a, Color b, int32_t b_per_255);
-// Every pixel of the image scaled by num / den: the backdrop of an overlay.
-void Darken(PixelImage& image, int32_t num, int32_t den);
 
 // Bitmap-font text centred in the rectangle.
 void DrawTextCentred(PixelImage& image, const Rect& rect, std::string_view text, Color color, int32_t scale);
-
-// Copies `source` onto `target` with its top-left corner at `at`.
-void Blit(PixelImage& target, const PixelImage& source, Point at);
 
 }  // namespace nimbo::practice

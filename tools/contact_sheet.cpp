@@ -6,6 +6,7 @@
 
 #include "gfx/geometry.h"
 #include "gfx/match.h"
+#include "gfx/paint.h"
 #include "linux/image_file.h"
 #include "sim/image_canvas.h"
 #include "ui/bitmap_font.h"
@@ -13,31 +14,6 @@
 
 namespace nimbo::tool {
 namespace {
-
-// Halves a picture, each pixel the average of its 2 x 2 block.
-PixelImage HalfSize(const PixelImage& image) {
-  PixelImage half(std::max(1, image.width() / 2), std::max(1, image.height() / 2));
-  for (int32_t y = 0; y < half.height(); ++y) {
-    for (int32_t x = 0; x < half.width(); ++x) {
-      int r = 0, g = 0, b = 0, n = 0;
-      for (int32_t dy = 0; dy < 2; ++dy) {
-        for (int32_t dx = 0; dx < 2; ++dx) {
-          if (!image.Contains(2 * x + dx, 2 * y + dy)) continue;
-          const Color c = image.At(2 * x + dx, 2 * y + dy);
-          r += RedOf(c);
-          g += GreenOf(c);
-          b += BlueOf(c);
-          ++n;
-        }
-      }
-      if (n > 0)
-        half.Set(
-            x, y,
-            MakeColor(static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n)));
-    }
-  }
-  return half;
-}
 
 Rect Halved(const Rect& r) {
   return {r.left / 2, r.top / 2, r.right / 2, r.bottom / 2};

@@ -1,6 +1,7 @@
 // Rectangle and point helpers; integer arithmetic truncating toward zero.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/image.h"
@@ -28,6 +29,41 @@ constexpr Rect RectAt(Point p, const Rect& offsets) {
 }
 constexpr bool PointInRect(const Rect& r, Point p) {
   return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
+}
+// No pixel inside: a pixel rectangle with right < left or bottom < top, a window rectangle with
+// right <= left or bottom <= top.
+constexpr bool IsEmpty(const Rect& r) {
+  return r.right < r.left || r.bottom < r.top;
+}
+constexpr bool IsEmpty(const WinRect& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
+// The pixels both rectangles hold; empty when they share none.
+constexpr Rect Intersect(const Rect& a, const Rect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+constexpr WinRect Intersect(const WinRect& a, const WinRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+// The smallest rectangle holding both; an empty one holds nothing, so it adds nothing.
+constexpr Rect Union(const Rect& a, const Rect& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+constexpr WinRect Union(const WinRect& a, const WinRect& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+// The pixels of a window rectangle as a pixel rectangle: right and bottom move inside. An empty
+// window rectangle gives an empty pixel rectangle.
+constexpr Rect PixelRectOf(const WinRect& r) {
+  return {r.left, r.top, r.right - 1, r.bottom - 1};
 }
 // The pixels from a window rectangle's top-left corner through its right and bottom edges: one
 // column and one row more than the window. The snapshot of the game window is cut this way.

@@ -615,21 +615,4 @@ void KeepMatchAnswers(bool keep) {
   g_keep_answers.store(keep, std::memory_order_relaxed);
 }
 
-void OutlineRect(PixelImage& image, const Rect& rect) {
-  if (!image.valid()) return;
-  const Color green = MakeColor(0, 255, 0);
-  const int32_t x0 = std::max(rect.left, 0);
-  const int32_t x1 = std::min(rect.right, image.width() - 1);
-  const int32_t y0 = std::max(rect.top, 0);
-  const int32_t y1 = std::min(rect.bottom, image.height() - 1);
-  for (int32_t x = x0; x <= x1; ++x) {
-    if (image.Contains(x, rect.top)) image.Set(x, rect.top, green);
-    if (image.Contains(x, rect.bottom)) image.Set(x, rect.bottom, green);
-  }
-  for (int32_t y = y0; y <= y1; ++y) {
-    if (image.Contains(rect.left, y)) image.Set(rect.left, y, green);
-    if (image.Contains(rect.right, y)) image.Set(rect.right, y, green);
-  }
-}
-
 }  // namespace nimbo

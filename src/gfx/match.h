@@ -31,7 +31,4 @@ void LimitMatchToSixteenLanes(bool limit);
 // lets a benchmark time the search itself.
 void KeepMatchAnswers(bool keep);
 
-// Draws a one-pixel pure green outline; parts outside the image are skipped.
-void OutlineRect(PixelImage& image, const Rect& rect);
-
 }  // namespace nimbo

@@ -4,6 +4,7 @@
 
 #include "gfx/geometry.h"
 #include "gfx/line_signature.h"
+#include "gfx/paint.h"
 #include "platform/waits.h"
 #include "screen/capture.h"
 #include "screen/detectors.h"

@@ -3,16 +3,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+
+#include "gfx/geometry.h"
+#include "gfx/paint.h"
 
 namespace nimbo::sim {
 
 void PictureClient::Paint(PixelImage& canvas) {
-  const int32_t w = std::min(canvas.width(), picture.width());
-  const int32_t h = std::min(canvas.height(), picture.height());
-  for (int32_t y = 0; y < h; ++y) {
-    for (int32_t x = 0; x < w; ++x) canvas.Set(x, y, picture.At(x, y));
-  }
+  Blit(canvas, picture, {0, 0});
 }
 
 using platform::kNoWindow;
@@ -27,49 +25,6 @@ constexpr WindowHandle kHandleStep = 4;
 // left <= x < right, top <= y < bottom: the Windows rectangle rule.
 bool Covers(const WinRect& r, Point p) {
   return r.left <= p.x && p.x < r.right && r.top <= p.y && p.y < r.bottom;
-}
-
-WinRect Intersect(const WinRect& a, const WinRect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const WinRect& r) {
-  return r.right <= r.left || r.bottom <= r.top;
-}
-
-// The smallest rectangle holding both; an empty one holds nothing.
-WinRect Union(const WinRect& a, const WinRect& b) {
-  if (IsEmpty(a)) return b;
-  if (IsEmpty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-// Fills `area` of `image`, which must lie inside it.
-void FillArea(PixelImage& image, const WinRect& area, Color color) {
-  if (!image.valid() || IsEmpty(area)) return;
-  uint8_t* first = image.Row(area.top) + 3 * static_cast<size_t>(area.left);
-  for (int32_t x = area.left; x < area.right; ++x) image.Set(x, area.top, color);
-  for (int32_t y = area.top + 1; y < area.bottom; ++y)
-    std::memcpy(image.Row(y) + 3 * static_cast<size_t>(area.left), first,
-                3 * static_cast<size_t>(area.right - area.left));
-}
-
-void FillImage(PixelImage& image, Color color) {
-  FillArea(image, {0, 0, image.width(), image.height()}, color);
-}
-
-// Copies `src` to (at.x, at.y) of `dst`, only inside `clip` (in dst coordinates).
-void Blit(const PixelImage& src, Point at, PixelImage& dst, const WinRect& clip) {
-  const WinRect area = Intersect(Intersect(clip, {0, 0, dst.width(), dst.height()}),
-                                 {at.x, at.y, at.x + src.width(), at.y + src.height()});
-  if (IsEmpty(area)) return;
-  const size_t bytes = 3 * static_cast<size_t>(area.right - area.left);
-  for (int32_t y = area.top; y < area.bottom; ++y) {
-    std::memcpy(dst.Row(y) + 3 * static_cast<size_t>(area.left),
-                src.Row(y - at.y) + 3 * static_cast<size_t>(area.left - at.x), bytes);
-  }
 }
 
 struct Window {
@@ -198,7 +153,8 @@ struct Desktop::Impl {
     if (!win.needs_paint && win.canvas.width() == w && win.canvas.height() == h) return;
     win.needs_paint = false;
     if (win.canvas.width() != w || win.canvas.height() != h) win.canvas = PixelImage(w, h);
-    if (win.client == nullptr || !win.client->PaintsEveryPixel()) FillImage(win.canvas, win.fill);
+    if (win.client == nullptr || !win.client->PaintsEveryPixel())
+      FillRect(win.canvas, {0, 0, win.canvas.width() - 1, win.canvas.height() - 1}, win.fill);
     if (win.client != nullptr && win.canvas.valid()) win.client->Paint(win.canvas);
   }
 
@@ -209,7 +165,7 @@ struct Desktop::Impl {
     if (IsEmpty(inside)) return;
     if (win.parent == kNoWindow || win.client != nullptr) {
       PaintIfNeeded(win);
-      Blit(win.canvas, {win.rect.left, win.rect.top}, screen, inside);
+      Blit(screen, win.canvas, {win.rect.left, win.rect.top}, PixelRectOf(inside));
     }
     for (auto it = win.children.rbegin(); it != win.children.rend(); ++it) {
       Window& child = *Find(*it);
@@ -232,7 +188,7 @@ struct Desktop::Impl {
       const Window& win = *Find(h);
       return Shown(win) && Intersect(clip, win.rect) == clip;
     });
-    if (!covered) FillArea(screen, clip, background);
+    if (!covered) FillRect(screen, PixelRectOf(clip), background);
     for (auto it = top_level.rbegin(); it != top_level.rend(); ++it) {
       Window& win = *Find(*it);
       if (Shown(win)) Draw(win, clip);

@@ -141,6 +141,8 @@ int32_t DrawText(PixelImage& image, int32_t x, int32_t y, std::string_view text,
         continue;
       }
       if (cell == '#') {
+        // Plotted here rather than filled by the painter: a call per cell took about twice as
+        // long (bench/paint_bench.cpp, BM_GlyphCells).
         for (int32_t dy = 0; dy < scale; ++dy) {
           for (int32_t dx = 0; dx < scale; ++dx) {
             const int32_t px = pen + col * scale + dx;

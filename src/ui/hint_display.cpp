@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "gfx/paint.h"
+
 namespace nimbo::ui {
 namespace {
 
@@ -21,7 +23,7 @@ PixelImage DrawnMarker() {
   const int32_t mid = kMarkerSize / 2;
   for (int32_t y = 0; y < kMarkerSize; ++y) {
     const int32_t half = (kMarkerSize - 1 - y) / 2;
-    for (int32_t x = mid - half; x <= mid + half; ++x) icon.Set(x, y, kAnswerRed);
+    FillRect(icon, {mid - half, y, mid + half, y}, kAnswerRed);
   }
   return icon;
 }

@@ -7,7 +7,6 @@
 
 #include "gfx/geometry.h"
 #include "gfx/match.h"
-#include "image_compare.h"
 #include "pixel_util.h"
 #include "reference_match.h"
 
@@ -359,20 +358,6 @@ TEST(RectUtilities, IntegerHalvesTruncateTowardZero) {
   EXPECT_TRUE(PointInRect({1, 1, 3, 3}, {3, 1}));
   EXPECT_FALSE(PointInRect({1, 1, 3, 3}, {4, 1}));
   EXPECT_FALSE(PointInRect({1, 1, 3, 3}, {0, 3}));
-}
-
-TEST(OutlineRect, DrawsGreenEdgesAndSkipsWhatIsOutside) {
-  PixelImage image(6, 5, kWhite);
-  OutlineRect(image, {-1, 1, 3, 7});
-  const Color g = MakeColor(0, 255, 0);
-  const Color w = kWhite;
-  // Left edge x = -1 and bottom edge y = 7 lie outside; the top and right edges remain.
-  const PixelImage expected = ImageOf(6, 5, {w, w, w, w, w, w,  //
-                                             g, g, g, g, w, w,  //
-                                             w, w, w, g, w, w,  //
-                                             w, w, w, g, w, w,  //
-                                             w, w, w, g, w, w});
-  EXPECT_TRUE(test::ImagesEqual(image, expected));
 }
 
 }  // namespace

@@ -29,16 +29,5 @@ TEST(PracticePaint, RoundRectSpansEqualThePixelTest) {
   }
 }
 
-TEST(PracticePaint, DarkenScalesEveryChannel) {
-  PixelImage image(2, 1);
-  image.Set(0, 0, MakeColor(255, 100, 1));
-  image.Set(1, 0, MakeColor(0, 7, 200));
-  Darken(image, 2, 5);
-  EXPECT_EQ(image.At(0, 0), MakeColor(102, 40, 0));
-  EXPECT_EQ(image.At(1, 0), MakeColor(0, 2, 80));
-  Darken(image, 3, 1);  // brighter, clamped
-  EXPECT_EQ(image.At(0, 0), MakeColor(255, 120, 0));
-}
-
 }  // namespace
 }  // namespace nimbo::practice

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "gfx/bmp.h"
+#include "gfx/paint.h"
 #include "gfx/pixel_util.h"
 #include "image_compare.h"
 #include "linux/folder_resources.h"

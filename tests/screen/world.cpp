@@ -86,14 +86,6 @@ PixelImage Darker(PixelImage picture, int count, int delta) {
   return picture;
 }
 
-void FillRect(PixelImage& frame, const Rect& r, Color color) {
-  for (int32_t y = r.top; y <= r.bottom; ++y) {
-    for (int32_t x = r.left; x <= r.right; ++x) {
-      if (frame.Contains(x, y)) frame.Set(x, y, color);
-    }
-  }
-}
-
 void DrawClueText(PixelImage& frame, Point origin, int line, const std::vector<int>& columns, int shift) {
   const Rect r = ShiftRectY(ClueLineRectAt(origin, line), shift);
   for (int32_t y = r.top; y <= r.bottom; ++y) {

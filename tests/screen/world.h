@@ -10,6 +10,7 @@
 
 #include "app/context.h"
 #include "app/game_screen.h"
+#include "gfx/paint.h"
 #include "memory_files.h"
 #include "sim/play_world.h"
 
@@ -71,8 +72,6 @@ PixelImage BlankFrame(const World& world);
 
 // `picture` with its first `count` pixels in raster order made darker by `delta` in red.
 PixelImage Darker(PixelImage picture, int count, int delta);
-
-void FillRect(PixelImage& frame, const Rect& inclusive, Color color);
 
 // Writes white "text" into clue line `line` (0..5): in every row of the line, the pixels at
 // `columns` (counted from the line's left edge). `shift` moves the text up or down.
