@@ -102,23 +102,24 @@ log "3 puzzles solved, words right $(counter words_right), wrong $(counter words
 
 # The user takes the game back: the primary button held still over the game for 3 s stops
 # auto-play. The program sees the hold on its play ticks, which a busy machine delays, and a
-# click of its own releases the button and moves the pointer: the user then takes hold again,
-# until the game has heard nothing for 5 s (at most 30 s); the check below needs 8 s more of quiet.
+# click of its own (a step's list goes on once begun) releases the button for Wine and moves the
+# pointer, while the X server still holds it: the user then lets go and takes hold again, until
+# the game has heard nothing for 5 s (at most 60 s); the check below needs 8 s more of quiet.
 xdotool mousemove 500 700 mousedown 1
-hold_start=$(date +%s) quiet_since=$(date +%s)
+hold_start=$(date +%s) quiet_since=$(date +%s) holds=1
 clicks=$(counter clicks) letters=$(counter letters_typed)
-while [ $(($(date +%s) - quiet_since)) -lt 5 ] && [ $(($(date +%s) - hold_start)) -lt 30 ]; do
+while [ $(($(date +%s) - quiet_since)) -lt 5 ] && [ $(($(date +%s) - hold_start)) -lt 60 ]; do
   sleep 0.5
   if [ "$(counter clicks)" != "$clicks" ]; then
-    xdotool mousemove 500 700 mousedown 1
-    clicks=$(counter clicks) quiet_since=$(date +%s)
+    xdotool mousemove 500 700 mouseup 1 mousedown 1
+    clicks=$(counter clicks) quiet_since=$(date +%s) holds=$((holds + 1))
   fi
   if [ "$(counter letters_typed)" != "$letters" ]; then
     letters=$(counter letters_typed) quiet_since=$(date +%s)
   fi
 done
 xdotool mouseup 1
-log "held the button for $(($(date +%s) - hold_start)) s"
+log "held the button for $(($(date +%s) - hold_start)) s, taking hold $holds times"
 sleep 3
 shot
 before="$(counter clicks) $(counter letters_typed)"
