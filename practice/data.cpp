@@ -8,7 +8,7 @@
 #include "gfx/line_signature.h"
 #include "practice/draw.h"
 #include "practice/scenes.h"
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 
 namespace nimbo::practice {
 

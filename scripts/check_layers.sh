@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes one of a higher layer. Includes only point down:
-#   gfx < platform < screen, input, engine, settings, update, ui < app < sim, win32, linux, davovozo
+#   gfx < platform < questions, screen, input, engine, settings, update, ui < app < sim, win32, linux, davovozo
 # Folders of one layer may include each other, except that screen/ includes neither input/ nor
 # engine/. An include without a folder names a file of the including file's own folder.
 #
@@ -17,8 +17,8 @@ if [ ! -d "$root/src" ]; then
   echo "error: $root has no src/ folder"
   exit 1
 fi
-order="gfx < platform < screen, input, engine, settings, update, ui < app < sim, win32, linux, davovozo"
-declare -A rank=([gfx]=0 [platform]=1 [screen]=2 [input]=2 [engine]=2 [settings]=2 [update]=2 [ui]=2
+order="gfx < platform < questions, screen, input, engine, settings, update, ui < app < sim, win32, linux, davovozo"
+declare -A rank=([gfx]=0 [platform]=1 [questions]=2 [screen]=2 [input]=2 [engine]=2 [settings]=2 [update]=2 [ui]=2
                  [app]=3 [sim]=4 [win32]=4 [linux]=4 [davovozo]=4)
 declare -A known=()  # "file -> include" => its line in the exceptions file
 declare -A seen=()   # the known entries that still occur

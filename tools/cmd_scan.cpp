@@ -15,12 +15,12 @@
 
 #include "app/program.h"
 #include "args.h"
-#include "engine/questions_file.h"
 #include "gfx/image.h"
 #include "linux/embedded_resources.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
 #include "platform/waits.h"
+#include "questions/questions_file.h"
 #include "sim/play_world.h"
 
 namespace nimbo::tool {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/questions_file.h"
 #include "practice/data.h"
 #include "practice_world.h"
+#include "questions/questions_file.h"
 #include "screen/scan.h"
 
 namespace nimbo::practice::testing {
