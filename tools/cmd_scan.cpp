@@ -123,9 +123,9 @@ int RunScan(const Args& words) {
                             [&still, width, height](sim::Desktop& desktop) {
                               return std::make_unique<sim::StillWindow>(
                                   desktop,
-                                  sim::WindowSpec{.class_name = "Chrome_WidgetWin_1",
-                                                  .title = "Crossword Cove",
-                                                  .rect = {0, 0, width - 1, height - 1}},
+                                  sim::WindowAttributes{.class_name = "Chrome_WidgetWin_1",
+                                                        .title = "Crossword Cove",
+                                                        .rect = {0, 0, width - 1, height - 1}},
                                   std::move(still));
                             },
                         .outside = {.resources = refs.get(), .files = files.get()}});

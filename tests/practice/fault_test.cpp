@@ -65,8 +65,8 @@ struct FaultCase {
   bool recognised_meanwhile;
 };
 
-sim::WindowSpec TopLevel(const char* class_name, const char* title, WinRect rect) {
-  sim::WindowSpec wanted;
+sim::WindowAttributes TopLevel(const char* class_name, const char* title, WinRect rect) {
+  sim::WindowAttributes wanted;
   wanted.class_name = class_name;
   wanted.title = title;
   wanted.rect = rect;

@@ -203,7 +203,7 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
         EXPECT_FALSE(result.text.has_value()) << word.answer;
         EXPECT_TRUE(unanswered.load()) << word.answer;
         if (!p.bonuses().empty()) {
-          const BonusSpec& b = p.bonuses()[0];
+          const Bonus& b = p.bonuses()[0];
           EXPECT_TRUE(PointInRect(world.Window(CellRect(p, b.row, b.col)), result.point)) << p.name();
         }
       }
