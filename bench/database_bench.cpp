@@ -12,14 +12,14 @@
 #include "../tests/memory_files.h"
 #include "app/game_screen.h"
 #include "engine/decision.h"
-#include "engine/questions_file.h"
 #include "heap_peak.h"
 #include "linux/files.h"
 #include "practice/big_database.h"
-#include "screen/clue_lines.h"
-#include "screen/puzzle_file.h"
+#include "questions/clue_lines.h"
+#include "questions/puzzle_file.h"
+#include "questions/questions_file.h"
+#include "questions/signature_index.h"
 #include "screen/puzzle_id.h"
-#include "screen/signature_index.h"
 
 namespace nimbo {
 namespace {

@@ -6,13 +6,13 @@ namespace nimbo::practice {
 
 BrowserWindow::BrowserWindow(sim::Desktop& desktop, const BrowserSetup& setup)
     : desktop_(desktop), view_(setup.game, setup.rect.width(), setup.rect.height(), setup.zoom_percent) {
-  sim::WindowSpec frame;
+  sim::WindowAttributes frame;
   frame.class_name = kFrameClass;
   frame.title = kWindowTitle;
   frame.rect = setup.rect;
   frame.client = this;
   frame_ = desktop_.CreateWindow(frame);
-  sim::WindowSpec page;
+  sim::WindowAttributes page;
   page.class_name = kPageClass;
   page.title = "";
   page.parent = frame_;

@@ -8,7 +8,7 @@
 #include "gfx/line_signature.h"
 #include "practice/draw.h"
 #include "practice/scenes.h"
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 
 namespace nimbo::practice {
 
@@ -48,7 +48,7 @@ std::vector<PuzzleData> CollectPuzzleData() {
       const Word& w = p.words()[i];
       data.clues.push_back({SignatureOf(game, static_cast<int>(i)), w.answer, w.in_data});
     }
-    for (const BonusSpec& b : p.bonuses()) {
+    for (const Bonus& b : p.bonuses()) {
       const Point centre = CellCentre(p, b.row, b.col);
       data.positions.push_back({b.kind, {centre.x - kPuzzleOrigin.x, centre.y - kPuzzleOrigin.y}});
     }

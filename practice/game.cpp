@@ -313,7 +313,7 @@ void Game::ClickBoard(int row, int col) {
   if (p.IsBlock(row, col)) {
     bool collected_here = false;
     for (size_t i = 0; i < p.bonuses().size(); ++i) {
-      const BonusSpec& b = p.bonuses()[i];
+      const Bonus& b = p.bonuses()[i];
       if (b.row != row || b.col != col) continue;
       if (collected_[i]) {
         collected_here = true;

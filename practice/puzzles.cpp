@@ -14,9 +14,9 @@ namespace {
 // Widest clue text that fits a clue line with its margin.
 constexpr int32_t kMaxLineWidth = 188;
 
-std::vector<PuzzleDef> MakeSpecs() {
-  std::vector<PuzzleDef> specs;
-  specs.push_back({"Harbour",
+std::vector<PuzzleDef> MakePuzzleDefs() {
+  std::vector<PuzzleDef> table;
+  table.push_back({"Harbour",
                    {
                        "CRAB.D.B.",
                        "...O.O.U.",
@@ -43,7 +43,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {{"star", 0, 8}},
                    true});
-  specs.push_back({"Orchard",
+  table.push_back({"Orchard",
                    {
                        ".BASKET",
                        ".E....R",
@@ -64,7 +64,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {},
                    false});
-  specs.push_back({"Kitchen",
+  table.push_back({"Kitchen",
                    {
                        "WHISK.K.F..",
                        "...P..E.O..",
@@ -96,7 +96,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {{"tiki", 0, 10}, {"multipleobj", 10, 0}, {"multipleobj", 10, 10}},
                    true});
-  specs.push_back({"Weather",
+  table.push_back({"Weather",
                    {
                        "......S..",
                        ".F....N..",
@@ -121,7 +121,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {{"star", 0, 0}},
                    true});
-  specs.push_back({"Garden",
+  table.push_back({"Garden",
                    {
                        "......T",
                        "....H.U",
@@ -142,7 +142,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {},
                    false});
-  specs.push_back({"Space",
+  table.push_back({"Space",
                    {
                        "COSMOS....R",
                        "O..O......O",
@@ -173,7 +173,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {{"star", 10, 0}, {"multipleobj", 1, 5}, {"multipleobj", 8, 8}},
                    false});
-  specs.push_back({"Music",
+  table.push_back({"Music",
                    {
                        "......B.F",
                        "..P...A.L",
@@ -199,7 +199,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {},
                    true});
-  specs.push_back({"Forest",
+  table.push_back({"Forest",
                    {
                        "FERN.",
                        ".L...",
@@ -216,7 +216,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {},
                    false});
-  specs.push_back({"Farmyard",
+  table.push_back({"Farmyard",
                    {
                        "...HAY.",
                        ".F.E...",
@@ -237,7 +237,7 @@ std::vector<PuzzleDef> MakeSpecs() {
                    },
                    {{"tiki", 0, 0}},
                    true});
-  return specs;
+  return table;
 }
 
 void Require(bool condition, const std::string& puzzle, const std::string& what) {
@@ -247,8 +247,8 @@ void Require(bool condition, const std::string& puzzle, const std::string& what)
 }  // namespace
 
 const std::vector<PuzzleDef>& PuzzleDefs() {
-  static const std::vector<PuzzleDef> specs = MakeSpecs();
-  return specs;
+  static const std::vector<PuzzleDef> table = MakePuzzleDefs();
+  return table;
 }
 
 Crossword::Crossword(const PuzzleDef& desc)
@@ -291,7 +291,7 @@ Crossword::Crossword(const PuzzleDef& desc)
           ++w.length;
         }
         const auto clue = std::find_if(desc.clues.begin(), desc.clues.end(),
-                                       [&](const ClueSpec& s) { return w.answer == s.answer; });
+                                       [&](const ClueDef& s) { return w.answer == s.answer; });
         Require(clue != desc.clues.end(), name_, "no clue for " + w.answer);
         Require(used.insert(w.answer).second, name_, "answer used twice: " + w.answer);
         w.clue = clue->text;
@@ -307,7 +307,7 @@ Crossword::Crossword(const PuzzleDef& desc)
     down_.push_back(static_cast<int>(words_.size()));
     words_.push_back(w);
   }
-  for (const BonusSpec& b : bonuses_) {
+  for (const Bonus& b : bonuses_) {
     Require(b.row >= 0 && b.row < size_ && b.col >= 0 && b.col < size_ && IsBlock(b.row, b.col), name_,
             "bonus object off the blocks");
     const std::string_view kind = b.kind;

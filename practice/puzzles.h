@@ -11,13 +11,13 @@ enum class Direction : uint8_t { kAcross, kDown };
 
 // A bonus object drawn on a block cell; a click on it collects it. The kind is the value of its
 // position record in the question file.
-struct BonusSpec {
+struct Bonus {
   const char* kind;  // "star", "tiki" or "multipleobj"
   int row;
   int col;
 };
 
-struct ClueSpec {
+struct ClueDef {
   const char* answer;
   const char* text;
   // False for the clues the data generator leaves out on purpose, so that a player without an
@@ -28,8 +28,8 @@ struct ClueSpec {
 struct PuzzleDef {
   const char* name;               // the puzzle key of the data files, e.g. "Harbour"
   std::vector<const char*> rows;  // square grid: letters, '.' for a block
-  std::vector<ClueSpec> clues;    // one per word of the grid, found by answer
-  std::vector<BonusSpec> bonuses;
+  std::vector<ClueDef> clues;     // one per word of the grid, found by answer
+  std::vector<Bonus> bonuses;
   // The puzzle file names the picture key of the first display; the others are found by the
   // vote of their clue lines alone.
   bool picture_key = false;
@@ -78,7 +78,7 @@ class Crossword {
   // Index of the word through the cell in that direction, or -1.
   int WordAt(int row, int col, Direction direction) const;
   int LetterCount() const;
-  const std::vector<BonusSpec>& bonuses() const { return bonuses_; }
+  const std::vector<Bonus>& bonuses() const { return bonuses_; }
   bool picture_key() const { return picture_key_; }
 
  private:
@@ -89,7 +89,7 @@ class Crossword {
   std::vector<int> across_;
   std::vector<int> down_;
   std::vector<int> numbers_;
-  std::vector<BonusSpec> bonuses_;
+  std::vector<Bonus> bonuses_;
   bool picture_key_ = false;
 };
 

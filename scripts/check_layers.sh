@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Fails when a folder of src/ includes one of a higher layer. Includes only point down:
-#   gfx < platform < screen, input, engine, settings, update, ui < app < sim, win32, linux, davovozo
-# Folders of one layer may include each other, except that screen/ includes neither input/ nor
-# engine/. An include without a folder names a file of the including file's own folder.
+# Fails when an include does not point down. The folders by rank, from low to high; folders of
+# one rank are peers, separated by commas:
+#   gfx < platform < settings, questions < screen < engine < input, ui, update < app, art
+#     < linux, win32 < sim, davovozo < practice < tools
+# The folders of the program are those of src/; practice/, art/ and tools/ sit beside src/. A
+# file includes files of its own folder and of lower ranks only. Peers include each other not at
+# all, so no chain of includes leads back to where it started. Besides, practice/ includes none
+# of screen/, engine/, input/ and app/: the practice game stands in for the real one and must not
+# borrow the program's recognition or play. An include without a folder names a file of the
+# including file's own folder.
 #
 # Violations still waiting for their fix are listed in scripts/layer_exceptions.txt, one
 # "file -> include" a line (# starts a comment); they are reported as known. The list can only
@@ -17,9 +23,34 @@ if [ ! -d "$root/src" ]; then
   echo "error: $root has no src/ folder"
   exit 1
 fi
-order="gfx < platform < screen, input, engine, settings, update, ui < app < sim, win32, linux, davovozo"
-declare -A rank=([gfx]=0 [platform]=1 [screen]=2 [input]=2 [engine]=2 [settings]=2 [update]=2 [ui]=2
-                 [app]=3 [sim]=4 [win32]=4 [linux]=4 [davovozo]=4)
+# One rank a line, from low to high.
+layers=(
+  "gfx"
+  "platform"
+  "settings questions"
+  "screen"
+  "engine"
+  "input ui update"
+  "app art"
+  "linux win32"
+  "sim davovozo"
+  "practice"
+  "tools"
+)
+# Folders beside src/ that have a rank; the others (tests/, bench/) may include anything.
+outside=(practice art tools)
+# Folders a folder may not include whatever their rank.
+declare -A apart=([practice]="screen engine input app")
+
+declare -A rank=()
+order=""
+for i in "${!layers[@]}"; do
+  for folder in ${layers[$i]}; do
+    rank[$folder]=$i
+  done
+  peers=${layers[$i]}
+  order+="${order:+ < }${peers// /, }"
+done
 declare -A known=()  # "file -> include" => its line in the exceptions file
 declare -A seen=()   # the known entries that still occur
 problems=0
@@ -50,15 +81,31 @@ fi
 
 # Sets `rule` to the rule broken when a file of folder $1 includes one of folder $2, or to nothing.
 check_include() {
-  local from=$1 to=$2
+  local from=$1 to=$2 banned
   rule=""
+  [ "$from" = "$to" ] && return
   if [ -z "${rank[$to]:-}" ]; then
-    rule="$to/ is not a folder of src/ with a layer (add it to the table in scripts/check_layers.sh)"
+    rule="$to/ is not a folder with a rank (add it to the table in scripts/check_layers.sh)"
   elif ((rank[$to] > rank[$from])); then
     rule="$from/ may not include $to/, a higher layer"
-  elif [ "$from" = screen ] && { [ "$to" = input ] || [ "$to" = engine ]; }; then
-    rule="screen/ includes neither input/ nor engine/"
+  elif ((rank[$to] == rank[$from])); then
+    rule="$from/ may not include $to/, its peer of the same rank"
+  else
+    for banned in ${apart[$from]:-}; do
+      if [ "$banned" = "$to" ]; then
+        banned=${apart[$from]}
+        rule="$from/ includes none of ${banned// //, }/"
+      fi
+    done
   fi
+}
+
+files() {
+  find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \)
+  local folder
+  for folder in "${outside[@]}"; do
+    [ -d "$root/$folder" ] && find "$root/$folder" -type f \( -name '*.h' -o -name '*.cpp' \)
+  done
 }
 
 while IFS= read -r file; do
@@ -66,7 +113,7 @@ while IFS= read -r file; do
   inside=${rel#src/}
   folder=${inside%%/*}
   if [ "$folder" = "$inside" ] || [ -z "${rank[$folder]:-}" ]; then
-    problem "$rel: $folder/ has no layer (add it to the table in scripts/check_layers.sh)"
+    problem "$rel: $folder/ has no rank (add it to the table in scripts/check_layers.sh)"
     continue
   fi
   while IFS=: read -r line text; do
@@ -85,7 +132,7 @@ while IFS= read -r file; do
       problem "$rel:$line: #include \"$include\": $rule"
     fi
   done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
-done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort)
+done < <(files | LC_ALL=C sort)
 
 for key in "${!known[@]}"; do
   if [ -z "${seen[$key]:-}" ]; then
@@ -94,7 +141,7 @@ for key in "${!known[@]}"; do
 done
 
 if ((problems > 0)); then
-  echo "layers: $problems problem(s); layers from low to high: $order"
+  echo "layers: $problems problem(s); folders from low to high: $order"
   exit 1
 fi
 echo "layers: ok ($includes includes checked, ${#known[@]} known exceptions)"

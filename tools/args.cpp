@@ -32,7 +32,7 @@ constexpr int64_t kMaxRectPixels = int64_t{1} << 26;
 
 }  // namespace
 
-ParsedArgs::ParsedArgs(const Args& words, std::initializer_list<OptionSpec> options, size_t min_positional,
+ParsedArgs::ParsedArgs(const Args& words, std::initializer_list<Option> options, size_t min_positional,
                        size_t max_positional) {
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -43,7 +43,7 @@ ParsedArgs::ParsedArgs(const Args& words, std::initializer_list<OptionSpec> opti
     if (!word.starts_with("--")) FailUsage("unknown option " + Quoted(word));
     const size_t eq = word.find('=');
     const std::string name = word.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-    const OptionSpec* desc = nullptr;
+    const Option* desc = nullptr;
     for (const auto& o : options) {
       if (o.name == name) desc = &o;
     }

@@ -18,7 +18,7 @@
 
 namespace nimbo::tool {
 
-struct OptionSpec {
+struct Option {
   std::string_view name;  // without the leading "--"
   bool takes_value = true;
   std::string_view missing_hint = {};  // added when the value is missing
@@ -26,7 +26,7 @@ struct OptionSpec {
 
 // --color: a '#RRGGBB' value left unquoted is taken by the shell for a comment, and the value
 // goes missing.
-inline constexpr OptionSpec kColorOption{
+inline constexpr Option kColorOption{
     "color", true, "quote a '#RRGGBB' colour: the shell reads an unquoted # as the start of a comment"};
 
 // What the shared arguments mean, for the subcommands' help.
@@ -49,7 +49,7 @@ std::string ToleranceHelp(int32_t fallback);
 // option given twice, or a number of positional words outside [min_positional, max_positional].
 class ParsedArgs {
  public:
-  ParsedArgs(const Args& words, std::initializer_list<OptionSpec> options, size_t min_positional,
+  ParsedArgs(const Args& words, std::initializer_list<Option> options, size_t min_positional,
              size_t max_positional);
 
   const std::vector<std::string>& positional() const { return positional_; }

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "args.h"
-#include "engine/questions_file.h"
 #include "linux/read_file.h"
+#include "questions/questions_file.h"
 
 namespace nimbo::tool {
 namespace {

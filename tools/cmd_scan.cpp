@@ -15,12 +15,12 @@
 
 #include "app/program.h"
 #include "args.h"
-#include "engine/questions_file.h"
 #include "gfx/image.h"
 #include "linux/embedded_resources.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
 #include "platform/waits.h"
+#include "questions/questions_file.h"
 #include "sim/play_world.h"
 
 namespace nimbo::tool {
@@ -123,9 +123,9 @@ int RunScan(const Args& words) {
                             [&still, width, height](sim::Desktop& desktop) {
                               return std::make_unique<sim::StillWindow>(
                                   desktop,
-                                  sim::WindowSpec{.class_name = "Chrome_WidgetWin_1",
-                                                  .title = "Crossword Cove",
-                                                  .rect = {0, 0, width - 1, height - 1}},
+                                  sim::WindowAttributes{.class_name = "Chrome_WidgetWin_1",
+                                                        .title = "Crossword Cove",
+                                                        .rect = {0, 0, width - 1, height - 1}},
                                   std::move(still));
                             },
                         .outside = {.resources = refs.get(), .files = files.get()}});

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "args.h"
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 
 namespace nimbo::tool {
 namespace {

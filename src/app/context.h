@@ -5,9 +5,9 @@
 #include <atomic>
 
 #include "engine/play_state.h"
-#include "engine/questions.h"
 #include "input/random.h"
 #include "platform/platform.h"
+#include "questions/questions.h"
 #include "screen/model.h"
 #include "settings/settings.h"
 

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "engine/questions_file.h"
 #include "platform/waits.h"
+#include "questions/questions_file.h"
 #include "settings/config.h"
 #include "update/updater.h"
 

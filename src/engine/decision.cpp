@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "gfx/geometry.h"
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 
 namespace nimbo {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/play_state.h"
-#include "engine/questions.h"
 #include "platform/platform.h"
+#include "questions/questions.h"
 #include "screen/model.h"
 
 namespace nimbo {

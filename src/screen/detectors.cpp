@@ -10,7 +10,7 @@ namespace {
 constexpr SearchKind kExact = SearchKind::kExact;
 constexpr SearchKind kPercent = SearchKind::kPercent;
 
-const DetectorSpec kDetectors[] = {
+const Detector kDetectors[] = {
     // Overlay screen: CONTINUE, then CONTINUE GAME or BACK TO GAME.
     {1, 1, 987, 986, kPercent, 20, 55, Rect{-70, -15, 70, 15}},
     {15, 15, 991, 992, kPercent, 20, 55, Rect{-90, -15, 50, 15}},
@@ -27,7 +27,7 @@ const DetectorSpec kDetectors[] = {
     {12, 12, 306, 307, kPercent, 10, 55, std::nullopt},
 };
 
-struct MarkerSpec {
+struct MarkerDetector {
   int marker;
   Rect offsets[2];  // upper half, lower half
   int first_ref;
@@ -35,7 +35,7 @@ struct MarkerSpec {
 };
 
 constexpr int32_t kMarkerTolerance = 85;
-const MarkerSpec kMarkers[] = {
+const MarkerDetector kMarkers[] = {
     {kUpperMarker, {{-536, 242, -510, 300}, {-533, 436, -509, 485}}, 298, 299},
     {kLowerMarker, {{-531, 315, -510, 364}, {-531, 503, -508, 556}}, 300, 301},
 };
@@ -57,13 +57,13 @@ std::optional<Point> SearchPair(platform::Resources& resources, const PixelImage
 
 }  // namespace
 
-std::span<const DetectorSpec> DetectorTable() {
+std::span<const Detector> DetectorTable() {
   return kDetectors;
 }
 
 char DetectElement(platform::Resources& resources, const PixelImage& frame, ActionRectTable& rects,
                    ScanResults& scan, int position) {
-  for (const DetectorSpec& d : kDetectors) {
+  for (const Detector& d : kDetectors) {
     if (d.position != position) continue;
     const auto hit = SearchPair(resources, frame, d.first_ref, d.second_ref, d.kind, d.tolerance, d.percent,
                                 rects[d.rect_entry]);
@@ -79,7 +79,7 @@ char DetectElement(platform::Resources& resources, const PixelImage& frame, Acti
 
 char DetectClueMarker(platform::Resources& resources, const PixelImage& frame, Point origin,
                       ActionRectTable& rects, int marker, int half) {
-  for (const MarkerSpec& m : kMarkers) {
+  for (const MarkerDetector& m : kMarkers) {
     if (m.marker != marker) continue;
     rects[marker] = RectAt(origin, m.offsets[half == 0 ? 0 : 1]);
     const auto hit =

@@ -15,7 +15,7 @@ enum class SearchKind : uint8_t { kExact, kPercent };
 
 // One pair of reference pictures looked for in an ActionRects entry. A detector may have
 // several rows; they are tried in table order and the first hit decides.
-struct DetectorSpec {
+struct Detector {
   int position;    // StateString position (or 51 / 52 for the clue markers)
   int rect_entry;  // the ActionRects entry searched
   int first_ref;
@@ -28,7 +28,7 @@ struct DetectorSpec {
   std::optional<Rect> follow;
 };
 
-std::span<const DetectorSpec> DetectorTable();
+std::span<const Detector> DetectorTable();
 
 // Runs detector `position` on the frame: 'X' when found, '.' otherwise (also for a position
 // without a detector). A hit of a following detector moves its entry of `rects` and drops the

@@ -1,9 +1,9 @@
 #include "screen/puzzle_id.h"
 
 #include "gfx/hash.h"
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
+#include "questions/puzzle_file.h"
 #include "screen/match.h"
-#include "screen/puzzle_file.h"
 
 namespace nimbo {
 

@@ -11,8 +11,8 @@
 
 #include "gfx/image.h"
 #include "platform/platform.h"
+#include "questions/signature_index.h"
 #include "screen/model.h"
-#include "screen/signature_index.h"
 
 namespace nimbo {
 

@@ -262,7 +262,7 @@ Desktop::~Desktop() {
   impl_->clock.on_advance = impl_->previous_on_advance;
 }
 
-WindowHandle Desktop::CreateWindow(const WindowSpec& desc) {
+WindowHandle Desktop::CreateWindow(const WindowAttributes& desc) {
   Window* parent = nullptr;
   if (desc.parent != kNoWindow) {
     parent = impl_->Find(desc.parent);

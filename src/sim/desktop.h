@@ -61,7 +61,7 @@ class PictureClient : public WindowClient {
   PixelImage picture;
 };
 
-struct WindowSpec {
+struct WindowAttributes {
   std::string class_name;
   std::string title;
   WinRect rect;  // screen coordinates
@@ -206,9 +206,9 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
   Desktop& operator=(const Desktop&) = delete;
 
   // Window management (what a user or an application does).
-  WindowHandle CreateWindow(const WindowSpec& desc);  // new windows go on top of their siblings
-  void DestroyWindow(WindowHandle w);                 // and every descendant
-  void ShowWindow(WindowHandle w, bool visible);      // never activates
+  WindowHandle CreateWindow(const WindowAttributes& desc);  // new windows go on top of their siblings
+  void DestroyWindow(WindowHandle w);                       // and every descendant
+  void ShowWindow(WindowHandle w, bool visible);            // never activates
   void SetMinimized(WindowHandle w, bool minimized);
   void MoveWindow(WindowHandle w, const WinRect& screen_rect);
   void SetTitle(WindowHandle w, const std::string& title);

@@ -61,9 +61,9 @@ void PlayWorld::RunFor(uint32_t ms) {
   }
 }
 
-StillWindow::StillWindow(Desktop& desktop, const WindowSpec& spec, PixelImage still)
+StillWindow::StillWindow(Desktop& desktop, const WindowAttributes& attributes, PixelImage still)
     : PictureClient(std::move(still)), desktop_(desktop) {
-  WindowSpec own = spec;
+  WindowAttributes own = attributes;
   own.client = this;
   handle_ = desktop_.CreateWindow(own);
 }

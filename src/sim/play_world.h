@@ -82,7 +82,7 @@ class PlayWorld {
 // the browser; made on construction, destroyed with the object.
 class StillWindow : public PictureClient {
  public:
-  StillWindow(Desktop& desktop, const WindowSpec& spec, PixelImage picture);
+  StillWindow(Desktop& desktop, const WindowAttributes& attributes, PixelImage picture);
   ~StillWindow() override;
   StillWindow(const StillWindow&) = delete;
   StillWindow& operator=(const StillWindow&) = delete;

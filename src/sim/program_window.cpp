@@ -24,7 +24,7 @@ bool Inside(const WinRect& r, Point p) {
 }  // namespace
 
 ProgramWindow::ProgramWindow(Desktop& desktop, Point top_left) : desktop_(desktop) {
-  WindowSpec desc;
+  WindowAttributes desc;
   desc.class_name = kClassName;
   desc.title = ui::kWindowTitle;
   desc.rect = {top_left.x, top_left.y, top_left.x + ui::kSkinSize.x, top_left.y + ui::kSkinSize.y};
@@ -33,7 +33,7 @@ ProgramWindow::ProgramWindow(Desktop& desktop, Point top_left) : desktop_(deskto
   window_ = desktop_.CreateWindow(desc);
 
   for (size_t i = 0; i < kControlCount; ++i) {
-    WindowSpec child;
+    WindowAttributes child;
     child.class_name = IsButton(ui::kControls[i]) ? "Button" : "Static";
     child.rect = Offset(ui::ControlPlace(ui::kControls[i]), top_left);
     child.parent = window_;

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cctype>
 
-#include "screen/puzzle_file.h"
+#include "questions/puzzle_file.h"
 #include "settings/config.h"
 
 namespace nimbo {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/questions_file.h"
 #include "platform/platform.h"
+#include "questions/questions_file.h"
 
 namespace nimbo {
 

@@ -5,7 +5,7 @@
 #include "loop_world.h"
 #include "memory_files.h"
 #include "settings/config.h"
-#include "settings/options.h"
+#include "ui/options.h"
 
 namespace nimbo::test {
 namespace {

@@ -411,7 +411,7 @@ TEST_F(PlayLoopTest, MonitorTickReportsWhatItFinds) {
 }
 
 TEST_F(PlayLoopTest, MonitorLeavesTheGameAloneDuringABugReport) {
-  sim::WindowSpec report;
+  sim::WindowAttributes report;
   report.class_name = "libBRDlg";
   report.title = "Send Bug Report";
   report.rect = {10, 10, 300, 200};

@@ -84,7 +84,7 @@ struct StartupWorld {
 
   // Another application's window, in front.
   platform::WindowHandle OtherWindowInFront() {
-    sim::WindowSpec desc;
+    sim::WindowAttributes desc;
     desc.class_name = "Notepad";
     desc.rect = {0, 0, 100, 100};
     return sim.desktop.CreateWindow(desc);

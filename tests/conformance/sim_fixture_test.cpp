@@ -36,7 +36,7 @@ class SimFixture : public Fixture {
 
   WindowHandle MakeWindow(const TestWindow& wanted) override {
     auto client = std::make_unique<Client>(*this, wanted.picture);
-    sim::WindowSpec s;
+    sim::WindowAttributes s;
     s.class_name = wanted.class_name;
     s.title = wanted.title;
     s.rect = wanted.rect;

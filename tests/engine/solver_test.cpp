@@ -9,7 +9,7 @@
 #include "engine/decision.h"
 #include "engine/signature_rows.h"
 #include "practice/big_database.h"
-#include "screen/reference_similar.h"
+#include "questions/reference_similar.h"
 
 namespace nimbo {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz_helper.h"
-#include "screen/puzzle_file.h"
+#include "questions/puzzle_file.h"
 
 namespace {
 

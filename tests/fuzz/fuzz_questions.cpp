@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/questions_file.h"
 #include "fuzz_helper.h"
 #include "plain_question_lines.h"
+#include "questions/questions_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace nimbo;

@@ -4,10 +4,10 @@
 #include <map>
 #include <string>
 
-#include "engine/questions_file.h"
 #include "fuzz_helper.h"
 #include "memory_files.h"
-#include "screen/puzzle_file.h"
+#include "questions/puzzle_file.h"
+#include "questions/questions_file.h"
 #include "update/updater.h"
 
 namespace {

@@ -67,7 +67,7 @@ class SimGameTest : public ::testing::Test {
   static constexpr Point kUserCursor{1700, 900};
 
   SimGameTest() {
-    sim::WindowSpec desc;
+    sim::WindowAttributes desc;
     desc.class_name = "Chrome_WidgetWin_1";
     desc.title = "Crossword Cove - Pogo";
     desc.rect = kGameRect;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/questions_file.h"
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
+#include "questions/questions_file.h"
 
 namespace nimbo::practice {
 namespace {

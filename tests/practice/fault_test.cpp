@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/questions_file.h"
 #include "practice/data.h"
 #include "practice_world.h"
+#include "questions/questions_file.h"
 #include "screen/scan.h"
 
 namespace nimbo::practice::testing {
@@ -65,8 +65,8 @@ struct FaultCase {
   bool recognised_meanwhile;
 };
 
-sim::WindowSpec TopLevel(const char* class_name, const char* title, WinRect rect) {
-  sim::WindowSpec wanted;
+sim::WindowAttributes TopLevel(const char* class_name, const char* title, WinRect rect) {
+  sim::WindowAttributes wanted;
   wanted.class_name = class_name;
   wanted.title = title;
   wanted.rect = rect;

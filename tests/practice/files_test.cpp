@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "engine/decision.h"
-#include "engine/questions_file.h"
 #include "gfx/bmp.h"
 #include "gfx/geometry.h"
 #include "gfx/references.h"
@@ -18,6 +17,7 @@
 #include "practice/layout.h"
 #include "practice/refs.h"
 #include "practice_world.h"
+#include "questions/questions_file.h"
 
 namespace nimbo::practice::testing {
 namespace {

@@ -199,8 +199,8 @@ TEST(PracticeGame, ClickingABonusObjectCollectsItOnce) {
   for (const Case& c : {Case{kHarbour, 1, 0, 0}, Case{kKitchen, 0, 1, 2}}) {
     Game game = Playing(c.puzzle);
     const auto& bonuses = game.puzzle()->bonuses();
-    for (const BonusSpec& b : bonuses) ClickCell(game, b.row, b.col);
-    for (const BonusSpec& b : bonuses) ClickCell(game, b.row, b.col);
+    for (const Bonus& b : bonuses) ClickCell(game, b.row, b.col);
+    for (const Bonus& b : bonuses) ClickCell(game, b.row, b.col);
     EXPECT_EQ(game.stats().stars, c.stars);
     EXPECT_EQ(game.stats().tikis, c.tikis);
     EXPECT_EQ(game.stats().multipleobjs, c.multipleobjs);

@@ -6,15 +6,15 @@
 #include <atomic>
 
 #include "engine/decision.h"
-#include "engine/questions_file.h"
 #include "gfx/geometry.h"
 #include "practice/data.h"
 #include "practice/draw.h"
 #include "practice_world.h"
+#include "questions/puzzle_file.h"
+#include "questions/questions_file.h"
 #include "screen/capture.h"
 #include "screen/detectors.h"
 #include "screen/match.h"
-#include "screen/puzzle_file.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"
 
@@ -203,7 +203,7 @@ TEST(PracticeData, FilesIdentifyAndAnswerEveryPuzzle) {
         EXPECT_FALSE(result.text.has_value()) << word.answer;
         EXPECT_TRUE(unanswered.load()) << word.answer;
         if (!p.bonuses().empty()) {
-          const BonusSpec& b = p.bonuses()[0];
+          const Bonus& b = p.bonuses()[0];
           EXPECT_TRUE(PointInRect(world.Window(CellRect(p, b.row, b.col)), result.point)) << p.name();
         }
       }

@@ -9,7 +9,7 @@
 #include "gfx/geometry.h"
 #include "practice/data.h"
 #include "practice_world.h"
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 #include "screen/detectors.h"
 #include "screen/match.h"
 #include "screen/model.h"

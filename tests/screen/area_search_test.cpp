@@ -36,7 +36,7 @@ struct Scene {
   void MakePage(int32_t width, int32_t height) {
     world.StampReference(frame, 988, kHomeIcon);
     Show();
-    sim::WindowSpec desc;
+    sim::WindowAttributes desc;
     desc.class_name = "Chrome_RenderWidgetHostHWND";
     desc.rect = {110, 120, 110 + width, 120 + height};
     desc.parent = world.browser;

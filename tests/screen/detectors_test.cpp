@@ -64,7 +64,7 @@ TEST(ActionRects, PlacedAtTheOrigin) {
 }
 
 TEST(Detectors, EachFindsEitherPictureInItsRectangleOnly) {
-  for (const DetectorSpec& d : DetectorTable()) {
+  for (const Detector& d : DetectorTable()) {
     for (int ref : {d.first_ref, d.second_ref}) {
       Frames f;
       f.Use();

@@ -3,8 +3,8 @@
 
 #include "gfx/geometry.h"
 #include "gfx/hash.h"
+#include "questions/puzzle_file.h"
 #include "screen/capture.h"
-#include "screen/puzzle_file.h"
 #include "screen/puzzle_id.h"
 #include "screen/scan.h"
 #include "world.h"

@@ -356,7 +356,7 @@ TEST_F(Scans, OverlayLayoutFindsItsButtonsAndTheHomePageNone) {
   PixelImage home = BlankFrame(world);
   world.StampReference(home, 988, kHomeIcon);
   world.Show(home);
-  sim::WindowSpec page;
+  sim::WindowAttributes page;
   page.class_name = "Chrome_RenderWidgetHostHWND";
   page.rect = {110, 120, 958, 720};
   page.parent = world.browser;

@@ -9,10 +9,10 @@
 #include "app/game_screen.h"
 #include "memory_files.h"
 #include "practice/big_database.h"
-#include "screen/odd_signatures.h"
-#include "screen/puzzle_file.h"
+#include "questions/odd_signatures.h"
+#include "questions/puzzle_file.h"
+#include "questions/reference_similar.h"
 #include "screen/puzzle_id.h"
-#include "screen/reference_similar.h"
 
 namespace nimbo {
 namespace {

@@ -44,7 +44,7 @@ TEST(CandidateFilter, Table) {
   };
   for (const auto& c : cases) {
     World world;
-    sim::WindowSpec desc;
+    sim::WindowAttributes desc;
     desc.class_name = c.class_name;
     desc.title = c.title;
     desc.rect = c.rect;
@@ -142,7 +142,7 @@ TEST(WindowTree, ChildByClassAndTopLevel) {
   World world;
   const WindowHandle top = world.AddWindow("Chrome_WidgetWin_1", {0, 0, 1000, 700});
   auto child = [&](WindowHandle parent, const std::string& cls) {
-    sim::WindowSpec desc;
+    sim::WindowAttributes desc;
     desc.class_name = cls;
     desc.rect = {10, 80, 990, 690};
     desc.parent = parent;

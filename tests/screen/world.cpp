@@ -54,7 +54,7 @@ const PixelImage& World::AddReference(int id) {
 
 platform::WindowHandle World::AddWindow(const std::string& class_name, const WinRect& rect,
                                         PictureClient* client, const std::string& title) {
-  sim::WindowSpec desc;
+  sim::WindowAttributes desc;
   desc.class_name = class_name;
   desc.title = title;
   desc.rect = rect;

@@ -67,7 +67,7 @@ class DesktopTest : public ::testing::Test {
 
   WindowHandle Make(const WinRect& r, WindowClient* client = nullptr, WindowHandle parent = kNoWindow,
                     std::string class_name = "Frame", std::string title = "Window") {
-    WindowSpec desc;
+    WindowAttributes desc;
     desc.class_name = std::move(class_name);
     desc.title = std::move(title);
     desc.rect = r;
@@ -131,10 +131,10 @@ TEST_F(DesktopTest, ZOrderAndForegroundFollowEachStep) {
 
 TEST_F(DesktopTest, WindowsCreatedHiddenOrMinimisedDoNotTakeTheForeground) {
   const WindowHandle shown = Make({0, 0, 100, 100});
-  WindowSpec hidden;
+  WindowAttributes hidden;
   hidden.rect = {0, 0, 100, 100};
   hidden.visible = false;
-  WindowSpec minimized = hidden;
+  WindowAttributes minimized = hidden;
   minimized.visible = true;
   minimized.minimized = true;
   desktop.CreateWindow(hidden);
@@ -238,7 +238,7 @@ TEST_F(DesktopTest, MovingAWindowMovesItsChildrenResizingDoesNot) {
 
 TEST_F(DesktopTest, NamesAreCutAndFindWindowIsExact) {
   const WindowHandle w = Make({0, 0, 10, 10}, nullptr, kNoWindow, "libBRDlg", "Send Bug Report");
-  WindowSpec hidden;
+  WindowAttributes hidden;
   hidden.class_name = "Hidden";
   hidden.title = "Behind";
   hidden.visible = false;
@@ -268,7 +268,7 @@ TEST_F(DesktopTest, ScreenIsComposedBottomUp) {
   // A child with a client paints over its parent, clipped to it; one without paints nothing.
   Make({90, 90, 120, 120}, &inset, f);
   Make({50, 60, 80, 70}, nullptr, f);
-  WindowSpec plain;
+  WindowAttributes plain;
   plain.rect = {200, 200, 210, 210};
   plain.fill = kBlue;
   desktop.CreateWindow(plain);
@@ -567,7 +567,7 @@ TEST(DesktopClock, TheDesktopUnhooksFromTheClockWhenDestroyed) {
   {
     Desktop desktop(100, 100, clock);
     RecordingClient client;
-    WindowSpec desc;
+    WindowAttributes desc;
     desc.client = &client;
     desktop.CreateWindow(desc);
     clock.Advance(5);

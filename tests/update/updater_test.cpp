@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/questions_file.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
 #include "linux/http_server.h"
-#include "screen/puzzle_file.h"
+#include "questions/puzzle_file.h"
+#include "questions/questions_file.h"
 #include "settings/temp_folder.h"
 
 namespace nimbo {

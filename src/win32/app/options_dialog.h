@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/context.h"
-#include "settings/options.h"
+#include "ui/options.h"
 
 namespace nimbo::win32app {
 

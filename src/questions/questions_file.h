@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/questions.h"
 #include "platform/platform.h"
+#include "questions/questions.h"
 
 namespace nimbo {
 

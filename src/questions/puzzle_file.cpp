@@ -1,4 +1,4 @@
-#include "screen/puzzle_file.h"
+#include "questions/puzzle_file.h"
 
 namespace nimbo {
 

@@ -1,4 +1,4 @@
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 
 namespace nimbo {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/questions_file.h"
 #include "memory_files.h"
 #include "plain_question_lines.h"
+#include "questions/questions_file.h"
 
 namespace nimbo::testing {
 namespace {

@@ -1,9 +1,9 @@
-#include "screen/signature_index.h"
+#include "questions/signature_index.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 
 namespace nimbo {
 

@@ -1,4 +1,4 @@
-#include "engine/questions_file.h"
+#include "questions/questions_file.h"
 
 #include <algorithm>
 #include <bit>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/signature_index.h"
+#include "questions/signature_index.h"
 
 namespace nimbo {
 
@@ -65,7 +65,7 @@ class QuestionList {
   // The bytes the list holds on the heap.
   size_t MemoryBytes() const { return text_.capacity() + starts_.capacity() * sizeof(uint32_t); }
 
-  // The file format's reader fills the buffer in place (engine/questions_file.cpp).
+  // The file format's reader fills the buffer in place (questions/questions_file.cpp).
   friend bool ReadQuestionFile(std::string bytes, QuestionList& list);
 
  private:

@@ -1,5 +1,5 @@
 // The Options dialog's behaviour.
-#include "settings/options.h"
+#include "ui/options.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The comparison of clue-line signatures and the split of record lines.
 #include <gtest/gtest.h>
 
-#include "screen/clue_lines.h"
+#include "questions/clue_lines.h"
 
 namespace nimbo {
 namespace {

@@ -1,13 +1,13 @@
-#include "screen/signature_index.h"
+#include "questions/signature_index.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "practice/big_database.h"
-#include "screen/clue_lines.h"
-#include "screen/odd_signatures.h"
-#include "screen/reference_similar.h"
+#include "questions/clue_lines.h"
+#include "questions/odd_signatures.h"
+#include "questions/reference_similar.h"
 
 namespace nimbo {
 namespace {

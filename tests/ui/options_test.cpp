@@ -1,6 +1,6 @@
 // The Options dialog's rules, driven as its controls drive them: each step changes what a
 // control shows and hands the form to the model's event, as the Windows dialog does.
-#include "settings/options.h"
+#include "ui/options.h"
 
 #include <gtest/gtest.h>
 
