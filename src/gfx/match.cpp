@@ -126,12 +126,6 @@ std::optional<Point> Scan(const ImageView& search, const PixelImage& templ, int3
   return std::nullopt;
 }
 
-// The widest path this build and processor run, found once.
-MatchPath Widest() {
-  static const MatchPath widest = match_simd::WidestPath();
-  return widest;
-}
-
 // The searches of both matchers on the path asked for, or the widest below it that runs here.
 // The vector scan takes allowances its counters hold; regions that leave the image (black
 // there) are searched by the scalar scan as a copy.
@@ -139,7 +133,7 @@ std::optional<Point> Search(const ImageView& search, const PixelImage& templ, in
                             int32_t allowed, MatchPath path) {
   if (!search.valid() || !templ.valid() || templ.width() > search.width() || templ.height() > search.height())
     return std::nullopt;
-  const MatchPath runs = std::min(path, Widest());
+  const MatchPath runs = std::min(path, BestMatchPath());
   if (runs != MatchPath::kScalar && tolerance >= 0 && allowed <= match_simd::kMaxAllowed)
     return match_simd::MatchTemplate(runs, search, templ, ProbePixels(templ), tolerance, allowed);
   if (!search.inside()) return Scan(search.Copy(), templ, tolerance, allowed);
@@ -151,7 +145,7 @@ std::optional<Point> Search(const ImageView& search, const PixelImage& templ, in
 class SixteenAtATime {
  public:
   SixteenAtATime(Color color, int32_t tolerance, MatchPath path)
-      : vectors_(std::min(path, Widest()) != MatchPath::kScalar), colors_(color, tolerance) {}
+      : vectors_(std::min(path, BestMatchPath()) != MatchPath::kScalar), colors_(color, tolerance) {}
 
   // Hands `use` each whole run's first pixel and its mask (bit 3j for pixel j) and returns
   // where the rest of the row, for the caller, starts.
@@ -177,12 +171,14 @@ class SixteenAtATime {
 }  // namespace
 
 MatchPath BestMatchPath() {
-  return Widest();
+  // Asked of the processor once.
+  static const MatchPath widest = match_simd::WidestPath();
+  return widest;
 }
 
 std::span<const MatchPath> AvailableMatchPaths() {
   static constexpr std::array kPaths = {MatchPath::kScalar, MatchPath::kSse2, MatchPath::kAvx2};
-  return std::span(kPaths).first(static_cast<size_t>(Widest()) + 1);
+  return std::span(kPaths).first(static_cast<size_t>(BestMatchPath()) + 1);
 }
 
 // Truncated in single precision, as the stored percentages were tuned with. Clamped to
