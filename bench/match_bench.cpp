@@ -123,7 +123,7 @@ void BM_WideSearchOnPath(benchmark::State& state) {
   }
   for (auto _ : state) benchmark::DoNotOptimize(on_path());
   // How many times faster than the scalar scan, timed in the same run.
-  state.counters["over_scalar"] = SecondsPerCall(scalar, 2) / SecondsPerCall(on_path, 5);
+  state.counters["over_scalar"] = SecondsPerCall(scalar, 10) / SecondsPerCall(on_path, 20);
 }
 BENCHMARK(BM_WideSearchOnPath)->ArgsProduct({{0, 1, 2}, {0, 10}})->Unit(benchmark::kMillisecond);
 

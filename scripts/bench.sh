@@ -91,11 +91,11 @@ for kind in ("noise", "flat"):
     else:
         line("wide search on " + kind, None, None)
 paths = []
+scalar = ms("BM_WideSearchOnPath/0/10")
 for number, name in enumerate(("scalar", "SSE2", "AVX2")):
     t = ms("BM_WideSearchOnPath/%d/10" % number)
     if t is not None:
-        over = counter("BM_WideSearchOnPath/%d/10" % number, "over_scalar")
-        paths.append("%s %s%s" % (name, text(t), " (%.3gx the scalar)" % over if number and over else ""))
+        paths.append("%s %s%s" % (name, text(t), " (%.3gx the scalar)" % (scalar / t) if number and scalar else ""))
 if paths:
     print("  (the wide search at 10 %% on each path this machine has: %s)" % ", ".join(paths))
 line("vote", ms("BM_Vote"), counter("BM_Vote", "baseline_ms"),
