@@ -106,14 +106,18 @@ void BM_ScanPuzzleSteady(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanPuzzleSteady)->Unit(benchmark::kMicrosecond);
 
-// The same scan with every search done afresh, as when each region changed since the last scan.
+// The same scan with every search done afresh, as when each region changed since the last scan:
+// the scanner forgets its earlier searches before each (untimed).
 void BM_ScanPuzzleSteadyFresh(benchmark::State& state) {
   PuzzleScene scene;
   if (!scene.ctx.scan.PuzzleKnown || scene.ctx.scan.ClueLines.size() != 6)
     state.SkipWithError("scene not steady");
-  KeepMatchAnswers(false);
-  for (auto _ : state) benchmark::DoNotOptimize(scene.screen.Scan());
-  KeepMatchAnswers(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.screen.ForgetSearches();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(scene.screen.Scan());
+  }
 }
 BENCHMARK(BM_ScanPuzzleSteadyFresh)->Unit(benchmark::kMicrosecond);
 

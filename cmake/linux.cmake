@@ -7,6 +7,13 @@ function(nimbo_folder_library name folder)
   target_link_libraries(${name} PUBLIC nimbo_core ${ARGN})
 endfunction()
 
+# The matchers' vector kernels (src/gfx/match_simd.cpp): sixteen lanes on every x86-64, and
+# thirty-two where the processor has AVX2, which the program asks the processor when it runs.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/gfx/match_simd.cpp PROPERTIES
+    COMPILE_DEFINITIONS "NIMBO_MATCH_SSE2=1;NIMBO_MATCH_AVX2=1")
+endif()
+
 find_package(PNG REQUIRED)
 find_package(CURL REQUIRED)
 

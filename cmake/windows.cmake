@@ -2,6 +2,14 @@
 # test programs.
 enable_language(RC)
 
+# The matchers' vector kernels (src/gfx/match_simd.cpp): sixteen lanes only. mingw-w64 does not
+# align the stack to 32 bytes, which the thirty-two lane kernel's spilled registers need
+# (GCC bug 54412).
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/src/gfx/match_simd.cpp PROPERTIES
+    COMPILE_DEFINITIONS "NIMBO_MATCH_SSE2=1")
+endif()
+
 file(GLOB NIMBO_WIN32_SOURCES CONFIGURE_DEPENDS src/win32/*.cpp)
 add_library(nimbo_win32 STATIC ${NIMBO_WIN32_SOURCES})
 target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet comctl32 shell32)

@@ -90,6 +90,14 @@ for kind in ("noise", "flat"):
              " (worst of 0/10/15 %%: %d %%; baseline the plain matcher)" % worst[2])
     else:
         line("wide search on " + kind, None, None)
+paths = []
+scalar = ms("BM_WideSearchOnPath/0/10")
+for number, name in enumerate(("scalar", "SSE2", "AVX2")):
+    t = ms("BM_WideSearchOnPath/%d/10" % number)
+    if t is not None:
+        paths.append("%s %s%s" % (name, text(t), " (%.3gx the scalar)" % (scalar / t) if number and scalar else ""))
+if paths:
+    print("  (the wide search at 10 %% on each path this machine has: %s)" % ", ".join(paths))
 line("vote", ms("BM_Vote"), counter("BM_Vote", "baseline_ms"),
      " (VoteForPuzzle, 6 lines x 100k records, through the index published with the records;"
      " baseline the literal vote timed on 2000 records, scaled x50)")

@@ -41,6 +41,9 @@ class GameScreen {
   // The frame the last area search took.
   const PixelImage& frame() const { return scanner_.frame(); }
 
+  // The scanner forgets the answers of its earlier searches (see GameScanner::ForgetSearches).
+  void ForgetSearches() { scanner_.ForgetSearches(); }
+
   GameWindow game;
 
  private:

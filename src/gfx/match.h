@@ -1,34 +1,42 @@
-// Template matching and colour counting over images or regions of them (views).
+// Template matching and colour counting over images or regions of them (views). Each answer
+// depends on the arguments alone.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "gfx/image.h"
 #include "gfx/image_view.h"
 
 namespace nimbo {
 
+// How many positions or pixels a search may test at once: one, sixteen (SSE2) or thirty-two
+// (AVX2). Every path gives the same answers. A path this build or processor lacks runs as the
+// widest one below it that it has.
+enum class MatchPath : uint8_t { kScalar, kSse2, kAvx2 };
+
+// The widest path this build and processor run; the searches take it unless told otherwise.
+MatchPath BestMatchPath();
+// Every path this build and processor run, from kScalar up to BestMatchPath().
+std::span<const MatchPath> AvailableMatchPaths();
+
 // First position in raster order where every template pixel passes the colour test; the
 // result is the centre (ox + Tw / 2, oy + Th / 2) in search-image coordinates.
-std::optional<Point> MatchTemplate(const ImageView& search, const PixelImage& templ, int32_t tolerance);
-// As MatchTemplate, but a position passes while at most truncate(percent / 100 * Tw * Th)
-// pixels (single precision) fail.
+std::optional<Point> MatchTemplate(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                   MatchPath path = BestMatchPath());
+// As MatchTemplate, but a position passes while at most AllowedMisses(percent, Tw * Th) pixels
+// fail.
 std::optional<Point> MatchTemplatePercent(const ImageView& search, const PixelImage& templ, int32_t tolerance,
-                                          int32_t percent);
+                                          int32_t percent, MatchPath path = BestMatchPath());
+// truncate(percent / 100 * pixel_count) in single precision, within [0, pixel_count].
+int32_t AllowedMisses(int32_t percent, int32_t pixel_count);
 
-int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance);
+int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance, MatchPath path = BestMatchPath());
 
 // Bounding box of matching pixels, limited to those within `max_distance` (per axis) of the
 // first match in raster order; 0 means no limit.
-std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tolerance, int32_t max_distance);
-
-// Keeps the matchers to sixteen positions at a time even where the processor could test more, so
-// tests reach that path on any machine (it is the only one the Windows build has).
-void LimitMatchToSixteenLanes(bool limit);
-
-// Whether searches equal to a recent one (same region pixels, template and numbers) take its
-// answer instead of searching again; on by default. The answers are the same either way: this
-// lets a benchmark time the search itself.
-void KeepMatchAnswers(bool keep);
+std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tolerance, int32_t max_distance,
+                                MatchPath path = BestMatchPath());
 
 }  // namespace nimbo

@@ -202,14 +202,14 @@ bool GameScanner::SearchGameArea(bool auto_play) {
 
   const int32_t w = rect.width();
   const auto home = FindBitmapPercent(io_.resources, frame, kHomeIconRef, {w - 60, 70, w, 375},
-                                      kHomeIconTolerance, kHomeIconPercent);
+                                      kHomeIconTolerance, kHomeIconPercent, &searches_);
   a.HomeIconFound = home.has_value();
   if (home) a.HomeIconPoint = *home;
 
   for (const AnchorSearch& anchor : kAnchorSearches) {
     if (!anchor.searched_in(a.SearchPhase)) continue;
-    const auto hit =
-        FindBitmapPercent(io_.resources, frame, anchor.ref, search, anchor.tolerance, anchor.percent);
+    const auto hit = FindBitmapPercent(io_.resources, frame, anchor.ref, search, anchor.tolerance,
+                                       anchor.percent, &searches_);
     if (!hit) continue;
     a.AnchorPoint = *hit;
     if (anchor.reject_beside &&

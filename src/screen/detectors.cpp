@@ -41,18 +41,18 @@ const MarkerDetector kMarkers[] = {
 };
 
 std::optional<Point> Search(platform::Resources& resources, const PixelImage& frame, int ref, SearchKind kind,
-                            int32_t tolerance, int32_t percent, const Rect& rect) {
-  if (kind == kExact) return FindBitmap(resources, frame, ref, rect, tolerance);
-  return FindBitmapPercent(resources, frame, ref, rect, tolerance, percent);
+                            int32_t tolerance, int32_t percent, const Rect& rect, SearchMemo* memo) {
+  if (kind == kExact) return FindBitmap(resources, frame, ref, rect, tolerance, memo);
+  return FindBitmapPercent(resources, frame, ref, rect, tolerance, percent, memo);
 }
 
 // The first of the two references found in the rectangle; the second is searched only when
 // the first is missing.
 std::optional<Point> SearchPair(platform::Resources& resources, const PixelImage& frame, int first,
                                 int second, SearchKind kind, int32_t tolerance, int32_t percent,
-                                const Rect& rect) {
-  if (auto hit = Search(resources, frame, first, kind, tolerance, percent, rect)) return hit;
-  return Search(resources, frame, second, kind, tolerance, percent, rect);
+                                const Rect& rect, SearchMemo* memo) {
+  if (auto hit = Search(resources, frame, first, kind, tolerance, percent, rect, memo)) return hit;
+  return Search(resources, frame, second, kind, tolerance, percent, rect, memo);
 }
 
 }  // namespace
@@ -62,11 +62,11 @@ std::span<const Detector> DetectorTable() {
 }
 
 char DetectElement(platform::Resources& resources, const PixelImage& frame, ActionRectTable& rects,
-                   ScanResults& scan, int position) {
+                   ScanResults& scan, int position, SearchMemo* memo) {
   for (const Detector& d : kDetectors) {
     if (d.position != position) continue;
     const auto hit = SearchPair(resources, frame, d.first_ref, d.second_ref, d.kind, d.tolerance, d.percent,
-                                rects[d.rect_entry]);
+                                rects[d.rect_entry], memo);
     if (!hit) continue;
     if (d.follow) {
       rects[d.rect_entry] = RectAt(*hit, *d.follow);
@@ -78,12 +78,12 @@ char DetectElement(platform::Resources& resources, const PixelImage& frame, Acti
 }
 
 char DetectClueMarker(platform::Resources& resources, const PixelImage& frame, Point origin,
-                      ActionRectTable& rects, int marker, int half) {
+                      ActionRectTable& rects, int marker, int half, SearchMemo* memo) {
   for (const MarkerDetector& m : kMarkers) {
     if (m.marker != marker) continue;
     rects[marker] = RectAt(origin, m.offsets[half == 0 ? 0 : 1]);
-    const auto hit =
-        SearchPair(resources, frame, m.first_ref, m.second_ref, kExact, kMarkerTolerance, 0, rects[marker]);
+    const auto hit = SearchPair(resources, frame, m.first_ref, m.second_ref, kExact, kMarkerTolerance, 0,
+                                rects[marker], memo);
     return hit ? 'X' : '.';
   }
   return '.';

@@ -8,6 +8,7 @@
 #include "gfx/image.h"
 #include "platform/platform.h"
 #include "screen/model.h"
+#include "screen/search_memo.h"
 
 namespace nimbo {
 
@@ -32,15 +33,15 @@ std::span<const Detector> DetectorTable();
 
 // Runs detector `position` on the frame: 'X' when found, '.' otherwise (also for a position
 // without a detector). A hit of a following detector moves its entry of `rects` and drops the
-// position's picture from scan.ElementImages.
+// position's picture from scan.ElementImages. The searches go through `memo` where given.
 char DetectElement(platform::Resources& resources, const PixelImage& frame, ActionRectTable& rects,
-                   ScanResults& scan, int position);
+                   ScanResults& scan, int position, SearchMemo* memo = nullptr);
 
 // Clue-line markers: 51 says the lines of this half (0 upper, 1 lower) are drawn 5 pixels
 // higher, 52 that they are drawn 5 pixels lower. Stores its rectangle in ActionRects first.
 constexpr int kUpperMarker = 51;
 constexpr int kLowerMarker = 52;
 char DetectClueMarker(platform::Resources& resources, const PixelImage& frame, Point origin,
-                      ActionRectTable& rects, int marker, int half);
+                      ActionRectTable& rects, int marker, int half, SearchMemo* memo = nullptr);
 
 }  // namespace nimbo

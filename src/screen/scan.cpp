@@ -51,15 +51,17 @@ Rect ClueLineRectAt(Point o, int line) {
 }
 
 void ReadClueLines(platform::Resources& resources, const PixelImage& frame, Point origin,
-                   ActionRectTable& rects, ScanResults& s) {
+                   ActionRectTable& rects, ScanResults& s, SearchMemo* memo) {
   s.ClueLines.clear();
   s.ClueLineSelected.clear();
   for (int line = 0; line < 6; ++line) {
     const int half = line < 3 ? 0 : 1;
     Rect r = ClueLineRectAt(origin, line);
     // Both markers are tested for every line; when both show, the moves cancel out.
-    if (DetectClueMarker(resources, frame, origin, rects, kUpperMarker, half) == 'X') r = ShiftRectY(r, -5);
-    if (DetectClueMarker(resources, frame, origin, rects, kLowerMarker, half) == 'X') r = ShiftRectY(r, 5);
+    if (DetectClueMarker(resources, frame, origin, rects, kUpperMarker, half, memo) == 'X')
+      r = ShiftRectY(r, -5);
+    if (DetectClueMarker(resources, frame, origin, rects, kLowerMarker, half, memo) == 'X')
+      r = ShiftRectY(r, 5);
     // Read straight from the frame: the same pixels a capture of the rectangle would hold.
     std::string signature = LineSignatureOf(frame, r, kClueTextColor, 5);
     if (signature.empty()) continue;
@@ -72,12 +74,13 @@ Rect SelectionRectAt(Point o) {
   return {o.x + 1, o.y + 3, o.x + 598, o.y + 366};
 }
 
-void PickPoints(platform::Resources& resources, const PixelImage& frame, Point origin, ScanResults& scan) {
+void PickPoints(platform::Resources& resources, const PixelImage& frame, Point origin, ScanResults& scan,
+                SearchMemo* memo) {
   std::vector<Point>& points = scan.PickPoints;
   const Rect area = SelectionRectAt(origin);
   points.clear();
 
-  if (const auto hit = FindBitmapPercent(resources, frame, kPaleItemRef, area, kPaleItemTolerance, 8)) {
+  if (const auto hit = FindBitmapPercent(resources, frame, kPaleItemRef, area, kPaleItemTolerance, 8, memo)) {
     if (CountColor(frame, kPaleItemColor, RectAroundPoint(4, *hit), 10) != 0) points.push_back(*hit);
   }
   if (!points.empty()) return;
@@ -85,7 +88,7 @@ void PickPoints(platform::Resources& resources, const PixelImage& frame, Point o
   // Every ticked item: after each hit an outline drawn over it keeps the next search from
   // finding it again, so this search works on a copy of the area.
   PixelImage picture = CropBitmap(frame, area);
-  while (const auto hit = FindBitmapInImage(resources, picture, kTickedItemRef, kTickedItemTolerance)) {
+  while (const auto hit = FindBitmapInImage(resources, picture, kTickedItemRef, kTickedItemTolerance, memo)) {
     const Point found{hit->x + area.left, hit->y + area.top};
     // An outline that leaves the item matching would find it forever.
     if (std::find(points.begin(), points.end(), found) != points.end()) break;
@@ -106,7 +109,7 @@ void ElementImages(platform::WindowSystem& windows, platform::ScreenSource& scre
 void GameScanner::Evaluate(const PixelImage& frame, int position) {
   ScanResults& s = st_.scan;
   const auto n = static_cast<size_t>(position);
-  s.ScanState[n] = DetectElement(io_.resources, frame, st_.game.ActionRects, s, position);
+  s.ScanState[n] = DetectElement(io_.resources, frame, st_.game.ActionRects, s, position, &searches_);
   s.EvaluatedLayout[n] = s.ScreenLayout;
   s.StalePresses[n] = 0;
 }
@@ -142,13 +145,14 @@ bool GameScanner::ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame
     return false;
   }
 
-  if (const auto cell = FindBitmap(io_.resources, frame, kWhiteCellRef, board, kWhiteCellTolerance))
+  if (const auto cell =
+          FindBitmap(io_.resources, frame, kWhiteCellRef, board, kWhiteCellTolerance, &searches_))
     s.BlankCells.push_back(*cell);
 
   if (mode.clue_unanswered && mode.auto_play && !mode.hint_mode) Evaluate(frame, 6);
   if (s.BlankCells.empty() && s.HighlightCenters.empty() && !s.VotePending) Evaluate(frame, 12);
 
-  ReadClueLines(io_.resources, frame, origin, st_.game.ActionRects, s);
+  ReadClueLines(io_.resources, frame, origin, st_.game.ActionRects, s, &searches_);
   if (IdentifyPuzzle(io_.input, io_.files, questions_, frame, origin, s) == "unknown") {
     answer_stale = true;
     return false;
@@ -192,7 +196,7 @@ ScanOutcome GameScanner::Scan(const PlayMode& mode) {
       Evaluate(frame, 46);
       break;
     case layout::kSelection: {
-      PickPoints(io_.resources, frame, game.origin, s);
+      PickPoints(io_.resources, frame, game.origin, s, &searches_);
       const Rect area = SelectionRectAt(game.origin);
       s.BoardPicture = CaptureRect(io_.windows, io_.screen, frame, game.handle, area);
       s.BoardPictureRect = area;

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "screen/model.h"
 #include "screen/puzzle_id.h"
+#include "screen/search_memo.h"
 
 namespace nimbo {
 
@@ -74,6 +75,10 @@ class GameScanner {
   // before the first and when the window had no rectangle.
   const PixelImage& frame() const { return frame_; }
 
+  // Forgets the answers of earlier searches, so that the next scan searches everything afresh
+  // (its answers are the same either way).
+  void ForgetSearches() { searches_.Clear(); }
+
  private:
   bool ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame, bool& answer_stale);
   void Evaluate(const PixelImage& frame, int position);
@@ -82,6 +87,9 @@ class GameScanner {
   ScanState st_;
   QuestionLines questions_;
   PixelImage frame_;
+  // The answers of recent searches of the frames, for the searches that repeat while the
+  // regions they read stay unchanged. Kept here, where the frames are taken.
+  SearchMemo searches_;
 };
 
 }  // namespace nimbo

@@ -108,19 +108,36 @@ TEST(MatchTemplatePercent, AllowanceTruncatesInSinglePrecision) {
   EXPECT_EQ(PercentMatchWithMisses(19, 36, 10), (Point{5 + 9, 2 + 9}));
 }
 
-// The differential tests run on every matcher path this machine has: the widest, and sixteen
-// positions at a time (the Windows build's).
-class MatchLanes : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override { LimitMatchToSixteenLanes(GetParam()); }
-  void TearDown() override { LimitMatchToSixteenLanes(false); }
-};
-INSTANTIATE_TEST_SUITE_P(Paths, MatchLanes, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Sixteen" : "Widest";
-                         });
+const char* PathName(MatchPath path) {
+  switch (path) {
+    case MatchPath::kScalar:
+      return "Scalar";
+    case MatchPath::kSse2:
+      return "Sse2";
+    case MatchPath::kAvx2:
+      return "Avx2";
+  }
+  return "?";
+}
 
-TEST_P(MatchLanes, AgreesWithTheReferenceOnRandomImages) {
+bool Available(MatchPath path) {
+  const auto paths = AvailableMatchPaths();
+  return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// The differential tests run on each matcher path: the scalar one, sixteen positions at a time
+// (the Windows build's widest) and thirty-two; a path the machine lacks is skipped.
+class MatchPaths : public testing::TestWithParam<MatchPath> {
+ protected:
+  void SetUp() override {
+    if (!Available(GetParam())) GTEST_SKIP() << PathName(GetParam()) << " is not on this machine";
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Paths, MatchPaths,
+                         testing::Values(MatchPath::kScalar, MatchPath::kSse2, MatchPath::kAvx2),
+                         [](const testing::TestParamInfo<MatchPath>& info) { return PathName(info.param); });
+
+TEST_P(MatchPaths, AgreesWithTheReferenceOnRandomImages) {
   const uint32_t seed = test::FreshSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
@@ -149,9 +166,10 @@ TEST_P(MatchLanes, AgreesWithTheReferenceOnRandomImages) {
     }
     const int32_t tolerance = pick(0, 5);
     const int32_t percent = pick(0, 40);
-    ASSERT_EQ(MatchTemplate(search, templ, tolerance), ReferenceMatch(search, templ, tolerance, std::nullopt))
+    ASSERT_EQ(MatchTemplate(search, templ, tolerance, GetParam()),
+              ReferenceMatch(search, templ, tolerance, std::nullopt))
         << "round " << round;
-    ASSERT_EQ(MatchTemplatePercent(search, templ, tolerance, percent),
+    ASSERT_EQ(MatchTemplatePercent(search, templ, tolerance, percent, GetParam()),
               ReferenceMatch(search, templ, tolerance, percent))
         << "round " << round << ", " << percent << "%";
   }
@@ -161,7 +179,7 @@ TEST_P(MatchLanes, AgreesWithTheReferenceOnRandomImages) {
 // groups and a ragged last one; flat backgrounds in the template's own colour keep positions
 // alive for many pixels; allowances near and past what its counters hold take both paths; and
 // regions leaving the image read black.
-TEST_P(MatchLanes, AgreesWithTheReferenceOnWideAndFlatImages) {
+TEST_P(MatchPaths, AgreesWithTheReferenceOnWideAndFlatImages) {
   const uint32_t seed = test::FreshSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
@@ -194,62 +212,145 @@ TEST_P(MatchLanes, AgreesWithTheReferenceOnWideAndFlatImages) {
                                       : Rect{0, 0, search.width() - 1, search.height() - 1};
     const ImageView view(search, rect);
     const PixelImage copy = view.Copy();
-    ASSERT_EQ(MatchTemplate(view, templ, tolerance), ReferenceMatch(copy, templ, tolerance, std::nullopt))
+    ASSERT_EQ(MatchTemplate(view, templ, tolerance, GetParam()),
+              ReferenceMatch(copy, templ, tolerance, std::nullopt))
         << "round " << round << ", tolerance " << tolerance;
-    ASSERT_EQ(MatchTemplatePercent(view, templ, tolerance, percent),
+    ASSERT_EQ(MatchTemplatePercent(view, templ, tolerance, percent, GetParam()),
               ReferenceMatch(copy, templ, tolerance, percent))
         << "round " << round << ", tolerance " << tolerance << ", " << percent << "%";
   }
 }
 
-// The matcher keeps the answers of recent searches. Searches repeat here with one change at a
-// time (a pixel of the region or of the template, the region's place, the numbers), each
-// compared with the reference, so an answer kept for a search that differs shows.
-TEST_P(MatchLanes, RepeatedSearchesFollowEveryChange) {
-  const uint32_t seed = test::FreshSeed();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::mt19937 rng(seed);
-  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  const Color palette[] = {MakeColor(10, 10, 10), MakeColor(12, 10, 9), MakeColor(200, 0, 0)};
-  PixelImage search(60, 30, palette[0]);
-  for (int n = 0; n < 300; ++n) search.Set(pick(0, 59), pick(0, 29), palette[pick(0, 2)]);
-  PixelImage templ(6, 5);
-  for (int32_t y = 0; y < 5; ++y) {
-    for (int32_t x = 0; x < 6; ++x) templ.Set(x, y, search.At(20 + x, 10 + y));
-  }
-  Rect rect{0, 0, 39, 29};
-  int32_t tolerance = 1;
-  int32_t percent = 10;
-  for (int round = 0; round < 400; ++round) {
-    switch (pick(0, 5)) {
-      case 0:  // the same search again
-        break;
-      case 1:
-        search.Set(pick(0, 59), pick(0, 29), palette[pick(0, 2)]);
-        break;
-      case 2:
-        templ.Set(pick(0, 5), pick(0, 4), palette[pick(0, 2)]);
-        break;
-      case 3: {  // the same size elsewhere, now and then past the edges
-        const int32_t dx = pick(-3, 23);
-        rect = {dx, rect.top, dx + 39, rect.bottom};
-        break;
-      }
-      case 4:
-        tolerance = pick(0, 3);
-        break;
-      default:
-        percent = pick(0, 30);
-        break;
+// One search per case, on every path the machine has, against the scalar path: widths around
+// the vector lengths (16 and 32 positions), templates at the edges and corners of the region and
+// across the edge of the image, allowances on both sides of what the vector counters hold, and
+// the tolerances that pass everything or nothing. The colour counters run over the same regions.
+TEST(MatchPathTable, EveryPathGivesTheScalarAnswers) {
+  enum Found { kAtCopy, kFirstPosition, kNowhere };
+  struct Case {
+    const char* name;
+    int32_t image_width, image_height;
+    Rect region;  // in the image; may leave it
+    int32_t templ_width, templ_height;
+    Point copy;       // top-left corner of the template's copy in the region
+    int32_t spoiled;  // pixels of the copy changed
+    int32_t tolerance;
+    std::optional<int32_t> percent;
+    Found found;
+  };
+  const Case cases[] = {
+      {"one pixel", 1, 1, {0, 0, 0, 0}, 1, 1, {0, 0}, 0, 0, {}, kAtCopy},
+      {"width 15, right edge", 15, 4, {0, 0, 14, 3}, 3, 2, {12, 1}, 0, 0, {}, kAtCopy},
+      {"width 16, last column", 16, 3, {0, 0, 15, 2}, 1, 1, {15, 2}, 0, 0, {}, kAtCopy},
+      {"width 17, last position", 17, 5, {0, 0, 16, 4}, 2, 3, {15, 2}, 0, 0, {}, kAtCopy},
+      {"width 32, last position", 32, 4, {0, 0, 31, 3}, 1, 1, {31, 3}, 0, 0, {}, kAtCopy},
+      {"width 33, right edge", 33, 6, {0, 0, 32, 5}, 5, 5, {28, 1}, 0, 30, {}, kAtCopy},
+      {"width 47, last position", 47, 9, {0, 0, 46, 8}, 4, 3, {43, 6}, 0, 0, 10, kAtCopy},
+      {"width 64, last position", 64, 3, {0, 0, 63, 2}, 2, 2, {62, 1}, 0, 0, 25, kAtCopy},
+      {"width 65, template of 17", 65, 7, {0, 0, 64, 6}, 17, 2, {48, 5}, 0, 2, {}, kAtCopy},
+      {"width 97, template of 33", 97, 5, {0, 0, 96, 4}, 33, 3, {64, 2}, 0, 0, {}, kAtCopy},
+      {"as wide as the region", 31, 6, {0, 0, 30, 5}, 31, 2, {0, 4}, 0, 0, {}, kAtCopy},
+      {"as large as the region", 19, 19, {0, 0, 18, 18}, 19, 19, {0, 0}, 0, 0, 15, kAtCopy},
+      {"only a spoiled copy", 40, 8, {0, 0, 39, 7}, 3, 3, {20, 4}, 1, 0, {}, kNowhere},
+      {"odd region inside the image", 50, 20, {7, 3, 37, 16}, 5, 4, {26, 10}, 0, 0, {}, kAtCopy},
+      // Regions that leave the image, with the copy across its edge.
+      {"past the right edge", 30, 10, {10, 2, 41, 9}, 6, 4, {17, 3}, 0, 0, {}, kAtCopy},
+      {"before the left and top edges", 20, 12, {-5, -3, 14, 8}, 4, 4, {3, 1}, 0, 0, 10, kAtCopy},
+      {"past the bottom edge", 21, 9, {0, 4, 20, 12}, 3, 2, {18, 4}, 0, 0, {}, kAtCopy},
+      // Allowances: 10 % of 99 pixels is 9; 86 % of 289 is 248, which the vector counters hold,
+      // and 87 % is 251, which they do not.
+      {"9 spoiled, 9 allowed", 97, 5, {0, 0, 96, 4}, 33, 3, {40, 1}, 9, 0, 10, kAtCopy},
+      {"10 spoiled, 9 allowed", 97, 5, {0, 0, 96, 4}, 33, 3, {40, 1}, 10, 0, 10, kNowhere},
+      {"248 spoiled, 248 allowed", 40, 20, {0, 0, 39, 19}, 17, 17, {20, 2}, 248, 0, 86, kAtCopy},
+      {"249 spoiled, 248 allowed", 40, 20, {0, 0, 39, 19}, 17, 17, {20, 2}, 249, 0, 86, kNowhere},
+      {"251 spoiled, 251 allowed", 40, 20, {0, 0, 39, 19}, 17, 17, {20, 2}, 251, 0, 87, kAtCopy},
+      {"252 spoiled, 251 allowed", 40, 20, {0, 0, 39, 19}, 17, 17, {20, 2}, 252, 0, 87, kNowhere},
+      // Tolerances that pass every pixel or none.
+      {"tolerance 300", 23, 5, {0, 0, 22, 4}, 3, 3, {10, 1}, 0, 300, {}, kFirstPosition},
+      {"tolerance -1", 23, 5, {0, 0, 22, 4}, 3, 3, {10, 1}, 0, -1, 50, kNowhere},
+      {"tolerance -1, all allowed", 23, 5, {0, 0, 22, 4}, 3, 3, {10, 1}, 0, -1, 100, kFirstPosition},
+  };
+  std::mt19937 rng(7);
+  auto channel = [&rng](int lo, int hi) {
+    return static_cast<uint8_t>(std::uniform_int_distribution<int>(lo, hi)(rng));
+  };
+  // The background's channels stay below 101 and the template's above 139, so that within the
+  // tolerances used here only the copy matches.
+  auto background = [&] { return MakeColor(channel(0, 100), channel(0, 100), channel(0, 100)); };
+  auto ink = [&] { return MakeColor(channel(140, 255), channel(140, 255), channel(140, 255)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The region is drawn whole, then what lies outside the image is made black, as the view
+    // reads it; the template is cut from the drawing, so a copy across the edge is black there.
+    const int32_t width = c.region.right - c.region.left + 1, height = c.region.bottom - c.region.top + 1;
+    PixelImage drawing(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) drawing.Set(x, y, background());
     }
-    const ImageView view(search, rect);
-    const PixelImage copy = view.Copy();
-    ASSERT_EQ(MatchTemplate(view, templ, tolerance), ReferenceMatch(copy, templ, tolerance, std::nullopt))
-        << "round " << round;
-    ASSERT_EQ(MatchTemplatePercent(view, templ, tolerance, percent),
-              ReferenceMatch(copy, templ, tolerance, percent))
-        << "round " << round << ", " << percent << "%";
+    PixelImage templ(c.templ_width, c.templ_height);
+    for (int32_t y = 0; y < templ.height(); ++y) {
+      for (int32_t x = 0; x < templ.width(); ++x) templ.Set(x, y, ink());
+    }
+    Paste(drawing, templ, c.copy.x, c.copy.y);
+    PixelImage image(c.image_width, c.image_height, MakeColor(0x10, 0x20, 0x30));
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const int32_t ix = c.region.left + x, iy = c.region.top + y;
+        if (image.Contains(ix, iy)) {
+          image.Set(ix, iy, drawing.At(x, y));
+        } else {
+          drawing.Set(x, y, 0);
+        }
+      }
+    }
+    for (int32_t y = 0; y < templ.height(); ++y) {
+      for (int32_t x = 0; x < templ.width(); ++x) templ.Set(x, y, drawing.At(c.copy.x + x, c.copy.y + y));
+    }
+    // Spoiled in the image, in raster order over the copy.
+    for (int32_t i = 0; i < c.spoiled; ++i) {
+      const int32_t ix = c.region.left + c.copy.x + i % templ.width();
+      const int32_t iy = c.region.top + c.copy.y + i / templ.width();
+      ASSERT_TRUE(image.Contains(ix, iy)) << "spoil only pixels inside the image";
+      image.Set(ix, iy, background());
+    }
+    const ImageView view(image, c.region);
+    const auto search = [&](MatchPath path) {
+      return c.percent ? MatchTemplatePercent(view, templ, c.tolerance, *c.percent, path)
+                       : MatchTemplate(view, templ, c.tolerance, path);
+    };
+    const auto scalar = search(MatchPath::kScalar);
+    const Point centre{templ.width() / 2, templ.height() / 2};
+    const std::optional<Point> expected = c.found == kAtCopy
+                                              ? std::optional(Point{c.copy.x + centre.x, c.copy.y + centre.y})
+                                          : c.found == kFirstPosition ? std::optional(centre)
+                                                                      : std::nullopt;
+    ASSERT_EQ(scalar, expected) << "the scalar path";
+    const Color color = templ.At(0, 0);
+    const int32_t tolerance = std::max(c.tolerance, 0);
+    for (const MatchPath path : AvailableMatchPaths()) {
+      EXPECT_EQ(search(path), scalar) << PathName(path);
+      EXPECT_EQ(CountPixels(view, color, tolerance, path),
+                CountPixels(view, color, tolerance, MatchPath::kScalar))
+          << PathName(path);
+      for (const int32_t distance : {0, 5}) {
+        EXPECT_EQ(ColorBounds(view, color, tolerance, distance, path),
+                  ColorBounds(view, color, tolerance, distance, MatchPath::kScalar))
+            << PathName(path) << ", distance " << distance;
+      }
+    }
   }
+}
+
+// The native build on x86-64 carries the vector kernels; a build that lost them would pass
+// every other test, only slowly.
+TEST(MatchPathTable, TheBuildHasTheVectorKernelsTheProcessorRuns) {
+  EXPECT_EQ(AvailableMatchPaths().front(), MatchPath::kScalar);
+  EXPECT_EQ(AvailableMatchPaths().back(), BestMatchPath());
+#if defined(__x86_64__)
+  EXPECT_GE(BestMatchPath(), MatchPath::kSse2) << "no NIMBO_MATCH_SSE2 from the build";
+  EXPECT_EQ(BestMatchPath() == MatchPath::kAvx2, __builtin_cpu_supports("avx2") != 0)
+      << "NIMBO_MATCH_AVX2 from the build, or the processor check";
+#endif
 }
 
 TEST(CountPixels, ToleranceTable) {
@@ -298,7 +399,7 @@ TEST(ColorBounds, AnchorLimitsTheBox) {
 
 // The colour counters pass over sixteen pixels at a time: against the plain loops on random
 // images whose rows hold several such groups and a ragged end.
-TEST(ColourCounters, AgreeWithThePlainLoopsOnRandomImages) {
+TEST_P(MatchPaths, ColourCountersAgreeWithThePlainLoopsOnRandomImages) {
   const uint32_t seed = test::FreshSeed();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
@@ -336,8 +437,8 @@ TEST(ColourCounters, AgreeWithThePlainLoopsOnRandomImages) {
         }
       }
     }
-    ASSERT_EQ(CountPixels(image, want, tolerance), count) << "round " << round;
-    const auto bounds = ColorBounds(image, want, tolerance, distance);
+    ASSERT_EQ(CountPixels(image, want, tolerance, GetParam()), count) << "round " << round;
+    const auto bounds = ColorBounds(image, want, tolerance, distance, GetParam());
     ASSERT_EQ(bounds.has_value(), anchor.has_value()) << "round " << round;
     if (bounds) {
       ASSERT_EQ(*bounds, box) << "round " << round;

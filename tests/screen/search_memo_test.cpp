@@ -1,0 +1,70 @@
+// The scanner's memo of recent searches against the plain matcher: an answer kept for a search
+// that differs from the one asked shows as a wrong answer.
+#include "screen/search_memo.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "../gfx/pixel_util.h"
+#include "../gfx/reference_match.h"
+
+namespace nimbo {
+namespace {
+
+// Searches repeat with one change at a time (a pixel of the region or of the template, the
+// region's place, the numbers), each compared with the reference.
+TEST(SearchMemo, RepeatedSearchesFollowEveryChange) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const Color palette[] = {MakeColor(10, 10, 10), MakeColor(12, 10, 9), MakeColor(200, 0, 0)};
+  PixelImage search(60, 30, palette[0]);
+  for (int n = 0; n < 300; ++n) search.Set(pick(0, 59), pick(0, 29), palette[pick(0, 2)]);
+  PixelImage templ(6, 5);
+  for (int32_t y = 0; y < 5; ++y) {
+    for (int32_t x = 0; x < 6; ++x) templ.Set(x, y, search.At(20 + x, 10 + y));
+  }
+  SearchMemo memo;
+  Rect rect{0, 0, 39, 29};
+  int32_t tolerance = 1;
+  int32_t percent = 10;
+  for (int round = 0; round < 400; ++round) {
+    switch (pick(0, 6)) {
+      case 0:  // the same search again
+        break;
+      case 1:
+        search.Set(pick(0, 59), pick(0, 29), palette[pick(0, 2)]);
+        break;
+      case 2:
+        templ.Set(pick(0, 5), pick(0, 4), palette[pick(0, 2)]);
+        break;
+      case 3: {  // the same size elsewhere, now and then past the edges
+        const int32_t dx = pick(-3, 23);
+        rect = {dx, rect.top, dx + 39, rect.bottom};
+        break;
+      }
+      case 4:
+        tolerance = pick(0, 3);
+        break;
+      case 5:
+        percent = pick(0, 30);
+        break;
+      default:  // now and then everything is forgotten
+        if (pick(0, 3) == 0) memo.Clear();
+        break;
+    }
+    const ImageView view(search, rect);
+    const PixelImage copy = view.Copy();
+    ASSERT_EQ(memo.Match(view, templ, tolerance, std::nullopt),
+              test::ReferenceMatch(copy, templ, tolerance, std::nullopt))
+        << "round " << round;
+    ASSERT_EQ(memo.Match(view, templ, tolerance, percent),
+              test::ReferenceMatch(copy, templ, tolerance, percent))
+        << "round " << round << ", " << percent << "%";
+  }
+}
+
+}  // namespace
+}  // namespace nimbo
