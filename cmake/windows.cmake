@@ -54,13 +54,14 @@ if(NIMBO_TESTS)
 endif()
 
 # The practice game as a Windows program: the same game and browser code as on the simulated
-# desktop (the simulated window itself stays out).
+# desktop (the simulated window itself stays out). A window program, as the release ships it: a
+# double click opens no console.
 file(GLOB NIMBO_PRACTICE_WIN_SOURCES CONFIGURE_DEPENDS practice/*.cpp)
 list(FILTER NIMBO_PRACTICE_WIN_SOURCES EXCLUDE REGEX "/browser\\.cpp$")
 add_library(nimbo_practice_win STATIC ${NIMBO_PRACTICE_WIN_SOURCES})
 target_include_directories(nimbo_practice_win PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(nimbo_practice_win PUBLIC nimbo_core)
-add_executable(NimboPractice practice/windows/main.cpp)
+add_executable(NimboPractice WIN32 practice/windows/main.cpp)
 target_link_libraries(NimboPractice PRIVATE nimbo_practice_win nimbo_win32)
 nimbo_windows_program(NimboPractice)
 
@@ -112,6 +113,12 @@ if(NIMBO_TESTS)
     $<TARGET_FILE:NimboPractice> $<TARGET_FILE:app_probe> ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/app
     ${CMAKE_BINARY_DIR}/wineprefix-fresh)
   set_tests_properties(wine.app PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK wine_desktop)
+  # The release from its zip in a fresh prefix: the shipped practice game and data, no server,
+  # a server that cannot be reached and lighttpd serving a newer version.
+  add_test(NAME wine.release COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/release.sh ${CMAKE_BINARY_DIR}
+    $<TARGET_FILE:app_probe> ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/release ${CMAKE_BINARY_DIR}/wineprefix-release)
+  set_tests_properties(wine.release PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK wine_desktop)
   # The stuck-input table, shared with the simulated desktop; the driver asks the X server too.
   add_executable(stuck_input ${CMAKE_SOURCE_DIR}/tests/conformance/stuck_input.cpp

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and tests need (only the missing ones).
+# Installs the Debian packages the build and tests need (only the missing ones). lighttpd is
+# the update tests' web server; the tests start it themselves, on loopback.
 set -euo pipefail
 pkgs=(build-essential cmake googletest libgtest-dev libbenchmark-dev libpng-dev
       libcurl4-openssl-dev clang-format clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix python3
+      lighttpd lighttpd-mod-openssl openssl
       ${NIMBO_EXTRA_PKGS:-})
 missing=()
 for p in "${pkgs[@]}"; do

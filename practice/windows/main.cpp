@@ -2,10 +2,11 @@
 // top-level window of class "Chrome_WidgetWin_1" with a "Chrome_RenderWidgetHostHWND" child over
 // the page area, showing and playing the same BrowserView as the simulated desktop's browser.
 //
-//   NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--seed N]
+//   NimboPractice.exe [COUNTERS_FILE] [--at X,Y] [--zoom PERCENT] [--seed N]
 //
 // The counters are written to COUNTERS_FILE, whole, whenever one changes, so a test can read
-// them while the game runs.
+// them while the game runs. Without arguments (a user's double click in the release folder) it
+// opens beside the place where Crossword Nimbo's window opens, so that both can be watched.
 #include <windows.h>
 
 #include <cstdio>
@@ -155,6 +156,7 @@ class PracticeWindow {
 
   // Written beside and moved over the old file, so a reader never sees half of it.
   void WriteCounters() {
+    if (counters_path_.empty()) return;
     const std::string text = CountersText(view_.game().stats());
     if (text == written_) return;
     const std::string temp = counters_path_ + ".tmp";
@@ -182,16 +184,20 @@ class PracticeWindow {
 
 int main(int argc, char** argv) {
   using namespace nimbo::practice;
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--seed N]\n");
-    return 2;
-  }
-  int x = 40;
+  // Crossword Nimbo's window opens at the screen's top-left corner, 233 pixels wide at most.
+  int x = 250;
   int y = 30;
   int zoom = 100;
   GameOptions options;
-  for (int i = 2; i + 1 < argc; i += 2) {
+  const bool has_counters = argc > 1 && std::string(argv[1]).rfind("--", 0) != 0;
+  const std::string counters = has_counters ? argv[1] : "";
+  for (int i = has_counters ? 2 : 1; i < argc; i += 2) {
     const std::string flag = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr,
+                   "usage: NimboPractice.exe [COUNTERS_FILE] [--at X,Y] [--zoom PERCENT] [--seed N]\n");
+      return 2;
+    }
     if (flag == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) continue;
     if (flag == "--zoom") {
       zoom = std::atoi(argv[i + 1]);
@@ -202,7 +208,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  PracticeWindow window(argv[1], options, zoom);
+  PracticeWindow window(counters, options, zoom);
   if (!window.Create(x, y)) {
     std::fprintf(stderr, "NimboPractice.exe: could not make the window\n");
     return 1;

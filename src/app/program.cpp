@@ -27,7 +27,7 @@ Program::Program(platform::Platform platform, ui::WindowShell& shell, GamePort* 
               [this](int32_t count) { return RandomIndex(ctx_.random, *ctx_.platform.clock, count); }),
       live_(game != nullptr ? nullptr : std::make_unique<LiveGame>(ctx_, screen_, engine_)),
       window_(shell),
-      display_(*platform.resources, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings,
+      display_(*platform.resources, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings, window_.notices(),
                [&shell] { shell.Repaint(ui::control::kDisplay); }),
       loop_(ctx_, game != nullptr ? *game : *live_, window_, display_) {}
 

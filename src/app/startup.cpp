@@ -31,9 +31,16 @@ std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop)
 
   UpdateHooks hooks;
   hooks.set_buttons_enabled = [&window](bool enabled) { window.EnableButtons(enabled); };
-  hooks.load_questions = [&ctx] {
-    return LoadQuestions(*ctx.platform.files, ctx.questions, ctx.questionsLoaded,
-                         [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); });
+  // Either notice stays for the run: the update and the load happen once.
+  hooks.load_questions = [&ctx, &window] {
+    const bool loaded =
+        LoadQuestions(*ctx.platform.files, ctx.questions, ctx.questionsLoaded,
+                      [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); });
+    if (!loaded) window.SetNotice(ui::Notice::kNoQuestions, std::string(ui::kNoQuestionsText));
+    return loaded;
+  };
+  hooks.server_unreachable = [&window](const std::string& server_base) {
+    window.SetNotice(ui::Notice::kServerUnreachable, ui::ServerUnreachableText(server_base));
   };
   const platform::Platform& p = ctx.platform;
   std::thread updater = StartUpdateCheck(*p.files, *p.downloader, *p.threads, std::move(hooks));

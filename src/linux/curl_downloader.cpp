@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace nimbo::linux_backend {
 namespace {
@@ -71,8 +72,8 @@ bool IsHttps(const std::string& url) {
 
 }  // namespace
 
-CurlDownloader::CurlDownloader(DownloadTimeouts timeouts, size_t max_bytes)
-    : timeouts_(timeouts), max_bytes_(max_bytes) {
+CurlDownloader::CurlDownloader(DownloadTimeouts timeouts, size_t max_bytes, std::string ca_file)
+    : timeouts_(timeouts), max_bytes_(max_bytes), ca_file_(std::move(ca_file)) {
   // curl_global_init is not safe to run on two threads at once.
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -89,6 +90,10 @@ uint32_t CurlDownloader::DownloadToFile(const std::string& url, const std::strin
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
   // A secure address must not be redirected to a plain one.
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(url) ? "https" : "http,https");
+  if (!ca_file_.empty()) {
+    curl_easy_setopt(h, CURLOPT_CAINFO, ca_file_.c_str());
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  }
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // timeouts without signals: we run on a worker thread
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, timeouts_.connect_seconds);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);

@@ -22,9 +22,13 @@ struct DownloadTimeouts {
 // body, a Content-Length that is not a number or not the body's length, a body over `max_bytes`
 // (stopped as soon as it passes, or refused up front when announced) and a timeout all give
 // kDownloadFailure and leave `path` untouched: the file is written only once the body is whole.
+//
+// A secure address's certificate is always verified, against the system's authorities or,
+// when `ca_file` names a PEM file, against the certificates in it alone (a test server's own).
 class CurlDownloader : public platform::Downloader {
  public:
-  explicit CurlDownloader(DownloadTimeouts timeouts = {}, size_t max_bytes = kMaxDownloadBytes);
+  explicit CurlDownloader(DownloadTimeouts timeouts = {}, size_t max_bytes = kMaxDownloadBytes,
+                          std::string ca_file = {});
   uint32_t DownloadToFile(const std::string& url, const std::string& path) override;
   // libcurl keeps no copies between transfers, so there is nothing to drop.
   void DropCache(const std::string& url) override;
@@ -32,6 +36,7 @@ class CurlDownloader : public platform::Downloader {
  private:
   DownloadTimeouts timeouts_;
   size_t max_bytes_;
+  std::string ca_file_;
 };
 
 }  // namespace nimbo::linux_backend

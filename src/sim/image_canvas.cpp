@@ -34,12 +34,29 @@ void ImageCanvas::Fill(const WinRect& rect, Color color) {
   FillRect(target_, PixelRectOf(rect), color);
 }
 
+namespace {
+
+// The bitmap font's scale nearest the requested height.
+int32_t ScaleOf(const ui::Font& font) {
+  return std::max(1, (font.height + ui::kFontHeight / 2) / ui::kFontHeight);
+}
+
+}  // namespace
+
+int32_t ImageCanvas::TextWidth(std::string_view text, const ui::Font& font) const {
+  return ui::TextWidth(text, ScaleOf(font)) + (font.weight >= 700 ? 1 : 0);
+}
+
+int32_t ImageCanvas::LineHeight(const ui::Font& font) const {
+  return ui::kFontHeight * ScaleOf(font);
+}
+
 void ImageCanvas::DrawText(std::string_view text, const WinRect& rect, const ui::Font& font, Color color,
                            ui::TextPlacement placement) {
-  const int32_t scale = std::max(1, (font.height + ui::kFontHeight / 2) / ui::kFontHeight);
+  const int32_t scale = ScaleOf(font);
   const bool bold = font.weight >= 700;
-  const int32_t text_width = ui::TextWidth(text, scale) + (bold ? 1 : 0);
-  const int32_t text_height = ui::kFontHeight * scale;
+  const int32_t text_width = TextWidth(text, font);
+  const int32_t text_height = LineHeight(font);
   Point at{rect.left, rect.top};
   if (placement == ui::TextPlacement::kCentered) {
     at.x = rect.left + (rect.width() - text_width) / 2;

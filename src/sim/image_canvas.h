@@ -25,6 +25,8 @@ class ImageCanvas : public ui::Canvas {
   // Bold weights (700 and above) draw every glyph twice, one pixel apart.
   void DrawText(std::string_view text, const WinRect& rect, const ui::Font& font, Color color,
                 ui::TextPlacement placement) override;
+  int32_t TextWidth(std::string_view text, const ui::Font& font) const override;
+  int32_t LineHeight(const ui::Font& font) const override;
 
  private:
   void Put(int32_t x, int32_t y, Color c) {

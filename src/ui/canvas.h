@@ -43,6 +43,9 @@ class Canvas {
   // Draws one line of text with a transparent background in `rect`, without clipping to it.
   virtual void DrawText(std::string_view text, const WinRect& rect, const Font& font, Color color,
                         TextPlacement placement) = 0;
+  // How wide `text` is drawn on one line in `font`, and how far apart its lines are.
+  virtual int32_t TextWidth(std::string_view text, const Font& font) const = 0;
+  virtual int32_t LineHeight(const Font& font) const = 0;
 };
 
 }  // namespace nimbo::ui

@@ -38,9 +38,14 @@ int32_t RectHeight(const Rect& r) {
 }  // namespace
 
 NimboDisplay::NimboDisplay(platform::Resources& resources, const PlayState& play, const ScanResults& scan,
-                           const CaptureState& capture, const Settings& settings,
+                           const CaptureState& capture, const Settings& settings, const NoticeBoard& notices,
                            std::function<void()> repaint)
-    : play_(play), scan_(scan), capture_(capture), settings_(settings), repaint_(std::move(repaint)) {
+    : play_(play),
+      scan_(scan),
+      capture_(capture),
+      settings_(settings),
+      notices_(notices),
+      repaint_(std::move(repaint)) {
   skin_ = resources.Bitmap(kSkinBitmap);
   auto marker = resources.Bitmap(kMarkerBitmap);
   marker_icon_ = marker ? std::move(*marker) : DrawnMarker();
@@ -95,7 +100,10 @@ void NimboDisplay::Paint(Canvas& canvas) {
   } else {
     canvas.Fill({0, 0, canvas.Width(), canvas.Height()}, kPanelColor);
   }
-  if (state_.empty()) return;
+  if (state_.empty()) {
+    PaintNotices(canvas, notices_.Texts(), kNoticeArea);
+    return;
+  }
 
   const ScanResults& scan = scan_;
   const auto end = state_.begin() + std::min<size_t>(state_.size(), kLastElementPosition + 1);
@@ -113,6 +121,10 @@ void NimboDisplay::Paint(Canvas& canvas) {
       canvas.StretchTransparent(*capture_.CursorPreview, kPictureOrigin, kPictureWidth, kPictureHeight);
     }
   }
+
+  // Over the pictures, under the marker; the answer text, drawn where the band lies, takes the
+  // paint it shows in to itself.
+  if (!show_text_) PaintNotices(canvas, notices_.Texts(), kNoticeArea);
 
   const bool always_hint = settings_.AlwaysHint;
   if (marker_.x > -1 && marker_.y > -1) {

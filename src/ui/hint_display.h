@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "ui/canvas.h"
 #include "ui/main_window.h"
+#include "ui/notices.h"
 
 namespace nimbo::ui {
 
@@ -29,15 +30,20 @@ class NimboDisplay {
   static constexpr int32_t kPictureWidth = 210;
   static constexpr int32_t kPictureHeight = 150;
   static constexpr WinRect kAnswerTextRect{25, 134, 185, 198};
+  // The notices' band lies over the skin's DISPLAY panel, whose right border the display
+  // reaches past.
+  static constexpr WinRect kNoticeArea{0, 0, 215, 180};
   // Drawn where the skin is missing (the simulated desktop ships none).
   static constexpr Color kPanelColor = MakeColor(0x1E, 0x2C, 0x48);
 
   // Loads the skin and the marker from the resources. The display shows the answer of `play`,
-  // the pictures of `scan` and `capture`, and blinks its marker with AlwaysHint of `settings`,
-  // each read when a hint is shown or the display paints. `repaint` asks the window system to
-  // repaint the whole display; Paint is expected to follow.
+  // the pictures of `scan` and `capture`, blinks its marker with AlwaysHint of `settings` and
+  // shows the `notices` in a band at its bottom, each read when a hint is shown or the display
+  // paints. `repaint` asks the window system to repaint the whole display; Paint is expected
+  // to follow.
   NimboDisplay(platform::Resources& resources, const PlayState& play, const ScanResults& scan,
-               const CaptureState& capture, const Settings& settings, std::function<void()> repaint);
+               const CaptureState& capture, const Settings& settings, const NoticeBoard& notices,
+               std::function<void()> repaint);
 
   void SetState(const StateString& state);
   // Looks at the first code only: places the marker or raises the answer text.
@@ -64,6 +70,7 @@ class NimboDisplay {
   const ScanResults& scan_;
   const CaptureState& capture_;
   const Settings& settings_;
+  const NoticeBoard& notices_;
   std::function<void()> repaint_;
   std::optional<PixelImage> skin_;
   PixelImage marker_icon_;

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <iterator>
+#include <utility>
 
 #include "gfx/geometry.h"
 
@@ -130,6 +131,14 @@ ButtonLook MainWindow::LookOf(int id) const {
 
 void MainWindow::EnableButtons(bool enabled) {
   for (int id : kButtons) shell_.EnableControl(id, enabled);
+}
+
+void MainWindow::SetNotice(Notice notice, std::string text) {
+  if (notices_.Set(notice, std::move(text))) shell_.Repaint(control::kDisplay);
+}
+
+void MainWindow::ClearNotice(Notice notice) {
+  if (notices_.Clear(notice)) shell_.Repaint(control::kDisplay);
 }
 
 void MainWindow::LayOutButtons() {

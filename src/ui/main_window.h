@@ -12,6 +12,7 @@
 
 #include "gfx/image.h"
 #include "platform/platform.h"
+#include "ui/notices.h"
 
 namespace nimbo::ui {
 
@@ -102,7 +103,8 @@ struct ButtonFace {
 
 // What the model needs of a backend's window: its native controls and geometry. Control
 // rectangles are client coordinates, the window's screen coordinates. Called on the window's
-// thread, except EnableControl, which the data file updater also calls from its thread.
+// thread, except EnableControl and Repaint of the display, which the data file updater also
+// calls from its thread.
 class WindowShell {
  public:
   virtual ~WindowShell() = default;
@@ -130,7 +132,7 @@ class WindowShell {
 };
 
 // The skinned dialog's state and the main window's rules over its shell. Everything runs on the
-// window's thread, except EnableButtons.
+// window's thread, except EnableButtons and the notices.
 class MainWindow {
  public:
   explicit MainWindow(WindowShell& shell) : shell_(shell) {}
@@ -156,6 +158,11 @@ class MainWindow {
   // Enables or disables the four buttons; any thread (the updater keeps them off until it ends).
   void EnableButtons(bool enabled);
 
+  // Shows or takes away a notice on the hint display; any thread.
+  void SetNotice(Notice notice, std::string text);
+  void ClearNotice(Notice notice);
+  const NoticeBoard& notices() const { return notices_; }
+
   // Start-up: the four buttons at their places, then, on a screen of 194 or more dots per inch
   // (both directions summed), the display at its place and the window at the size the skin's
   // size gives, keeping its top-left corner.
@@ -177,6 +184,7 @@ class MainWindow {
  private:
   WindowShell& shell_;
   std::array<std::string, status_line::kCount> status_;
+  NoticeBoard notices_;
   bool expanded_ = true;
   int32_t collapse_offset_ = 0;
   bool auto_play_look_ = false;

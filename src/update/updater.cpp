@@ -66,19 +66,23 @@ uint32_t FetchWhole(platform::Files& files, platform::Downloader& net, const std
   return result == 0 ? platform::kDownloadFailure : result;
 }
 
-void RefreshDataFiles(platform::Files& files, platform::Downloader& net, const UpdatePlan& plan) {
+// Whether the server was asked for its marker, and whether it gave one.
+enum class ServerAnswer { kNotAsked, kMarker, kNone };
+
+ServerAnswer RefreshDataFiles(platform::Files& files, platform::Downloader& net, const UpdatePlan& plan) {
   if (!files.Exists(plan.current_version_path) && files.Write(plan.current_version_path, kFirstMarker))
-    return;
-  if (plan.server_base.empty()) return;
+    return ServerAnswer::kNotAsked;
+  if (plan.server_base.empty()) return ServerAnswer::kNotAsked;
 
   const uint32_t version_result = FetchWhole(files, net, plan.version_url, plan.new_version_path, kMarker);
-  if (IsDownloadFailure(version_result)) return;
+  const ServerAnswer answer = version_result == 0 ? ServerAnswer::kMarker : ServerAnswer::kNone;
+  if (IsDownloadFailure(version_result)) return answer;
   // Other errors count as an answer, but not what they brought: with no marker the server's
   // version reads as 0, which differs from any real one and so fetches the data again.
   if (version_result != 0) files.Delete(plan.new_version_path);
   if (VersionOf(files, plan.new_version_path) == VersionOf(files, plan.current_version_path)) {
     files.Delete(plan.new_version_path);
-    return;
+    return answer;
   }
 
   const uint32_t questions_result =
@@ -89,6 +93,7 @@ void RefreshDataFiles(platform::Files& files, platform::Downloader& net, const U
   if (questions_result == 0 && puzzles_result == 0 && files.Exists(plan.new_version_path)) {
     files.Move(plan.new_version_path, plan.current_version_path, /*replace=*/true);
   }
+  return answer;
 }
 
 }  // namespace
@@ -146,7 +151,8 @@ int32_t MarkerVersion(std::string_view marker) {
 int UpdaterThread(platform::Files& files, platform::Downloader& downloader, const UpdatePlan& plan,
                   const UpdateHooks& hooks) {
   assert(hooks.load_questions && "UpdateHooks::load_questions loads the question database");
-  RefreshDataFiles(files, downloader, plan);
+  const ServerAnswer answer = RefreshDataFiles(files, downloader, plan);
+  if (answer == ServerAnswer::kNone && hooks.server_unreachable) hooks.server_unreachable(plan.server_base);
   if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
   return hooks.load_questions() ? 1 : 0;
 }

@@ -54,6 +54,10 @@ struct UpdateHooks {
   // Loads the question database (the program's LoadQuestions); required. Its result is the
   // updater's.
   std::function<bool()> load_questions;
+  // Called on the updater's thread, before the buttons come on, when the server was asked for
+  // its version marker and gave none that could be taken: it could not be reached, answered
+  // with an error, or sent something that is not a marker.
+  std::function<void(const std::string& server_base)> server_unreachable;
 };
 
 // One update attempt through `files` and `downloader`, then the question load. Returns 1 when

@@ -184,22 +184,58 @@ void GdiCanvas::Fill(const WinRect& rect, Color color) {
   DeleteObject(brush);
 }
 
+namespace {
+
+// `font` made and selected into `dc` for as long as it lives.
+class SelectedFont {
+ public:
+  SelectedFont(HDC dc, const ui::Font& font) : dc_(dc) {
+    const std::string face(font.face);
+    handle_ =
+        CreateFontA(-font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
+    old_ = SelectObject(dc_, handle_);
+  }
+  ~SelectedFont() {
+    SelectObject(dc_, old_);
+    DeleteObject(handle_);
+  }
+  SelectedFont(const SelectedFont&) = delete;
+  SelectedFont& operator=(const SelectedFont&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT handle_;
+  HGDIOBJ old_;
+};
+
+}  // namespace
+
 void GdiCanvas::DrawText(std::string_view text, const WinRect& rect, const ui::Font& font, Color color,
                          ui::TextPlacement placement) {
   if (text.empty()) return;
-  const std::string face(font.face);
-  HFONT handle =
-      CreateFontA(-font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
-  HGDIOBJ old_font = SelectObject(dc_, handle);
+  SelectedFont selected(dc_, font);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, color);
   RECT r{rect.left, rect.top, rect.right, rect.bottom};
   const UINT format = DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX |
                       (placement == ui::TextPlacement::kCentered ? DT_CENTER | DT_VCENTER : DT_LEFT | DT_TOP);
   ::DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &r, format);
-  SelectObject(dc_, old_font);
-  DeleteObject(handle);
+}
+
+int32_t GdiCanvas::TextWidth(std::string_view text, const ui::Font& font) const {
+  if (text.empty()) return 0;
+  SelectedFont selected(dc_, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+int32_t GdiCanvas::LineHeight(const ui::Font& font) const {
+  SelectedFont selected(dc_, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc_, &metrics);
+  return metrics.tmHeight;
 }
 
 }  // namespace nimbo::win32

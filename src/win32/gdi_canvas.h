@@ -77,6 +77,8 @@ class GdiCanvas : public ui::Canvas {
   void Fill(const WinRect& rect, Color color) override;
   void DrawText(std::string_view text, const WinRect& rect, const ui::Font& font, Color color,
                 ui::TextPlacement placement) override;
+  int32_t TextWidth(std::string_view text, const ui::Font& font) const override;
+  int32_t LineHeight(const ui::Font& font) const override;
 
  private:
   HDC dc_;

@@ -9,6 +9,7 @@
 #include "loop_world.h"
 #include "settings/config.h"
 #include "settings/temp_folder.h"
+#include "update/updater.h"
 
 namespace nimbo::test {
 namespace {
@@ -161,6 +162,30 @@ TEST(Startup, NotOnTopAndNoSoundWithoutASoundFile) {
   EXPECT_FALSE(w.window.topmost());
   EXPECT_EQ(w.sim.desktop.ForegroundWindow(), other);
   EXPECT_TRUE(w.sound.played.empty());
+}
+
+TEST(Startup, SaysWhatKeepsItFromPlaying) {
+  const std::string unreachable = ui::ServerUnreachableText(kDefaultServerBase);
+  const std::string no_questions(ui::kNoQuestionsText);
+  const struct {
+    bool questions;
+    bool marker;  // without one the first run asks no server
+    std::vector<std::string> notices;
+  } cases[] = {
+      {true, false, {}},
+      {true, true, {unreachable}},
+      {false, false, {no_questions}},
+      {false, true, {no_questions, unreachable}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "questions " << c.questions << ", marker " << c.marker);
+    StartupWorld w(Saved(true, false, ""));
+    if (!c.questions) w.files.Delete(w.files.Join(w.folder.path(), "questions.txt"));
+    if (c.marker) w.folder.Write("version.current.dat", "1.0");
+    w.Start();
+    EXPECT_EQ(w.model.notices().Texts(), c.notices);
+    EXPECT_EQ(w.ctx.questionsLoaded, c.questions);
+  }
 }
 
 TEST(Startup, HighDensityScreensGetALargerWindow) {

@@ -71,7 +71,8 @@ class HintDisplayTest : public ::testing::Test {
   CaptureState capture;
   Settings settings;
   int repaints = 0;
-  NimboDisplay display{resources, play, scan, capture, settings, [this] { ++repaints; }};
+  NoticeBoard notices;
+  NimboDisplay display{resources, play, scan, capture, settings, notices, [this] { ++repaints; }};
   PixelImage picture{220, 180};
 };
 
@@ -202,6 +203,44 @@ TEST_F(HintDisplayTest, AnswerTextShowsInTheNextPaintOnly) {
   EXPECT_EQ(red_pixels(), 0);
 }
 
+TEST_F(HintDisplayTest, NoticesShowInABandOverThePicturesButNotOverTheAnswer) {
+  notices.Set(Notice::kNoQuestions, std::string(kNoQuestionsText));
+  notices.Set(Notice::kServerUnreachable, ServerUnreachableText("https://updates.crosswordnimbo.example"));
+  PixelImage alone(220, 180, MakeColor(1, 1, 1));
+  sim::ImageCanvas alone_canvas(alone);
+  const WinRect band = NoticeBand(alone_canvas, notices.Texts(), NimboDisplay::kNoticeArea);
+  PaintNotices(alone_canvas, notices.Texts(), NimboDisplay::kNoticeArea);
+  ASSERT_LT(band.top, NimboDisplay::kPictureOrigin.y + NimboDisplay::kPictureHeight);
+  const auto band_as_alone = [&] {
+    for (int32_t y = band.top; y < band.bottom; ++y) {
+      for (int32_t x = band.left; x < band.right; ++x) {
+        if (picture.At(x, y) != alone.At(x, y)) return false;
+      }
+    }
+    return true;
+  };
+
+  // Before the first state, and over a board picture that reaches into the band.
+  Paint();
+  EXPECT_TRUE(band_as_alone());
+  EXPECT_EQ(picture.At(0, band.top - 1), Background(0, band.top - 1));
+  EXPECT_EQ(picture.At(band.right, band.top), Background(band.right, band.top));
+  scan.BoardPicture = PixelImage(210, 150, kGreen);
+  scan.BoardPictureRect = {0, 0, 209, 149};
+  display.SetState(MakeBlankState());
+  Paint();
+  EXPECT_TRUE(band_as_alone());
+  EXPECT_EQ(picture.At(1, band.top - 1), kGreen);
+
+  // The paint that shows the answer leaves the band out.
+  play.SetAnswerText("HELLO");
+  display.ShowHint({kTypeAnswer});
+  Paint();
+  EXPECT_FALSE(band_as_alone());
+  Paint();
+  EXPECT_TRUE(band_as_alone());
+}
+
 TEST_F(HintDisplayTest, WithoutAlwaysHintTheMarkerShowsOnce) {
   settings.AlwaysHint = false;
   display.SetState(MakeBlankState());
@@ -263,7 +302,7 @@ TEST_F(HintDisplayTest, HeldCtrlShowsTheCursorPreviewAndHidesTheMarker) {
 
 TEST_F(HintDisplayTest, WithoutSkinOrMarkerResourcesItStillDraws) {
   resources.bitmaps.clear();
-  NimboDisplay bare(resources, play, scan, capture, settings, [] {});
+  NimboDisplay bare(resources, play, scan, capture, settings, notices, [] {});
   bare.SetState(MakeBlankState());
   bare.ShowHint({5});
   sim::ImageCanvas canvas(picture);

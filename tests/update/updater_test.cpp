@@ -63,6 +63,7 @@ class Install {
     hooks.load_questions = [this] {
       return LoadQuestions(files, questions, questionsLoaded, [](uint32_t) {});
     };
+    hooks.server_unreachable = [this](const std::string& base) { unreachable_reports.push_back(base); };
     return hooks;
   }
   int Run(const UpdatePlan& plan) { return UpdaterThread(files, *net, plan, Hooks()); }
@@ -89,6 +90,8 @@ class Install {
   platform::StdThreads threads;
   QuestionDb questions;
   std::atomic<bool> questionsLoaded{false};
+  // The server addresses the updater reported as giving no marker.
+  std::vector<std::string> unreachable_reports;
 };
 
 struct UpdateCase {
@@ -207,6 +210,41 @@ TEST(Updater, UnreachableServerChangesNothing) {
   EXPECT_EQ(install.File("questions.txt"), kOldQuestions);
   EXPECT_EQ(install.File("mps.txt"), kOldPuzzles);
   EXPECT_FALSE(install.LeftTemporaries());
+}
+
+TEST(Updater, ReportsAServerThatGaveNoMarker) {
+  std::string gone_base;
+  {
+    LoopbackServer gone;
+    gone_base = gone.base();
+  }
+  const struct {
+    const char* name;
+    std::optional<std::string> server_base;  // nullopt: the test's server
+    std::optional<std::string> local_marker;
+    Reply version;
+    bool reported;
+  } cases[] = {
+      {"same version", std::nullopt, "1.0", Ok("1.0"), false},
+      {"newer version", std::nullopt, "1.0", Ok("1.1"), false},
+      {"marker missing (404)", std::nullopt, "1.0", Status(404, "1.1"), true},
+      {"connection dropped", std::nullopt, "1.0", ClosedEarly(), true},
+      {"not a marker", std::nullopt, "1.0", Ok("<html>moved</html>"), true},
+      {"nothing listening", gone_base, "1.0", Ok("1.1"), true},
+      // Nothing asked, nothing to report.
+      {"first run", gone_base, std::nullopt, Ok("1.1"), false},
+      {"refused address", "http://updates.example", "1.0", Ok("1.1"), false},
+  };
+  for (const auto& c : cases) {
+    Install install(c.server_base);
+    install.Have(c.local_marker);
+    install.Serve(c.version);
+    install.Run();
+    const std::string base = c.server_base.value_or(install.server.base());
+    EXPECT_EQ(install.unreachable_reports,
+              c.reported ? std::vector<std::string>{base} : std::vector<std::string>{})
+        << c.name;
+  }
 }
 
 TEST(Updater, NoQuestionFileMeansNothingLoaded) {
@@ -432,7 +470,8 @@ TEST(Updater, StartUpdateCheckDisablesButtonsUntilTheWorkIsDone) {
                                          [&] {
                                            note("load " + install.File("questions.txt").value_or(""));
                                            return true;
-                                         }});
+                                         },
+                                         {}});
   ASSERT_TRUE(worker.joinable());
   worker.join();
   EXPECT_EQ(events, (std::vector<std::string>{"disable", "enable", "load " + kNewQuestions}));

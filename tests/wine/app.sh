@@ -12,13 +12,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
-zip="$5/CrosswordNimbo-4.4-win64.zip"
-if [ -z "${NIMBO_WINE:-}" ]; then
-  rm -rf "$5" "$6"
-  mkdir -p "$5"
-  bash "$here/../../scripts/package.sh" --build "$1" --out "$zip" >/dev/null
-  exec bash "$here/../../scripts/wine_run.sh" --prefix "$6" bash "$0" "$@"
-fi
+package_then_rerun "$1" "$4" "$5" "$6" "$0" "$@"
 practice_exe=$2 probe_exe=$3 tool=$4 out=$5
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -27,25 +21,7 @@ counters="$out/counters.txt"
 started=$(date +%s)
 
 on_fail() { shot failure; }
-probe() { "$NIMBO_WINE" "$probe_exe" "$@" | tr -d '\r'; }
-# One fact of the probe's info, e.g. `fact size` or `fact control 1003`.
-fact() { probe info | sed -n "s/^$* //p"; }
-# Retries a check for up to a minute of wall time: on a busy machine each probe, a Wine process
-# of its own, can take seconds to start.
-eventually() { wait_until 60 "$@"; }
 face() { probe face "$exe_win" "$1" "$2"; }
-shot() {
-  probe shot "$(winpath "$out/$1.bmp")" >/dev/null && convert "$out/$1.bmp" "$out/$1.png" &&
-    rm -f "$out/$1.bmp" && log "picture: $out/$1.png"
-}
-click() { xdotool mousemove "$1" "$2" click 1; }
-# The screen point at the middle of control `id`.
-centre() {
-  local cx cy l t w h
-  read -r cx cy _ _ < <(fact client)
-  read -r l t w h _ < <(fact control "$1")
-  echo "$((cx + l + w / 2)) $((cy + t + h / 2))"
-}
 
 # The package, unpacked as a user would.
 python3 -m zipfile -e "$zip" "$out/install"
@@ -53,12 +29,14 @@ install=$(echo "$out"/install/*/)
 install=${install%/}
 exe="$install/CrosswordNimbo.exe"
 exe_win=$(winpath "$exe")
-for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt version.current.dat; do
+for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt version.current.dat questions.txt \
+  mps.txt Practice/NimboPractice.exe; do
   [ -f "$install/$f" ] || fail "the package has no $f"
 done
 
-# The data files, served slowly at first so that the update check is seen under way.
-serve_practice_data "$tool" "$out" 10
+# The data files, served slowly at first so that the update check is seen under way, at a
+# version newer than the package's, so that they are fetched.
+serve_practice_data "$tool" "$out" 10 1.2
 
 # The user's settings: fast play, the tray on, always on top; and where the data comes from.
 printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=1\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=Vorlix.wav\r\n[UPDATE]\r\nServerBase:=http://127.0.0.1:%s\r\n' \
@@ -220,7 +198,6 @@ log "Restore brought it back"
 hwnd=$(fact hwnd)
 minimize
 tray_menu last # Exit
-ended() { ! kill -0 "$1" 2>/dev/null; }
 wait_until 60 ended "$program" || true
 kill -0 "$program" 2>/dev/null && fail "Exit from the tray menu did not end the program"
 wait "$program" || fail "the program ended with status $?"

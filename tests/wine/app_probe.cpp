@@ -13,6 +13,8 @@
 //   app_probe.exe status EXE LINE TEXT       status line LINE shows TEXT
 //   app_probe.exe skin EXE ROW               the client area outside controls and status lines
 //                                            shows the skin from row ROW
+//   app_probe.exe notice [TEXT...]           the hint display shows the notices TEXT..., in order,
+//                                            or no notice band without a TEXT
 //   app_probe.exe shot FILE.bmp              the main window's client area as a picture
 // Exits 0 when the window is there and a check holds, 1 otherwise (with the first difference).
 #include <windows.h>
@@ -27,7 +29,9 @@
 #include <vector>
 
 #include "gfx/bmp.h"
+#include "ui/hint_display.h"
 #include "ui/main_window.h"
+#include "ui/notices.h"
 #include "win32/backend.h"
 #include "win32/gdi.h"
 #include "win32/gdi_canvas.h"
@@ -161,6 +165,28 @@ int Status(HWND window, const char* exe, int line, const std::string& text) {
   return Same(shown, expected, r, {r.left, r.top}, "status line") ? 0 : 1;
 }
 
+// The notices' band at the display's bottom, painted by the program's own painter as expected;
+// without texts, no band: the display's bottom row is not all band.
+int Notice(HWND window, const std::vector<std::string>& texts) {
+  const WinRect r = ControlRect(window, ui::control::kDisplay);
+  const WinRect client = ClientRectOnScreen(window);
+  const auto backend = win32::CreatePlatform();
+  const PixelImage shown = backend->platform().screen->Capture(
+      {client.left + r.left, client.top + r.top, client.left + r.right - 1, client.top + r.bottom - 1});
+  WinRect band;
+  const PixelImage expected = test::PaintedWithGdi(r.width(), r.height(), [&](ui::Canvas& canvas) {
+    ui::PaintNotices(canvas, texts, ui::NimboDisplay::kNoticeArea);
+    band = ui::NoticeBand(canvas, texts, ui::NimboDisplay::kNoticeArea);
+  });
+  if (!texts.empty()) return Same(shown, expected, band, {band.left, band.top}, "notice band") ? 0 : 1;
+  const WinRect area = ui::NimboDisplay::kNoticeArea;
+  for (int32_t x = area.left; x < area.right; ++x) {
+    if (shown.At(x, area.bottom - 1) != ui::kNoticeBandColor) return 0;
+  }
+  std::printf("notice band: shown with no notice expected\n");
+  return 1;
+}
+
 int Skin(HWND window, const char* exe, int32_t row) {
   const auto skin = ProgramBitmap(exe, kSkinBitmap);
   if (!skin) return 1;
@@ -228,6 +254,7 @@ int main(int argc, char** argv) {
   if (command == "face" && argc == 5) return Face(window, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   if (command == "status" && argc == 5) return Status(window, argv[2], std::atoi(argv[3]), argv[4]);
   if (command == "skin" && argc == 4) return Skin(window, argv[2], std::atoi(argv[3]));
+  if (command == "notice") return Notice(window, std::vector<std::string>(argv + 2, argv + argc));
   if (command == "shot" && argc == 3) {
     const std::string bytes = EncodeBmp(CaptureClient(window));
     FILE* file = std::fopen(argv[2], "wb");

@@ -25,6 +25,21 @@ wait_until() {
   done
   "$@"
 }
+# For a driver of the release: outside Wine, packages BUILD_DIR (with NIMBO_TOOL) into
+# OUT_DIR/CrosswordNimbo-4.4-win64.zip and runs the driver again through wine_run.sh with PREFIX
+# made anew; under Wine (NIMBO_WINE set) it returns at once. Sets `zip` either way.
+#   package_then_rerun BUILD_DIR NIMBO_TOOL OUT_DIR PREFIX DRIVER [ARGS...]
+package_then_rerun() {
+  local build=$1 tool=$2 dir=$3 prefix=$4 scripts
+  shift 4
+  zip="$dir/CrosswordNimbo-4.4-win64.zip"
+  [ -z "${NIMBO_WINE:-}" ] || return 0
+  scripts="$(dirname "${BASH_SOURCE[0]}")/../../scripts"
+  rm -rf "$dir" "$prefix"
+  mkdir -p "$dir"
+  bash "$scripts/package.sh" --build "$build" --nimbo "$tool" --out "$zip" >/dev/null
+  exec bash "$scripts/wine_run.sh" --prefix "$prefix" bash "$@"
+}
 # Wine's drive Z: is the root of the Unix file system.
 winpath() { echo "Z:${1//\//\\}"; }
 # A counter of the practice game, 0 before it has written any.
@@ -35,17 +50,16 @@ counter() {
   echo "${v:-0}"
 }
 
-# Serves the practice game's data files on loopback, named as the maker's server names them,
-# from DIR/server (log in DIR/server.log), and sets `port`. With DELAY_S the first request for a
-# version marker waits that long, so that a test sees the update check under way.
-#   serve_practice_data NIMBO_TOOL DIR [DELAY_S]
+# Serves the practice game's data files on loopback, laid out by `nimbo publish` as the maker's
+# server names them, from DIR/server (log in DIR/server.log), and sets `port`. With DELAY_S the
+# first request for a version marker waits that long, so that a test sees the update check under
+# way; with VERSION the marker says that version in place of the practice data's own.
+#   serve_practice_data NIMBO_TOOL DIR [DELAY_S [VERSION]]
 serve_practice_data() {
-  local tool=$1 dir=$2 delay_s=${3:-0}
+  local tool=$1 dir=$2 delay_s=${3:-0} version=${4:-}
   "$tool" practice data "$dir/data" >/dev/null
-  mkdir -p "$dir/server/appdata"
-  cp "$dir/data/questions.txt" "$dir/server/appdata/crosswordcove_hd.questions.txt"
-  cp "$dir/data/mps.txt" "$dir/server/appdata/crosswordcove_hd.mps.txt"
-  cp "$dir/data/crosswordcove_hd.version.dat" "$dir/server/appdata/crosswordcove_hd.version.dat"
+  "$tool" publish "$dir/data" "$dir/server" ${version:+--version "$version"} >/dev/null ||
+    fail "nimbo publish refused the practice data"
   python3 -u - "$dir/server" "$delay_s" >"$dir/server.log" 2>&1 <<'PY' &
 import functools, http.server, sys, time
 delay_s = float(sys.argv[2])
@@ -67,3 +81,27 @@ PY
   server_port
   [ -n "$port" ] || fail "the loopback server did not start"
 }
+
+# The Windows program's window, looked at from outside by app_probe.exe: the driver sets
+# `probe_exe`, and `out` for the pictures.
+probe() { "$NIMBO_WINE" "$probe_exe" "$@" | tr -d '\r'; }
+# One fact of the probe's info, e.g. `fact size` or `fact control 1003`.
+fact() { probe info | sed -n "s/^$* //p"; }
+# Retries a check for up to a minute of wall time: on a busy machine each probe, a Wine process
+# of its own, can take seconds to start.
+eventually() { wait_until 60 "$@"; }
+# The main window's client area, as OUT/NAME.png.
+shot() {
+  probe shot "$(winpath "$out/$1.bmp")" >/dev/null && convert "$out/$1.bmp" "$out/$1.png" &&
+    rm -f "$out/$1.bmp" && log "picture: $out/$1.png"
+}
+# A real X click at a screen point.
+click() { xdotool mousemove "$1" "$2" click 1; }
+# The screen point at the middle of control `id` of the main window.
+centre() {
+  local cx cy l t w h
+  read -r cx cy _ _ < <(fact client)
+  read -r l t w h _ < <(fact control "$1")
+  echo "$((cx + l + w / 2)) $((cy + t + h / 2))"
+}
+ended() { ! kill -0 "$1" 2>/dev/null; }
