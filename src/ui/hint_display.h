@@ -29,6 +29,8 @@ class NimboDisplay {
   static constexpr int32_t kPictureWidth = 210;
   static constexpr int32_t kPictureHeight = 150;
   static constexpr WinRect kAnswerTextRect{25, 134, 185, 198};
+  // The answer's letters: Arial bold in a cell 20 pixels high.
+  static constexpr Font kAnswerFont{"Arial", 20, 700, FontHeight::kCell};
   // Drawn where the skin is missing (the simulated desktop ships none).
   static constexpr Color kPanelColor = MakeColor(0x1E, 0x2C, 0x48);
 

@@ -10,6 +10,7 @@
 #undef FindWindow
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -207,6 +208,26 @@ class Pictures : public platform::Resources {
   }
 };
 
+// The bytes of an open file, or nullopt when it cannot be read or holds more than `max_bytes`.
+// A disk file's size is known up front, so one over the limit is refused before any of it is
+// read; a file that grows, or tells no size, is refused as soon as its bytes pass the limit.
+std::optional<std::string> ReadOpenFile(HANDLE h, size_t max_bytes) {
+  std::string out;
+  LARGE_INTEGER size{};
+  if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) != FALSE) {
+    if (static_cast<uint64_t>(size.QuadPart) > max_bytes) return std::nullopt;
+    out.reserve(static_cast<size_t>(size.QuadPart));
+  }
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (ReadFile(h, buffer, sizeof(buffer), &got, nullptr) == FALSE) return std::nullopt;
+    if (got == 0) return out;
+    if (got > max_bytes - out.size()) return std::nullopt;
+    out.append(buffer, got);
+  }
+}
+
 class DiskFiles : public platform::Files {
  public:
   std::string ProgramFolder() override {
@@ -230,21 +251,20 @@ class DiskFiles : public platform::Files {
   bool Exists(const std::string& path) override {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
-  std::optional<std::string> Read(const std::string& path) override {
+  std::optional<std::string> Read(const std::string& path) override { return ReadAtMost(path, SIZE_MAX); }
+  std::optional<std::string> ReadAtMost(const std::string& path, size_t max_bytes) override {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string out;
-    char buffer[65536];
-    DWORD got = 0;
-    bool ok = true;
-    while ((ok = ReadFile(h, buffer, sizeof(buffer), &got, nullptr) != FALSE) && got > 0)
-      out.append(buffer, got);
+    std::optional<std::string> out = ReadOpenFile(h, max_bytes);
     CloseHandle(h);
-    if (!ok) return std::nullopt;
     return out;
   }
   bool Write(const std::string& path, const std::string& bytes) override {
+    // Windows refuses to open a read-only file for writing; Wine run by root truncates it and
+    // writes. Asked first, the attribute protects the file on both.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
     HANDLE h =
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;

@@ -184,13 +184,17 @@ void GdiCanvas::Fill(const WinRect& rect, Color color) {
   DeleteObject(brush);
 }
 
+HFONT MakeFont(const ui::Font& font) {
+  const std::string face(font.face);
+  const int height = font.measure == ui::FontHeight::kCell ? font.height : -font.height;
+  return CreateFontA(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
+}
+
 void GdiCanvas::DrawText(std::string_view text, const WinRect& rect, const ui::Font& font, Color color,
                          ui::TextPlacement placement) {
   if (text.empty()) return;
-  const std::string face(font.face);
-  HFONT handle =
-      CreateFontA(-font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
+  HFONT handle = MakeFont(font);
   HGDIOBJ old_font = SelectObject(dc_, handle);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, color);

@@ -28,6 +28,7 @@
 
 #include "gfx/bmp.h"
 #include "ui/main_window.h"
+#include "ui/skin.h"
 #include "win32/backend.h"
 #include "win32/gdi.h"
 #include "win32/gdi_canvas.h"
@@ -147,8 +148,8 @@ PixelImage ExpectedClient(const PixelImage& skin, int32_t row, int32_t width, in
                           const std::string& text) {
   return test::PaintedWithGdi(width, height, [&](ui::Canvas& canvas) {
     canvas.Copy(skin, {0, row}, {0, 0}, width, height);
-    canvas.DrawText(text, ui::StatusLineRect(line, width, height), ui::Font{"Arial", 13, 400},
-                    MakeColor(255, 255, 255), ui::TextPlacement::kTopLeft);
+    canvas.DrawText(text, ui::StatusLineRect(line, width, height), ui::kStatusFont, MakeColor(255, 255, 255),
+                    ui::TextPlacement::kTopLeft);
   });
 }
 
