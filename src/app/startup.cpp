@@ -3,11 +3,10 @@
 #include "engine/questions_file.h"
 #include "platform/waits.h"
 #include "settings/config.h"
-#include "update/updater.h"
 
 namespace nimbo::app {
 
-std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop) {
+std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop, UpdateStop& stop) {
   ui::WindowShell& shell = window.shell();
   ctx.scan.BlankState = MakeBlankState();
   // The input code's jitter draws from this generator.
@@ -35,6 +34,7 @@ std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop)
     return LoadQuestions(*ctx.platform.files, ctx.questions, ctx.questionsLoaded,
                          [&ctx](uint32_t ms) { PumpWait(*ctx.platform.clock, *ctx.platform.pump, ms); });
   };
+  hooks.stop = &stop;
   const platform::Platform& p = ctx.platform;
   std::thread updater = StartUpdateCheck(*p.files, *p.downloader, *p.threads, std::move(hooks));
 

@@ -10,6 +10,7 @@
 #undef FindWindow
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -289,16 +290,50 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
   return s.size() >= n && _strnicmp(s.c_str(), prefix, n) == 0;
 }
 
+// The progress callback of one URLDownloadToFileA call: E_ABORT once the downloader is
+// cancelled, which breaks the transfer off. It lives on the caller's stack for the call.
+class AbortWhenCancelled : public IBindStatusCallback {
+ public:
+  explicit AbortWhenCancelled(const std::atomic<bool>& cancelled) : cancelled_(cancelled) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IBindStatusCallback)) {
+      *out = static_cast<IBindStatusCallback*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return Answer(); }
+  HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return Answer(); }
+  HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD*, BINDINFO*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+
+ private:
+  HRESULT Answer() const { return cancelled_ ? E_ABORT : S_OK; }
+  const std::atomic<bool>& cancelled_;
+};
+
 class UrlDownloader : public platform::Downloader {
  public:
   uint32_t DownloadToFile(const std::string& url, const std::string& path) override {
     // Only web addresses: URLDownloadToFileA would also read file: and other schemes.
-    if (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://"))
+    if (cancelled_ || (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://")))
       return platform::kDownloadFailure;
-    const HRESULT hr = URLDownloadToFileA(nullptr, url.c_str(), path.c_str(), 0, nullptr);
-    return static_cast<uint32_t>(hr);
+    AbortWhenCancelled progress(cancelled_);
+    const HRESULT hr = URLDownloadToFileA(nullptr, url.c_str(), path.c_str(), 0, &progress);
+    return cancelled_ ? platform::kDownloadFailure : static_cast<uint32_t>(hr);
   }
   void DropCache(const std::string& url) override { DeleteUrlCacheEntryA(url.c_str()); }
+  void Cancel() override { cancelled_ = true; }
+
+ private:
+  std::atomic<bool> cancelled_{false};
 };
 
 class WaveSound : public platform::Sound {

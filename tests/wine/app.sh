@@ -39,6 +39,7 @@ shot() {
     rm -f "$out/$1.bmp" && log "picture: $out/$1.png"
 }
 click() { xdotool mousemove "$1" "$2" click 1; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
 # The screen point at the middle of control `id`.
 centre() {
   local cx cy l t w h
@@ -56,6 +57,24 @@ exe_win=$(winpath "$exe")
 for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt version.current.dat; do
   [ -f "$install/$f" ] || fail "the package has no $f"
 done
+
+# Per-monitor DPI awareness: the released program, and the practice game standing in for a browser,
+# start with a manifest that declares it, in a form Windows reads (a malformed manifest stops a
+# program from starting at all; a wrong namespace is silently ignored).
+for program in "$exe" "$practice_exe"; do
+  probe manifest "$(winpath "$program")" >"$out/manifest.xml" || fail "$(basename "$program") carries no manifest"
+  python3 - "$out/manifest.xml" <<'PY' || fail "the manifest of $(basename "$program") does not declare per-monitor awareness"
+import sys
+import xml.etree.ElementTree as ET
+v3 = "{urn:schemas-microsoft-com:asm.v3}"
+settings = ET.parse(sys.argv[1]).getroot().find(f"{v3}application/{v3}windowsSettings")
+aware = settings.find("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
+awareness = settings.find("{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness")
+assert aware.text.strip().lower() == "true/pm", aware.text
+assert [part.strip() for part in awareness.text.split(",")] == ["PerMonitorV2", "PerMonitor"], awareness.text
+PY
+done
+log "both programs declare per-monitor DPI awareness"
 
 # The data files, served slowly at first so that the update check is seen under way.
 serve_practice_data "$tool" "$out" 10
@@ -217,20 +236,44 @@ eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^visible 1'" || f
 eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 0'" || fail "Restore left the tray icon"
 log "Restore brought it back"
 
+# A second start while the first sits in the tray: the first window comes back to the front, and
+# the second start ends without a window of its own.
+minimize
+"$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
+second=$!
+wait_until 60 ended "$second" || fail "the second start did not end"
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^visible 1'" ||
+  fail "the second start did not bring the first window back"
+info=$(probe info)
+for want in "tray 0" "foreground 1" "main_windows 1" "processes 1"; do
+  look "${want% *}" | grep -qx "${want#* }" || fail "after the second start: ${want% *} $(look "${want% *}"), want ${want#* }"
+done
+ended "$program" && fail "the first program ended at the second start"
+log "a second start brought the first window to the front and ended"
+
 hwnd=$(fact hwnd)
 minimize
 tray_menu last # Exit
-ended() { ! kill -0 "$1" 2>/dev/null; }
 wait_until 60 ended "$program" || true
 kill -0 "$program" 2>/dev/null && fail "Exit from the tray menu did not end the program"
 wait "$program" || fail "the program ended with status $?"
 probe tray "$hwnd" | grep -q "^tray 0" || fail "the tray icon stayed after Exit"
 log "Exit removed the icon and ended the program"
 
-# The sizing rule at 120 and 144 dots per inch; Alt+F4 closes.
+# The sizing rule at 120 and 144 dots per inch. At 120 the server has a new version whose question
+# file trickles in, and the program is closed while it does: it is gone within two seconds, and
+# the data files and the marker are as they were, with no partial file left. At 144 Alt+F4 closes.
+data_state() { (cd "$install" && md5sum questions.txt mps.txt version.current.dat); }
+questions_asked() { grep -c "GET /appdata/crosswordcove_hd.questions.txt" "$out/server.log" || true; }
 for pair in "120 233 387" "144 233 396"; do
   read -r dpi want_w want_h <<<"$pair"
   "$NIMBO_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  if [ "$dpi" = 120 ]; then
+    printf '9.9' >"$out/server/appdata/crosswordcove_hd.version.dat"
+    echo questions >"$out/slow"
+    before_data=$(data_state)
+    asked_before=$(questions_asked)
+  fi
   "$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
   program=$!
   eventually probe info >/dev/null || fail "the program did not start at $dpi dots per inch"
@@ -239,9 +282,25 @@ for pair in "120 233 387" "144 233 396"; do
   read -r l t w h _ < <(fact control 1009)
   [ "$l $t $w $h" = "8 11 220 180" ] || fail "at $dpi dots per inch the display is at $l $t $w $h"
   shot "expanded_${dpi}dpi"
-  xdotool key alt+F4
-  wait_until 60 ended "$program" || true
-  kill -0 "$program" 2>/dev/null && fail "Alt+F4 did not close the program at $dpi dots per inch"
+  if [ "$dpi" = 120 ]; then
+    asked() { [ "$(questions_asked)" -gt "$asked_before" ]; }
+    wait_until 60 asked || fail "the new question file was not asked for"
+    probe post 0x10 0 0 || fail "WM_CLOSE could not be posted" # the close box's message
+    closed=$(date +%s%N)
+    while ! ended "$program" && [ $(($(date +%s%N) - closed)) -lt 30000000000 ]; do sleep 0.05; done
+    took_ms=$((($(date +%s%N) - closed) / 1000000))
+    ended "$program" || fail "closed during a download, the program still runs after $took_ms ms"
+    [ "$took_ms" -le 2000 ] || fail "closed during a download, the program took $took_ms ms to end"
+    [ "$(data_state)" = "$before_data" ] || fail "closing during a download changed the data:
+$(diff <(echo "$before_data") <(data_state))"
+    compgen -G "$install/*.part" >/dev/null && fail "closing during a download left $(ls "$install"/*.part)"
+    rm -f "$out/slow"
+    log "closed during a download: gone in $took_ms ms, data and marker as they were"
+  else
+    xdotool key alt+F4
+    wait_until 60 ended "$program" || true
+    kill -0 "$program" 2>/dev/null && fail "Alt+F4 did not close the program at $dpi dots per inch"
+  fi
   log "$dpi dots per inch: window $want_w x $want_h"
 done
 "$NIMBO_WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true

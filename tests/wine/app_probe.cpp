@@ -14,10 +14,13 @@
 //   app_probe.exe skin EXE ROW               the client area outside controls and status lines
 //                                            shows the skin from row ROW
 //   app_probe.exe shot FILE.bmp              the main window's client area as a picture
+//   app_probe.exe manifest EXE               prints the manifest EXE starts with (resource 1 of
+//                                            type RT_MANIFEST)
 // Exits 0 when the window is there and a check holds, 1 otherwise (with the first difference).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +86,19 @@ std::optional<PixelImage> ProgramBitmap(const char* exe, int id) {
   return bitmap;
 }
 
+// The application manifest in `exe`'s resources, as stored.
+std::optional<std::string> ProgramManifest(const char* exe) {
+  HMODULE module = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return std::nullopt;
+  std::optional<std::string> text;
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+  HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes != nullptr) text.emplace(static_cast<const char*>(bytes), SizeofResource(module, found));
+  FreeLibrary(module);
+  return text;
+}
+
 // Compares `area` of the screen picture with the expected picture at `expected_at`; prints the
 // first difference.
 bool Same(const PixelImage& shown, const PixelImage& expected, const WinRect& area, Point expected_at,
@@ -109,6 +125,34 @@ bool Inside(const WinRect& r, int32_t x, int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+// How many main windows of the program there are, and how many processes run its file.
+int CountMainWindows() {
+  int count = 0;
+  EnumWindows(
+      [](HWND h, LPARAM n) {
+        char cls[16] = {}, title[64] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        GetWindowTextA(h, title, sizeof(title));
+        if (std::strcmp(cls, "#32770") == 0 && std::strcmp(title, ui::kWindowTitle) == 0)
+          ++*reinterpret_cast<int*>(n);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+int CountProcesses(const char* exe_name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (_stricmp(entry.szExeFile, exe_name) == 0) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
 int Info(HWND window) {
   RECT outer{};
   GetWindowRect(window, &outer);
@@ -124,6 +168,9 @@ int Info(HWND window) {
   std::printf("iconic %d\n", IsIconic(window) ? 1 : 0);
   std::printf("topmost %d\n", (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? 1 : 0);
   std::printf("tray %d\n", TrayIconShown(window) ? 1 : 0);
+  std::printf("foreground %d\n", GetForegroundWindow() == window ? 1 : 0);
+  std::printf("main_windows %d\n", CountMainWindows());
+  std::printf("processes %d\n", CountProcesses("CrosswordNimbo.exe"));
   for (int id : ui::kControls) {
     HWND control = GetDlgItem(window, id);
     const WinRect r = ControlRect(window, id);
@@ -204,6 +251,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "find" && argc == 4) return FindWindowA(argv[2], argv[3]) != nullptr ? 0 : 1;
+  if (command == "manifest" && argc == 3) {
+    const auto text = ProgramManifest(argv[2]);
+    if (text) std::fwrite(text->data(), 1, text->size(), stdout);
+    return text ? 0 : 1;
+  }
   if ((command == "click" || command == "checked") && argc == 4) {
     HWND button = GetDlgItem(FindWindowA(nullptr, argv[2]), std::atoi(argv[3]));
     if (button == nullptr) return 1;

@@ -37,7 +37,9 @@ counter() {
 
 # Serves the practice game's data files on loopback, named as the maker's server names them,
 # from DIR/server (log in DIR/server.log), and sets `port`. With DELAY_S the first request for a
-# version marker waits that long, so that a test sees the update check under way.
+# version marker waits that long, so that a test sees the update check under way. While the file
+# DIR/slow names part of a path, a file whose path holds it trickles out, 512 bytes every quarter
+# of a second, so that a test sees a download under way.
 #   serve_practice_data NIMBO_TOOL DIR [DELAY_S]
 serve_practice_data() {
   local tool=$1 dir=$2 delay_s=${3:-0}
@@ -46,16 +48,36 @@ serve_practice_data() {
   cp "$dir/data/questions.txt" "$dir/server/appdata/crosswordcove_hd.questions.txt"
   cp "$dir/data/mps.txt" "$dir/server/appdata/crosswordcove_hd.mps.txt"
   cp "$dir/data/crosswordcove_hd.version.dat" "$dir/server/appdata/crosswordcove_hd.version.dat"
-  python3 -u - "$dir/server" "$delay_s" >"$dir/server.log" 2>&1 <<'PY' &
-import functools, http.server, sys, time
+  python3 -u - "$dir/server" "$delay_s" "$dir/slow" >"$dir/server.log" 2>&1 <<'PY' &
+import functools, http.server, os, sys, time
 delay_s = float(sys.argv[2])
 slowed = []
+def trickled(path):
+    try:
+        with open(sys.argv[3]) as f:
+            part = f.read().strip()
+    except OSError:
+        return False
+    return part != "" and part in path
 class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if delay_s > 0 and "version" in self.path and not slowed:
             slowed.append(self.path)
             time.sleep(delay_s)
-        super().do_GET()
+        if not trickled(self.path):
+            return super().do_GET()
+        with open(os.path.join(sys.argv[1], self.path.lstrip("/")), "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for at in range(0, len(body), 512):
+                self.wfile.write(body[at:at + 512])
+                self.wfile.flush()
+                time.sleep(0.25)
+        except (BrokenPipeError, ConnectionResetError):
+            self.log_message("client left %s", self.path)
 handler = functools.partial(Handler, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 print("port", server.server_address[1], flush=True)
