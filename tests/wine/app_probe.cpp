@@ -14,6 +14,8 @@
 //   app_probe.exe skin EXE ROW               the client area outside controls and status lines
 //                                            shows the skin from row ROW
 //   app_probe.exe shot FILE.bmp              the main window's client area as a picture
+//   app_probe.exe move X Y                   moves the main window's top-left corner to X, Y, in
+//                                            front of the other windows
 //   app_probe.exe manifest EXE               prints the manifest EXE starts with (resource 1 of
 //                                            type RT_MANIFEST)
 // Exits 0 when the window is there and a check holds, 1 otherwise (with the first difference).
@@ -22,6 +24,7 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,7 +207,17 @@ int Status(HWND window, const char* exe, int line, const std::string& text) {
   const auto skin = ProgramBitmap(exe, kSkinBitmap);
   if (!skin) return 1;
   const PixelImage shown = CaptureClient(window);
-  const PixelImage expected = ExpectedClient(*skin, 0, shown.width(), shown.height(), line, text);
+  PixelImage expected = ExpectedClient(*skin, 0, shown.width(), shown.height(), line, text);
+  // Line 4 lies over line 2, whose text is not asked for: where another line's rectangle lies,
+  // what is shown counts as expected.
+  for (int other = 0; other < ui::status_line::kCount; ++other) {
+    if (other == line) continue;
+    const WinRect o = ui::StatusLineRect(other, shown.width(), shown.height());
+    for (int32_t y = std::max(o.top, 0); y < std::min(o.bottom, shown.height()); ++y) {
+      for (int32_t x = std::max(o.left, 0); x < std::min(o.right, shown.width()); ++x)
+        expected.Set(x, y, shown.At(x, y));
+    }
+  }
   const WinRect r = ui::StatusLineRect(line, shown.width(), shown.height());
   return Same(shown, expected, r, {r.left, r.top}, "status line") ? 0 : 1;
 }
@@ -281,6 +294,12 @@ int main(int argc, char** argv) {
   if (command == "face" && argc == 5) return Face(window, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   if (command == "status" && argc == 5) return Status(window, argv[2], std::atoi(argv[3]), argv[4]);
   if (command == "skin" && argc == 4) return Skin(window, argv[2], std::atoi(argv[3]));
+  if (command == "move" && argc == 4) {
+    return SetWindowPos(window, HWND_TOP, std::atoi(argv[2]), std::atoi(argv[3]), 0, 0,
+                        SWP_NOSIZE | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
   if (command == "shot" && argc == 3) {
     const std::string bytes = EncodeBmp(CaptureClient(window));
     FILE* file = std::fopen(argv[2], "wb");

@@ -39,7 +39,8 @@ counter() {
 # from DIR/server (log in DIR/server.log), and sets `port`. With DELAY_S the first request for a
 # version marker waits that long, so that a test sees the update check under way. While the file
 # DIR/slow names part of a path, a file whose path holds it trickles out, 512 bytes every quarter
-# of a second, so that a test sees a download under way.
+# of a second, so that a test sees a download under way; while DIR/stall does, such a request
+# gets no answer for a minute (its arrival is logged as "stalling PATH").
 #   serve_practice_data NIMBO_TOOL DIR [DELAY_S]
 serve_practice_data() {
   local tool=$1 dir=$2 delay_s=${3:-0}
@@ -48,22 +49,27 @@ serve_practice_data() {
   cp "$dir/data/questions.txt" "$dir/server/appdata/crosswordcove_hd.questions.txt"
   cp "$dir/data/mps.txt" "$dir/server/appdata/crosswordcove_hd.mps.txt"
   cp "$dir/data/crosswordcove_hd.version.dat" "$dir/server/appdata/crosswordcove_hd.version.dat"
-  python3 -u - "$dir/server" "$delay_s" "$dir/slow" >"$dir/server.log" 2>&1 <<'PY' &
+  python3 -u - "$dir/server" "$delay_s" "$dir/slow" "$dir/stall" >"$dir/server.log" 2>&1 <<'PY' &
 import functools, http.server, os, sys, time
 delay_s = float(sys.argv[2])
 slowed = []
-def trickled(path):
+def named_in(control, path):
     try:
-        with open(sys.argv[3]) as f:
+        with open(control) as f:
             part = f.read().strip()
     except OSError:
         return False
     return part != "" and part in path
+def trickled(path):
+    return named_in(sys.argv[3], path)
 class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if delay_s > 0 and "version" in self.path and not slowed:
             slowed.append(self.path)
             time.sleep(delay_s)
+        if named_in(sys.argv[4], self.path):
+            self.log_message("stalling %s", self.path)
+            time.sleep(60)
         if not trickled(self.path):
             return super().do_GET()
         with open(os.path.join(sys.argv[1], self.path.lstrip("/")), "rb") as f:
