@@ -62,6 +62,8 @@ Rect ScreenAreaAt(Point o, int32_t layout) {
   }
 }
 
+namespace {
+
 // What the screen shows wherever its variant puts the rest: the part that pins down where the
 // page lies. Every end-of-game screen has its badge and the button that starts another game;
 // the home icon alone says little of the page around it.
@@ -84,6 +86,8 @@ Rect PagesHolding(const Rect& r) {
   const int32_t spare_y = std::max(0, kPageHeight - (r.bottom - r.top + 1));
   return {r.left - spare_x, r.top - spare_y, r.right + spare_x, r.bottom + spare_y};
 }
+
+}  // namespace
 
 Rect GameAreaAt(Point origin, int32_t layout) {
   const Rect area = ScreenAreaAt(origin, layout);
