@@ -12,7 +12,7 @@ endif()
 
 file(GLOB NIMBO_WIN32_SOURCES CONFIGURE_DEPENDS src/win32/*.cpp)
 add_library(nimbo_win32 STATIC ${NIMBO_WIN32_SOURCES})
-target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet comctl32 shell32)
+target_link_libraries(nimbo_win32 PUBLIC nimbo_core gdi32 user32 winmm urlmon wininet comctl32 shell32 uuid)
 
 # The reference pictures as BITMAP resources under their numeric ids: the script is made from
 # the folder at build time, so a picture added or replaced there is what the program carries.
@@ -36,8 +36,13 @@ file(GLOB NIMBO_WIN_APP_SOURCES CONFIGURE_DEPENDS src/win32/app/*.cpp)
 # rebuild the program.
 file(GLOB NIMBO_UI_ART CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ui/*)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/nimbo.rc PROPERTIES OBJECT_DEPENDS "${NIMBO_UI_ART}")
+# The manifest that makes a program per-monitor DPI aware.
+set(NIMBO_MANIFEST_RC ${CMAKE_SOURCE_DIR}/resources/manifest.rc)
+set_source_files_properties(${NIMBO_MANIFEST_RC} PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/resources/dpi_aware.manifest)
 # Its own resources (icons, skin and faces drawn by `nimbo art`, dialogs, menus) and the pictures.
-add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${CMAKE_SOURCE_DIR}/resources/nimbo.rc ${NIMBO_REFS_RC})
+add_executable(CrosswordNimbo WIN32 ${NIMBO_WIN_APP_SOURCES} ${CMAKE_SOURCE_DIR}/resources/nimbo.rc ${NIMBO_REFS_RC}
+  ${NIMBO_MANIFEST_RC})
 add_dependencies(CrosswordNimbo nimbo_refs_rc)
 target_include_directories(CrosswordNimbo PRIVATE ${CMAKE_SOURCE_DIR}/resources)
 target_link_libraries(CrosswordNimbo PRIVATE nimbo_win32)
@@ -61,7 +66,7 @@ list(FILTER NIMBO_PRACTICE_WIN_SOURCES EXCLUDE REGEX "/browser\\.cpp$")
 add_library(nimbo_practice_win STATIC ${NIMBO_PRACTICE_WIN_SOURCES})
 target_include_directories(nimbo_practice_win PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(nimbo_practice_win PUBLIC nimbo_core)
-add_executable(NimboPractice WIN32 practice/windows/main.cpp)
+add_executable(NimboPractice WIN32 practice/windows/main.cpp ${NIMBO_MANIFEST_RC})
 target_link_libraries(NimboPractice PRIVATE nimbo_practice_win nimbo_win32)
 nimbo_windows_program(NimboPractice)
 

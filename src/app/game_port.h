@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/play_state.h"
+#include "gfx/image.h"
 #include "screen/model.h"
 
 namespace nimbo::app {
@@ -29,6 +30,9 @@ class GamePort {
   virtual bool Execute(const std::vector<ActionCode>& actions) = 0;
   virtual std::vector<ActionCode> Decide(const StateString& state) = 0;
   virtual bool IsPrimaryButtonDown() = 0;
+  // The screen rectangles the scans read and the executor presses; the program's own window
+  // must cover none of them.
+  virtual std::vector<WinRect> AreasRead() = 0;
 };
 
 }  // namespace nimbo::app

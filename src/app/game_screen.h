@@ -38,6 +38,9 @@ class GameScreen {
   // Always true.
   bool Execute(const std::vector<ActionCode>& actions);
 
+  // What the next scans read of the screen, in screen coordinates (GameScanner::AreasRead).
+  std::vector<WinRect> AreasRead() { return scanner_.AreasRead(); }
+
   // The frame the last area search took.
   const PixelImage& frame() const { return scanner_.frame(); }
 

@@ -21,6 +21,7 @@ class LiveGame : public GamePort {
   bool Execute(const std::vector<ActionCode>& actions) override { return screen_.Execute(actions); }
   std::vector<ActionCode> Decide(const StateString& state) override { return engine_.Decide(state); }
   bool IsPrimaryButtonDown() override;
+  std::vector<WinRect> AreasRead() override { return screen_.AreasRead(); }
 
  private:
   Context& ctx_;

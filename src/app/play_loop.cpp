@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "gfx/geometry.h"
+#include "platform/waits.h"
+#include "screen/areas_read.h"
+#include "ui/placement.h"
 
 namespace nimbo::app {
 namespace {
@@ -88,13 +91,14 @@ void PlayLoop::OnTimer(int id) {
 void PlayLoop::OnCommand(int id) {
   switch (id) {
     case ui::control::kAutoPlay:
-      OnAutoPlay();
+      // STOP always stops.
+      if (ctx_.play.AutoPlayOn || KeepOffTheGame()) OnAutoPlay();
       break;
     case ui::control::kShowHint:
-      OnShowHint();
+      if (KeepOffTheGame()) OnShowHint();
       break;
     case ui::control::kPlayHint:
-      OnPlayHint();
+      if (KeepOffTheGame()) OnPlayHint();
       break;
     case ui::control::kCollapse:
       OnCollapse();
@@ -102,6 +106,44 @@ void PlayLoop::OnCommand(int id) {
     default:
       break;
   }
+}
+
+bool PlayLoop::KeepOffTheGame() {
+  ui::WindowShell& shell = window_.shell();
+  platform::Input& input = *ctx_.platform.input;
+  for (int round = 0; round < 2; ++round) {
+    const bool found = game_.IsGameFound();
+    const std::vector<WinRect> areas = game_.AreasRead();
+    const WinRect own = shell.WindowRect();
+    if (!ui::Covers(own, areas)) {
+      if (round == 0) ClearMoveNotice();
+      return true;
+    }
+    const auto place = ui::ClearPlace(own, shell.WorkArea(), areas);
+    if (!place) {
+      window_.SetNotice(ui::Notice::kWindowPlacement, kMoveOffTheGameText);
+      return false;
+    }
+    const Point shift{place->x - own.left, place->y - own.top};
+    const Point cursor = input.CursorPos();
+    shell.MoveWindow({place->x, place->y, place->x + own.width(), place->y + own.height()});
+    // The pointer stays on the button it pressed, not over the game.
+    if (cursor.x >= own.left && cursor.x < own.right && cursor.y >= own.top && cursor.y < own.bottom)
+      input.SetCursorPos({cursor.x + shift.x, cursor.y + shift.y});
+    window_.SetNotice(ui::Notice::kWindowPlacement, kMovedOffTheGameText);
+    PumpWait(*ctx_.platform.clock, *ctx_.platform.pump, kUncoveredRepaintMs);
+    if (found) return true;
+    // The search areas were covered: the game may show now, and its own area counts.
+    bool now_found = false;
+    for (int search = 0; search < kWideSearchCycle && !now_found; ++search)
+      now_found = game_.SearchGameArea();
+    if (!now_found) return true;
+  }
+  return true;
+}
+
+void PlayLoop::ClearMoveNotice() {
+  window_.ClearNotice(ui::Notice::kWindowPlacement);
 }
 
 void PlayLoop::MonitorTick() {

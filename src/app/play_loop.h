@@ -31,6 +31,13 @@ constexpr int kAutoPlayWait = 112;
 constexpr uint32_t kMonitorPeriodMs = 500;
 constexpr uint32_t kClockEnableMs = 60000;
 
+// What the notice line says when a command found the program's window over what it reads of the
+// game: moved off, or nowhere to go on this screen.
+constexpr const char* kMovedOffTheGameText = "Moved this window off the game";
+constexpr const char* kMoveOffTheGameText = "Move this window off the game";
+// The time the game is given to repaint what the window uncovered before the command reads it.
+constexpr uint32_t kUncoveredRepaintMs = 300;
+
 // The play-time limit of a PlayTime index: 0 for "Never Stop" (6), -1 for an index without a
 // meaning, else the period of timer 106 in milliseconds.
 int64_t PlayTimeLimitMs(int32_t play_time);
@@ -49,7 +56,8 @@ class PlayLoop {
 
   // WM_TIMER for 104 to 112; other ids are not the loop's.
   void OnTimer(int id);
-  // WM_COMMAND for the four buttons 1003 to 1006.
+  // WM_COMMAND for the four buttons 1003 to 1006. AutoPlay (but not STOP), Show Hint and Play Hint
+  // first keep the program's window off the game (KeepOffTheGame) and do nothing when it cannot.
   void OnCommand(int id);
 
   void OnAutoPlay();
@@ -80,6 +88,14 @@ class PlayLoop {
   void StartPlayTimeLimit();
   void ElapsedClockTick();
   void ArmAutoPlayTick();
+  // Never play blind behind our own window: when it covers part of what the scans read (the game's
+  // screen, or the search areas before the game is found), it moves to the nearest place on its
+  // screen that covers none of it, carrying the pointer along when it was on the window, and says
+  // so on the notice line; the game gets a moment to repaint. After a move off the search areas
+  // the search runs a whole cycle, and a game it finds is checked once more against its own
+  // area. False, saying so, when the screen has no such place.
+  bool KeepOffTheGame();
+  void ClearMoveNotice();
   uint32_t Now() { return ctx_.platform.clock->TickCount(); }
 
   Context& ctx_;

@@ -34,7 +34,20 @@ Program::Program(platform::Platform platform, ui::WindowShell& shell, GamePort* 
 Program::~Program() = default;
 
 std::thread Program::Start() {
-  return InitMainWindow(ctx_, window_, loop_);
+  return InitMainWindow(ctx_, window_, loop_, update_stop_);
+}
+
+bool Program::Close(std::thread& updater, uint32_t limit_ms) {
+  const platform::Platform& p = ctx_.platform;
+  update_stop_.Cancel(*p.downloader);
+  if (!updater.joinable()) return true;
+  if (!update_stop_.WaitForEnd(*p.clock, limit_ms)) {
+    // Nothing is put in place any more; what a cut-off transfer wrote goes now.
+    RemovePartFiles(*p.files, MakeUpdatePlan(*p.files));
+    return false;
+  }
+  updater.join();
+  return true;
 }
 
 void Program::PaintWindow(ui::Canvas& canvas, const PixelImage* skin) const {

@@ -15,6 +15,7 @@
 #include "ui/canvas.h"
 #include "ui/hint_display.h"
 #include "ui/main_window.h"
+#include "update/updater.h"
 
 namespace nimbo::app {
 
@@ -32,6 +33,13 @@ class Program {
   // file update and the play loop's timers. Returns the updater's thread, which the caller
   // joins or detaches (it uses the program until it ends).
   std::thread Start();
+
+  // The main window has closed: stops the data-file update under way and gives `updater` (the
+  // thread Start returned) up to `limit_ms` to end. True when it ended and was joined, or had no
+  // thread of its own: the program may be destroyed. False when it is still inside a transfer
+  // or the question load: its partial files are removed, and the caller ends the process at once
+  // without destroying the program, which that thread still uses.
+  bool Close(std::thread& updater, uint32_t limit_ms);
 
   // WM_TIMER and WM_COMMAND of the main window.
   void OnTimer(int id) { loop_.OnTimer(id); }
@@ -56,6 +64,7 @@ class Program {
   ui::MainWindow window_;
   ui::NimboDisplay display_;
   PlayLoop loop_;
+  UpdateStop update_stop_;
 };
 
 }  // namespace nimbo::app

@@ -3,11 +3,10 @@
 #include "platform/waits.h"
 #include "questions/questions_file.h"
 #include "settings/config.h"
-#include "update/updater.h"
 
 namespace nimbo::app {
 
-std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop) {
+std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop, UpdateStop& stop) {
   ui::WindowShell& shell = window.shell();
   ctx.scan.BlankState = MakeBlankState();
   // The input code's jitter draws from this generator.
@@ -42,6 +41,7 @@ std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop)
   hooks.server_unreachable = [&window](const std::string& server_base) {
     window.SetNotice(ui::Notice::kServerUnreachable, ui::ServerUnreachableText(server_base));
   };
+  hooks.stop = &stop;
   const platform::Platform& p = ctx.platform;
   std::thread updater = StartUpdateCheck(*p.files, *p.downloader, *p.threads, std::move(hooks));
 

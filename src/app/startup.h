@@ -9,12 +9,13 @@
 #include "app/context.h"
 #include "app/play_loop.h"
 #include "ui/main_window.h"
+#include "update/updater.h"
 
 namespace nimbo::app {
 
 // Runs the start-up steps in order and returns the data file updater's thread, which the
 // caller detaches or joins (it uses `ctx` and `window` until it ends). The four buttons stay
-// disabled until the updater has finished.
-std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop);
+// disabled until the updater has finished. `stop` stops the update when the program closes.
+std::thread InitMainWindow(Context& ctx, ui::MainWindow& window, PlayLoop& loop, UpdateStop& stop);
 
 }  // namespace nimbo::app

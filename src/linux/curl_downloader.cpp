@@ -66,6 +66,11 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
+// A non-zero answer aborts the transfer (CURLE_ABORTED_BY_CALLBACK).
+int StopWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
 bool IsHttps(const std::string& url) {
   return url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
 }
@@ -80,6 +85,7 @@ CurlDownloader::CurlDownloader(DownloadTimeouts timeouts, size_t max_bytes, std:
 }
 
 uint32_t CurlDownloader::DownloadToFile(const std::string& url, const std::string& path) {
+  if (cancelled_) return platform::kDownloadFailure;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) return platform::kOutOfMemory;
   Transfer transfer{max_bytes_, {}, std::nullopt};
@@ -103,6 +109,9 @@ uint32_t CurlDownloader::DownloadToFile(const std::string& url, const std::strin
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &NoteHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &StopWhenCancelled);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &cancelled_);
   // An announced length over the limit is refused before the body comes.
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes_));
 
@@ -119,5 +128,9 @@ uint32_t CurlDownloader::DownloadToFile(const std::string& url, const std::strin
 }
 
 void CurlDownloader::DropCache(const std::string& /*url*/) {}
+
+void CurlDownloader::Cancel() {
+  cancelled_ = true;
+}
 
 }  // namespace nimbo::linux_backend

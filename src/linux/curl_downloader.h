@@ -1,6 +1,7 @@
 // Downloads with libcurl for the platform seam on Linux.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,11 +33,15 @@ class CurlDownloader : public platform::Downloader {
   uint32_t DownloadToFile(const std::string& url, const std::string& path) override;
   // libcurl keeps no copies between transfers, so there is nothing to drop.
   void DropCache(const std::string& url) override;
+  // The transfer under way stops at its next progress call (libcurl makes one about every second
+  // even while nothing arrives), and later ones fail at once.
+  void Cancel() override;
 
  private:
   DownloadTimeouts timeouts_;
   size_t max_bytes_;
   std::string ca_file_;
+  std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace nimbo::linux_backend

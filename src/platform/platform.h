@@ -188,6 +188,11 @@ class Downloader {
   virtual uint32_t DownloadToFile(const std::string& url, const std::string& path) = 0;
   // Drops any cached copy so that the next download asks the server.
   virtual void DropCache(const std::string& url) = 0;
+  // Called from another thread when the program closes: the transfer under way breaks off at its
+  // next progress report (returning E_ABORT from URLDownloadToFileA's progress callback) and
+  // every later download fails at once; both return kDownloadFailure. A downloader whose
+  // transfers cannot hang (the simulated one, test doubles) may leave it as it is.
+  virtual void Cancel() {}
 };
 
 constexpr uint32_t kDownloadFailure = 0x800C0008u;  // INET_E_DOWNLOAD_FAILURE

@@ -7,6 +7,7 @@
 
 #include "gfx/geometry.h"
 #include "platform/waits.h"
+#include "screen/areas_read.h"
 #include "screen/capture.h"
 #include "screen/match.h"
 #include "screen/scanner.h"
@@ -23,11 +24,8 @@ constexpr int32_t kHomeIconPercent = 15;
 // The end-of-game anchor is rejected when this colour shows beside it.
 constexpr Color kEndOfGameRejectColor = 0x35C6F6;
 constexpr int32_t kEndOfGameRejectTolerance = 30;
-constexpr Rect kEndOfGameRejectOffsets{84, 5, 120, 44};
 
 constexpr uint32_t kZoomResetDelayMs = 3000;
-constexpr int32_t kPageWidth = 848;
-constexpr int32_t kPageHeight = 600;
 
 constexpr std::array<std::string_view, 3> kBrowserClasses = {"IEFrame", "Chrome_WidgetWin_1",
                                                              "MozillaWindowClass"};
@@ -36,7 +34,7 @@ constexpr std::string_view kChromePageClass = "Chrome_RenderWidgetHostHWND";
 
 // The phases in which the wide cycle searches each frame picture; phase 7 is the steady
 // search around the last match, which tries all three.
-constexpr int kPhaseAroundAnchor = 7;
+constexpr int kPhaseAroundAnchor = kWideSearchCycle + 1;
 bool SearchesLeftQuarter(int phase) {
   return phase == 1 || phase == kPhaseAroundAnchor;
 }
@@ -148,11 +146,10 @@ Rect SearchRect(AreaSearchState& a, int32_t screen_layout, const WinRect& window
   const int32_t h = window_rect.height();
   if (a.GameLocated && screen_layout != layout::kHomePage && screen_layout != layout::kOverlay) {
     a.SearchPhase = kPhaseAroundAnchor;
-    return RectAroundPoint(25, a.AnchorPoint);
+    return RectAroundPoint(kAnchorSearchMargin, a.AnchorPoint);
   }
-  if (a.SearchPhase == 1) return {0, 0, w / 2, h / 2};
-  if (a.SearchPhase == 2) return {w / 2, 0, w, h / 2};
-  return {};
+  const Rect quarter = WideSearchQuarter(a.SearchPhase, w, h);
+  return IsEmpty(quarter) ? Rect{} : quarter;
 }
 
 }  // namespace
@@ -201,7 +198,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
   };
 
   const int32_t w = rect.width();
-  const auto home = FindBitmapPercent(io_.resources, frame, kHomeIconRef, {w - 60, 70, w, 375},
+  const auto home = FindBitmapPercent(io_.resources, frame, kHomeIconRef, HomeIconStrip(w),
                                       kHomeIconTolerance, kHomeIconPercent, &searches_);
   a.HomeIconFound = home.has_value();
   if (home) a.HomeIconPoint = *home;
@@ -212,9 +209,8 @@ bool GameScanner::SearchGameArea(bool auto_play) {
                                        anchor.percent, &searches_);
     if (!hit) continue;
     a.AnchorPoint = *hit;
-    if (anchor.reject_beside &&
-        CountColor(frame, kEndOfGameRejectColor, RectAt(*hit, kEndOfGameRejectOffsets),
-                   kEndOfGameRejectTolerance) != 0) {
+    if (anchor.reject_beside && CountColor(frame, kEndOfGameRejectColor, EndOfGameRejectRectAt(*hit),
+                                           kEndOfGameRejectTolerance) != 0) {
       continue;
     }
     return locate(*hit, anchor.screen_layout);

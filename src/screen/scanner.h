@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "gfx/image.h"
 #include "platform/platform.h"
@@ -70,6 +71,12 @@ class GameScanner {
   // is no longer on show is pressed kStalePressLimit times, then taken as gone: pressing it
   // for ever would click on whatever the new screen shows there.
   void NotePress(int position);
+
+  // What the next scans read and the executor presses, in screen coordinates: the home icon's
+  // strip; the wide search's upper half of the window until the game is located on a screen with
+  // an anchor; and once it is located, where its page may lie (GameAreaAt). Each is clipped to
+  // the game window's rectangle; none without a game window.
+  std::vector<WinRect> AreasRead();
 
   // The frame the last area search took (the window's pixels, window coordinates); invalid
   // before the first and when the window had no rectangle.

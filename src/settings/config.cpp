@@ -35,8 +35,8 @@ bool GetBool(CConfig& config, const Key& key, bool fallback) {
   return GetInt(config, key, fallback ? 1 : 0) != 0;
 }
 
-void WriteInt(CConfig& config, const Key& key, int32_t value) {
-  config.WriteInt(key.section, key.name, value);
+bool WriteInt(CConfig& config, const Key& key, int32_t value) {
+  return config.WriteInt(key.section, key.name, value);
 }
 
 // The parts _splitpath_s gives: drive "X:", directory up to its last separator, name, extension
@@ -100,18 +100,18 @@ std::string CConfig::GetString(const std::string& section, const std::string& ke
   return ini::GetString(ReadText(), section, key, fallback);
 }
 
-void CConfig::WriteInt(const std::string& section, const std::string& key, int32_t value) {
-  WriteString(section, key, std::to_string(value));
+bool CConfig::WriteInt(const std::string& section, const std::string& key, int32_t value) {
+  return WriteString(section, key, std::to_string(value));
 }
 
-void CConfig::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+bool CConfig::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   std::string text;
   if (auto current = files_.ReadAtMost(path_, kMaxSettingsFileBytes)) {
     text = std::move(*current);
   } else if (files_.Exists(path_)) {
-    return;  // there but unreadable or too large: rewriting it would drop everything else it holds
+    return false;  // there but unreadable or too large: rewriting it would drop everything else it holds
   }
-  files_.Write(path_, ini::WriteString(text, section, key, value));
+  return files_.Write(path_, ini::WriteString(text, section, key, value));
 }
 
 void LoadSettings(platform::Files& files, Settings& s) {
@@ -130,16 +130,15 @@ void LoadSettings(platform::Files& files, Settings& s) {
   if (s.PlayTime < kNeverStop && !s.AlwaysPlayAgain) s.AlwaysPlayAgain = true;
 }
 
-void SaveSettings(platform::Files& files, const Settings& values) {
+bool SaveSettings(platform::Files& files, const Settings& values) {
   CConfig config(files);
-  WriteInt(config, kPlaySpeed, values.PlaySpeed);
-  WriteInt(config, kAlwaysHint, values.AlwaysHint);
-  WriteInt(config, kMinimizeToTray, values.MinimizeToTray);
-  WriteInt(config, kAlwaysOnTop, values.AlwaysOnTop);
-  WriteInt(config, kAlwaysPlayAgain, values.AlwaysPlayAgain);
-  WriteInt(config, kPlayTime, values.PlayTime);
-  WriteInt(config, kPlaySoundOnStart, values.PlaySoundOnStart);
-  config.WriteString(kSoundFile.section, kSoundFile.name, values.SoundFile);
+  return WriteInt(config, kPlaySpeed, values.PlaySpeed) && WriteInt(config, kAlwaysHint, values.AlwaysHint) &&
+         WriteInt(config, kMinimizeToTray, values.MinimizeToTray) &&
+         WriteInt(config, kAlwaysOnTop, values.AlwaysOnTop) &&
+         WriteInt(config, kAlwaysPlayAgain, values.AlwaysPlayAgain) &&
+         WriteInt(config, kPlayTime, values.PlayTime) &&
+         WriteInt(config, kPlaySoundOnStart, values.PlaySoundOnStart) &&
+         config.WriteString(kSoundFile.section, kSoundFile.name, values.SoundFile);
 }
 
 std::string GetProgramFolder(platform::Files& files) {

@@ -25,9 +25,10 @@ class CConfig {
   // The value of the key; `fallback` when the file, section or key is missing.
   int32_t GetInt(const std::string& section, const std::string& key, int32_t fallback);
   std::string GetString(const std::string& section, const std::string& key, const std::string& fallback);
-  // Write failures are not reported.
-  void WriteInt(const std::string& section, const std::string& key, int32_t value);
-  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  // False, with the file as it was, when it cannot be written, or is there but cannot be read or
+  // is over kMaxSettingsFileBytes (rewriting it would drop whatever else it holds).
+  bool WriteInt(const std::string& section, const std::string& key, int32_t value);
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value);
 
   const std::string& path() const { return path_; }
 
@@ -42,9 +43,10 @@ class CConfig {
 // AlwaysPlayAgain on while a play-time limit (PlayTime below 6) is chosen.
 void LoadSettings(platform::Files& files, Settings& settings);
 
-// Writes the eight settings of `values` to the file, integers and booleans as decimal text. The
-// settings in memory do not change; the caller loads them again.
-void SaveSettings(platform::Files& files, const Settings& values);
+// Writes the eight settings of `values` to the file, integers and booleans as decimal text, one key
+// after the other. The settings in memory do not change; the caller loads them again. False when a
+// key could not be written; the keys after it are not tried, and the file keeps what it held.
+bool SaveSettings(platform::Files& files, const Settings& values);
 
 // The folder of the running program, without a trailing separator.
 std::string GetProgramFolder(platform::Files& files);

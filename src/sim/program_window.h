@@ -59,6 +59,8 @@ class ProgramWindow : public ui::WindowShell, public WindowClient {
   void MoveControl(int id, const WinRect& client_rect) override;
   WinRect WindowRect() override;
   void MoveWindow(const WinRect& screen_rect) override;
+  // The simulated desktop has one screen and no task bar.
+  WinRect WorkArea() override { return {0, 0, desktop_.ScreenWidth(), desktop_.ScreenHeight()}; }
   void SetTopmost(bool topmost) override { topmost_ = topmost; }
   int32_t ScreenDensitySum() override { return density_sum_; }
   void Repaint(int id) override;

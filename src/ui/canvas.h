@@ -13,10 +13,15 @@ namespace nimbo::ui {
 // Pure white, the transparent colour of every picture drawn with DrawTransparent.
 constexpr Color kTransparentWhite = MakeColor(255, 255, 255);
 
+// What a font's height measures: the characters alone (the em, as a negative height to
+// CreateFontA asks) or the whole cell, internal leading included (a positive height).
+enum class FontHeight { kNone, kCharacter, kCell };
+
 struct Font {
   std::string_view face = "Arial";
-  int32_t height = 13;   // character height in pixels
+  int32_t height = 13;   // in pixels, measured as `measure` says
   int32_t weight = 400;  // 400 normal, 700 bold
+  FontHeight measure = FontHeight::kCharacter;
 };
 
 enum class TextPlacement {

@@ -137,8 +137,7 @@ void NimboDisplay::Paint(Canvas& canvas) {
   blink_ = !blink_;
 
   if (show_text_) {
-    canvas.DrawText(play_.AnswerText(), kAnswerTextRect, Font{"Arial", 20, 700}, kAnswerRed,
-                    TextPlacement::kCentered);
+    canvas.DrawText(play_.AnswerText(), kAnswerTextRect, kAnswerFont, kAnswerRed, TextPlacement::kCentered);
   }
   show_text_ = false;
 }

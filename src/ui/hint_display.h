@@ -33,6 +33,8 @@ class NimboDisplay {
   // The notices' band lies over the skin's DISPLAY panel, whose right border the display
   // reaches past.
   static constexpr WinRect kNoticeArea{0, 0, 215, 180};
+  // The answer's letters: Arial bold in a cell 20 pixels high.
+  static constexpr Font kAnswerFont{"Arial", 20, 700, FontHeight::kCell};
   // Drawn where the skin is missing (the simulated desktop ships none).
   static constexpr Color kPanelColor = MakeColor(0x1E, 0x2C, 0x48);
 

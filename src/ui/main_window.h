@@ -33,7 +33,7 @@ constexpr std::array<int, 4> kButtons = {control::kAutoPlay, control::kShowHint,
 constexpr std::array<int, 5> kControls = {control::kAutoPlay, control::kShowHint, control::kPlayHint,
                                           control::kCollapse, control::kDisplay};
 
-// Status lines 0 to 4 by what writes them; line 4 is drawn but never written.
+// Status lines 0 to 4 by what writes them.
 namespace status_line {
 constexpr int kMain = 0;     // game found, monitoring, playing
 constexpr int kElapsed = 1;  // auto-play time as hours, minutes and seconds
@@ -122,6 +122,9 @@ class WindowShell {
   // The window's outer rectangle, and moving it with repaint.
   virtual WinRect WindowRect() = 0;
   virtual void MoveWindow(const WinRect& screen_rect) = 0;
+  // The work area of the screen the window is on: the monitor nearest to it, without the task
+  // bar (MonitorFromWindow, GetMonitorInfo's rcWork).
+  virtual WinRect WorkArea() = 0;
   // Makes the window topmost or not, without moving it.
   virtual void SetTopmost(bool topmost) = 0;
   // LOGPIXELSX + LOGPIXELSY of the screen: 192 at 96 dots per inch.

@@ -19,6 +19,12 @@ bool NoticeBoard::Clear(Notice notice) {
   return texts_.erase(notice) != 0;
 }
 
+std::string NoticeBoard::Text(Notice notice) const {
+  std::lock_guard lock(mutex_);
+  const auto it = texts_.find(notice);
+  return it == texts_.end() ? std::string() : it->second;
+}
+
 std::vector<std::string> NoticeBoard::Texts() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> texts;

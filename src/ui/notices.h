@@ -19,6 +19,7 @@ enum class Notice {
   kNone,
   kNoQuestions,
   kServerUnreachable,
+  kWindowPlacement,  // the program moved its window off the game, or found no room to
 };
 
 constexpr std::string_view kNoQuestionsText = "No question database: questions.txt is missing or empty.";
@@ -34,6 +35,8 @@ class NoticeBoard {
   bool Clear(Notice notice);
   // The texts in Notice order.
   std::vector<std::string> Texts() const;
+  // One notice's text; empty when it is not shown.
+  std::string Text(Notice notice) const;
 
  private:
   mutable std::mutex mutex_;

@@ -78,10 +78,17 @@ Settings SettingsOf(const OptionsForm& form) {
   return s;
 }
 
-void OptionsModel::Confirm(const OptionsForm& shown, platform::Files& files, PlayState& play) {
+bool OptionsModel::Confirm(const OptionsForm& shown, platform::Files& files, PlayState& play) {
   members_ = shown;
-  SaveSettings(files, SettingsOf(members_));
+  if (!SaveSettings(files, SettingsOf(members_))) return false;
   play.SettingsChanged = true;
+  return true;
+}
+
+std::string SaveFailedText(const std::string& path) {
+  return "The settings could not be saved: " + path +
+         " cannot be written. It may be read-only, or too large to be a settings file; it was left as it "
+         "was.\n\nYour choices are still in the dialog: OK tries again, Cancel drops them.";
 }
 
 void OptionsModel::TestSound(const OptionsForm& shown, platform::Files& files, platform::Sound& sound) {

@@ -69,8 +69,11 @@ class OptionsModel {
   OptionsForm Default();
 
   // OK: writes the eight keys in their order through the settings store, then raises
-  // SettingsChanged. The settings in memory do not change; the caller loads them again.
-  void Confirm(const OptionsForm& shown, platform::Files& files, PlayState& play);
+  // SettingsChanged. The settings in memory do not change; the caller loads them again. False
+  // when the file could not be written (read-only, unreadable, over its limit, or its folder
+  // refuses it): then SettingsChanged stays as it was, the file keeps what it held, and the
+  // dialog stays open with the user's choices, saying so with SaveFailedText.
+  bool Confirm(const OptionsForm& shown, platform::Files& files, PlayState& play);
 
   // The test button: plays the sound file (relative to the program folder unless it names a
   // drive); an empty name plays nothing.
@@ -79,6 +82,9 @@ class OptionsModel {
  private:
   OptionsForm members_;
 };
+
+// What the dialog says when OK could not write the settings file at `path`.
+std::string SaveFailedText(const std::string& path);
 
 // The eight settings OK writes for what the controls show.
 Settings SettingsOf(const OptionsForm& form);

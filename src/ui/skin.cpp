@@ -4,8 +4,7 @@ namespace nimbo::ui {
 namespace {
 
 constexpr Color kWhite = MakeColor(255, 255, 255);
-constexpr Font kStatusFont{"Arial", 13, 400};
-constexpr Font kLabelFont{"Arial", 13, 700};
+constexpr Font kLabelFont{"Arial", 13, 700, FontHeight::kCharacter};
 
 // The stand-in faces: green buttons, a red STOP, grey when disabled; pressed darker, hovered
 // lighter.

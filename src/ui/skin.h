@@ -10,6 +10,10 @@
 
 namespace nimbo::ui {
 
+// The status lines' font: Arial, 10 points at 96 dots per inch (characters 13 pixels high),
+// whatever the screen's real resolution.
+constexpr Font kStatusFont{"Arial", 13, 400, FontHeight::kCharacter};
+
 // Drawn where the skin is missing.
 constexpr Color kSkinlessBackground = MakeColor(0x2B, 0x3A, 0x55);
 

@@ -49,18 +49,39 @@ constexpr Expected kMarker{kMaxMarkerBytes, IsVersionMarker};
 constexpr Expected kQuestions{kMaxQuestionFileBytes, HoldsQuestionRecord};
 constexpr Expected kPuzzles{kMaxPuzzleFileBytes, NamesAPuzzle};
 
+std::string PartOf(const std::string& path) {
+  return path + ".part";
+}
+
+// What the update may change, and whether it may still: without a stop, always.
+class Guard {
+ public:
+  explicit Guard(UpdateStop* stop) : stop_(stop) {}
+  bool cancelled() const { return stop_ != nullptr && stop_->cancelled(); }
+  bool Commit(const std::function<bool()>& commit) const {
+    return stop_ != nullptr ? stop_->Commit(commit) : commit();
+  }
+
+ private:
+  UpdateStop* stop_;
+};
+
 // Fetches `url` into `path` through a temporary file beside it, so that `path` changes only when
 // the whole file has arrived and is what it should be. Returns the downloader's result; a
-// finished file that is over its limit, implausible or cannot take its place counts as a failed
-// download.
-uint32_t FetchWhole(platform::Files& files, platform::Downloader& net, const std::string& url,
-                    const std::string& path, const Expected& expected) {
-  const std::string part = path + ".part";
+// finished file that is over its limit, implausible or cannot take its place, or that came after
+// the update was cancelled, counts as a failed download.
+uint32_t FetchWhole(platform::Files& files, platform::Downloader& net, const Guard& guard,
+                    const std::string& url, const std::string& path, const Expected& expected) {
+  if (guard.cancelled()) return platform::kDownloadFailure;
+  const std::string part = PartOf(path);
   net.DropCache(url);
   const uint32_t result = net.DownloadToFile(url, part);
   if (result == 0) {
     const auto bytes = files.ReadAtMost(part, expected.max_bytes);
-    if (bytes && expected.plausible(*bytes) && files.Move(part, path, /*replace=*/true)) return 0;
+    if (bytes && expected.plausible(*bytes) &&
+        guard.Commit([&] { return files.Move(part, path, /*replace=*/true); })) {
+      return 0;
+    }
   }
   files.Delete(part);
   return result == 0 ? platform::kDownloadFailure : result;
@@ -69,12 +90,17 @@ uint32_t FetchWhole(platform::Files& files, platform::Downloader& net, const std
 // Whether the server was asked for its marker, and whether it gave one.
 enum class ServerAnswer { kNotAsked, kMarker, kNone };
 
-ServerAnswer RefreshDataFiles(platform::Files& files, platform::Downloader& net, const UpdatePlan& plan) {
-  if (!files.Exists(plan.current_version_path) && files.Write(plan.current_version_path, kFirstMarker))
+ServerAnswer RefreshDataFiles(platform::Files& files, platform::Downloader& net, const UpdatePlan& plan,
+                              const Guard& guard) {
+  RemovePartFiles(files, plan);
+  if (!files.Exists(plan.current_version_path) &&
+      guard.Commit([&] { return files.Write(plan.current_version_path, kFirstMarker); })) {
     return ServerAnswer::kNotAsked;
+  }
   if (plan.server_base.empty()) return ServerAnswer::kNotAsked;
 
-  const uint32_t version_result = FetchWhole(files, net, plan.version_url, plan.new_version_path, kMarker);
+  const uint32_t version_result =
+      FetchWhole(files, net, guard, plan.version_url, plan.new_version_path, kMarker);
   const ServerAnswer answer = version_result == 0 ? ServerAnswer::kMarker : ServerAnswer::kNone;
   if (IsDownloadFailure(version_result)) return answer;
   // Other errors count as an answer, but not what they brought: with no marker the server's
@@ -86,17 +112,46 @@ ServerAnswer RefreshDataFiles(platform::Files& files, platform::Downloader& net,
   }
 
   const uint32_t questions_result =
-      FetchWhole(files, net, plan.questions_url, plan.questions_path, kQuestions);
-  const uint32_t puzzles_result = FetchWhole(files, net, plan.puzzle_url, plan.puzzle_path, kPuzzles);
+      FetchWhole(files, net, guard, plan.questions_url, plan.questions_path, kQuestions);
+  const uint32_t puzzles_result = FetchWhole(files, net, guard, plan.puzzle_url, plan.puzzle_path, kPuzzles);
   // The new marker takes over only together with both data files; otherwise both markers stay
   // and the next run compares and fetches again, so a bad reply is not kept for a whole version.
   if (questions_result == 0 && puzzles_result == 0 && files.Exists(plan.new_version_path)) {
-    files.Move(plan.new_version_path, plan.current_version_path, /*replace=*/true);
+    guard.Commit(
+        [&] { return files.Move(plan.new_version_path, plan.current_version_path, /*replace=*/true); });
   }
   return answer;
 }
 
 }  // namespace
+
+void UpdateStop::Cancel(platform::Downloader& downloader) {
+  cancelled_ = true;
+  downloader.Cancel();
+  // A commit under way finishes; none starts after this.
+  std::lock_guard lock(commit_mutex_);
+}
+
+bool UpdateStop::Commit(const std::function<bool()>& commit) {
+  std::lock_guard lock(commit_mutex_);
+  return !cancelled_ && commit();
+}
+
+bool UpdateStop::WaitForEnd(platform::Clock& clock, uint32_t limit_ms) const {
+  constexpr uint32_t kPollMs = 10;
+  for (uint32_t waited = 0; !ended(); waited += kPollMs) {
+    if (waited >= limit_ms) return false;
+    clock.Sleep(kPollMs);
+  }
+  return true;
+}
+
+void RemovePartFiles(platform::Files& files, const UpdatePlan& plan) {
+  for (const std::string* path : {&plan.new_version_path, &plan.questions_path, &plan.puzzle_path}) {
+    const std::string part = PartOf(*path);
+    if (files.Exists(part)) files.Delete(part);
+  }
+}
 
 std::string AcceptedServerBase(std::string_view address) {
   while (!address.empty() && address.back() == '/') address.remove_suffix(1);
@@ -151,10 +206,17 @@ int32_t MarkerVersion(std::string_view marker) {
 int UpdaterThread(platform::Files& files, platform::Downloader& downloader, const UpdatePlan& plan,
                   const UpdateHooks& hooks) {
   assert(hooks.load_questions && "UpdateHooks::load_questions loads the question database");
-  const ServerAnswer answer = RefreshDataFiles(files, downloader, plan);
-  if (answer == ServerAnswer::kNone && hooks.server_unreachable) hooks.server_unreachable(plan.server_base);
-  if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
-  return hooks.load_questions() ? 1 : 0;
+  const Guard guard(hooks.stop);
+  const ServerAnswer answer = RefreshDataFiles(files, downloader, plan, guard);
+  int result = 0;
+  // Closed meanwhile: the window and the program are going.
+  if (!guard.cancelled()) {
+    if (answer == ServerAnswer::kNone && hooks.server_unreachable) hooks.server_unreachable(plan.server_base);
+    if (hooks.set_buttons_enabled) hooks.set_buttons_enabled(true);
+    result = hooks.load_questions() ? 1 : 0;
+  }
+  if (hooks.stop != nullptr) hooks.stop->MarkEnded();
+  return result;
 }
 
 std::thread StartUpdateCheck(platform::Files& files, platform::Downloader& downloader,

@@ -10,6 +10,8 @@
 #undef FindWindow
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -207,6 +209,26 @@ class Pictures : public platform::Resources {
   }
 };
 
+// The bytes of an open file, or nullopt when it cannot be read or holds more than `max_bytes`.
+// A disk file's size is known up front, so one over the limit is refused before any of it is
+// read; a file that grows, or tells no size, is refused as soon as its bytes pass the limit.
+std::optional<std::string> ReadOpenFile(HANDLE h, size_t max_bytes) {
+  std::string out;
+  LARGE_INTEGER size{};
+  if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) != FALSE) {
+    if (static_cast<uint64_t>(size.QuadPart) > max_bytes) return std::nullopt;
+    out.reserve(static_cast<size_t>(size.QuadPart));
+  }
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (ReadFile(h, buffer, sizeof(buffer), &got, nullptr) == FALSE) return std::nullopt;
+    if (got == 0) return out;
+    if (got > max_bytes - out.size()) return std::nullopt;
+    out.append(buffer, got);
+  }
+}
+
 class DiskFiles : public platform::Files {
  public:
   std::string ProgramFolder() override {
@@ -230,21 +252,20 @@ class DiskFiles : public platform::Files {
   bool Exists(const std::string& path) override {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
-  std::optional<std::string> Read(const std::string& path) override {
+  std::optional<std::string> Read(const std::string& path) override { return ReadAtMost(path, SIZE_MAX); }
+  std::optional<std::string> ReadAtMost(const std::string& path, size_t max_bytes) override {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string out;
-    char buffer[65536];
-    DWORD got = 0;
-    bool ok = true;
-    while ((ok = ReadFile(h, buffer, sizeof(buffer), &got, nullptr) != FALSE) && got > 0)
-      out.append(buffer, got);
+    std::optional<std::string> out = ReadOpenFile(h, max_bytes);
     CloseHandle(h);
-    if (!ok) return std::nullopt;
     return out;
   }
   bool Write(const std::string& path, const std::string& bytes) override {
+    // Windows refuses to open a read-only file for writing; Wine run by root truncates it and
+    // writes. Asked first, the attribute protects the file on both.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
     HANDLE h =
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -269,16 +290,50 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
   return s.size() >= n && _strnicmp(s.c_str(), prefix, n) == 0;
 }
 
+// The progress callback of one URLDownloadToFileA call: E_ABORT once the downloader is
+// cancelled, which breaks the transfer off. It lives on the caller's stack for the call.
+class AbortWhenCancelled : public IBindStatusCallback {
+ public:
+  explicit AbortWhenCancelled(const std::atomic<bool>& cancelled) : cancelled_(cancelled) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IBindStatusCallback)) {
+      *out = static_cast<IBindStatusCallback*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return Answer(); }
+  HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return Answer(); }
+  HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD*, BINDINFO*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+
+ private:
+  HRESULT Answer() const { return cancelled_ ? E_ABORT : S_OK; }
+  const std::atomic<bool>& cancelled_;
+};
+
 class UrlDownloader : public platform::Downloader {
  public:
   uint32_t DownloadToFile(const std::string& url, const std::string& path) override {
     // Only web addresses: URLDownloadToFileA would also read file: and other schemes.
-    if (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://"))
+    if (cancelled_ || (!StartsWithNoCase(url, "https://") && !StartsWithNoCase(url, "http://")))
       return platform::kDownloadFailure;
-    const HRESULT hr = URLDownloadToFileA(nullptr, url.c_str(), path.c_str(), 0, nullptr);
-    return static_cast<uint32_t>(hr);
+    AbortWhenCancelled progress(cancelled_);
+    const HRESULT hr = URLDownloadToFileA(nullptr, url.c_str(), path.c_str(), 0, &progress);
+    return cancelled_ ? platform::kDownloadFailure : static_cast<uint32_t>(hr);
   }
   void DropCache(const std::string& url) override { DeleteUrlCacheEntryA(url.c_str()); }
+  void Cancel() override { cancelled_ = true; }
+
+ private:
+  std::atomic<bool> cancelled_{false};
 };
 
 class WaveSound : public platform::Sound {

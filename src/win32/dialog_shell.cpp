@@ -48,6 +48,13 @@ void DialogShell::MoveWindow(const WinRect& r) {
   ::MoveWindow(Hwnd(window_), r.left, r.top, r.width(), r.height(), TRUE);
 }
 
+WinRect DialogShell::WorkArea() {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  GetMonitorInfoA(MonitorFromWindow(Hwnd(window_), MONITOR_DEFAULTTONEAREST), &info);
+  return {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
 void DialogShell::SetTopmost(bool topmost) {
   SetWindowPos(Hwnd(window_), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

@@ -21,6 +21,7 @@ class DialogShell : public ui::WindowShell {
   void MoveControl(int id, const WinRect& client_rect) override;
   WinRect WindowRect() override;
   void MoveWindow(const WinRect& screen_rect) override;
+  WinRect WorkArea() override;
   void SetTopmost(bool topmost) override;
   int32_t ScreenDensitySum() override;
   void Repaint(int id) override;

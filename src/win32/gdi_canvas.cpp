@@ -191,9 +191,11 @@ class SelectedFont {
  public:
   SelectedFont(HDC dc, const ui::Font& font) : dc_(dc) {
     const std::string face(font.face);
+    // A positive height asks for the cell's height, a negative one for the characters'.
+    const int height = font.measure == ui::FontHeight::kCell ? font.height : -font.height;
     handle_ =
-        CreateFontA(-font.height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
+        CreateFontA(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
     old_ = SelectObject(dc_, handle_);
   }
   ~SelectedFont() {

@@ -12,6 +12,10 @@
 
 namespace nimbo::win32 {
 
+// The GDI font of a Canvas font; the caller deletes it. A character height goes to CreateFontA
+// negative, a cell height positive.
+HFONT MakeFont(const ui::Font& font);
+
 // A bitmap resource of `module` as a PixelImage; nullopt when there is no such bitmap.
 std::optional<PixelImage> LoadBitmapResource(HINSTANCE module, int id);
 

@@ -47,11 +47,18 @@ class ScriptedGame : public app::GamePort {
     return decide ? decide(s) : std::vector<ActionCode>{};
   }
   bool IsPrimaryButtonDown() override { return primary_button_down && primary_button_down(); }
+  std::vector<WinRect> AreasRead() override {
+    // The search finds the game where it is; until then the search areas are read.
+    return IsGameFound() ? game_area : search_areas;
+  }
 
   bool window_found = true;
   bool game_found = true;
   bool in_front = true;
   bool search_finds = true;
+  // The screen rectangles read once the game is found, and before.
+  std::vector<WinRect> game_area;
+  std::vector<WinRect> search_areas;
   StateString state = MakeBlankState();
   std::function<std::vector<ActionCode>(const StateString&)> decide;
   std::function<void()> during_execute;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "linux/files.h"
@@ -46,20 +48,28 @@ class GatedFiles : public linux_backend::RealFiles {
   bool Exists(const std::string& path) override {
     if (path.ends_with("version.current.dat")) {
       std::unique_lock lock(mutex_);
-      opened_.wait(lock, [this] { return open_; });
+      waiting_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return open_; });
     }
     return RealFiles::Exists(path);
   }
   void Open() {
     std::lock_guard lock(mutex_);
     open_ = true;
-    opened_.notify_all();
+    changed_.notify_all();
+  }
+  // Until a look at the marker waits at the gate.
+  void AwaitWaiting() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_; });
   }
 
  private:
   std::mutex mutex_;
-  std::condition_variable opened_;
+  std::condition_variable changed_;
   bool open_ = false;
+  bool waiting_ = false;
 };
 
 struct StartupWorld {
@@ -201,6 +211,94 @@ TEST(Startup, HighDensityScreensGetALargerWindow) {
     EXPECT_EQ(r.bottom - r.top, sum == 240 ? 387 : 328);
     EXPECT_EQ(w.window.ControlRect(control::kDisplay), (WinRect{8, 11, 228, 191}));
   }
+}
+
+// Time as it passes, for an update on a thread of its own.
+class RealClock : public platform::Clock {
+ public:
+  uint32_t TickCount() override {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
+            .count());
+  }
+  void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  double LocalTimeDays() override { return 0.0; }
+  int64_t UnixSeconds() override { return 0; }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// A transfer that breaks off when cancelled opens the gate the update waits at; one that hangs
+// does not.
+class CancelledDownloads : public NoDownloads {
+ public:
+  CancelledDownloads(GatedFiles& files, bool breaks_off) : files_(files), breaks_off_(breaks_off) {}
+  void Cancel() override {
+    cancelled = true;
+    if (breaks_off_) files_.Open();
+  }
+  bool cancelled = false;
+
+ private:
+  GatedFiles& files_;
+  bool breaks_off_;
+};
+
+// The program closing while its update runs on a thread of its own, held at its first look at the
+// marker as a transfer would hold it.
+struct ClosingWorld {
+  explicit ClosingWorld(bool breaks_off) : downloads(files, breaks_off) {
+    folder.Write("questions.txt", "1234:abc\nWORD\n");
+    window.Attach(program);
+  }
+  ~ClosingWorld() {
+    files.Open();
+    if (updater.joinable()) updater.join();
+  }
+  platform::Platform Services() {
+    platform::Platform p = sim::CreatePlatform(
+        sim, {.resources = &resources, .files = &files, .downloader = &downloads, .sound = &sound});
+    p.threads = &threads;
+    p.clock = &clock;
+    return p;
+  }
+
+  TempFolder folder;
+  GatedFiles files{folder.path()};
+  SkinResources resources;
+  RecordingSound sound;
+  CancelledDownloads downloads;
+  RealClock clock;
+  platform::StdThreads threads;
+  sim::SimBackend sim;
+  ScriptedGame game;
+  sim::ProgramWindow window{sim.desktop, {600, 50}};
+  app::Program program{Services(), window, &game};
+  std::thread updater;
+};
+
+TEST(Closing, AnUpdateThatBreaksOffIsWaitedFor) {
+  ClosingWorld w(/*breaks_off=*/true);
+  w.updater = w.program.Start();
+  w.files.AwaitWaiting();
+  EXPECT_TRUE(w.program.Close(w.updater, 30000));
+  EXPECT_TRUE(w.downloads.cancelled);
+  EXPECT_FALSE(w.updater.joinable()) << "the ended update was not joined";
+  EXPECT_FALSE(w.program.context().questionsLoaded) << "the questions were loaded after the close";
+}
+
+// The update hangs: the program does not wait past its limit, removes what the transfer wrote so
+// far, and says the process must end.
+TEST(Closing, AnUpdateThatHangsIsLeftToTheProcessEnd) {
+  ClosingWorld w(/*breaks_off=*/false);
+  w.updater = w.program.Start();
+  w.files.AwaitWaiting();
+  w.folder.Write("questions.txt.part", "half a file");
+  EXPECT_FALSE(w.program.Close(w.updater, 50));
+  EXPECT_TRUE(w.downloads.cancelled);
+  EXPECT_FALSE(w.folder.Read("questions.txt.part").has_value());
+  EXPECT_EQ(w.folder.Read("questions.txt"), "1234:abc\nWORD\n");
 }
 
 }  // namespace

@@ -360,6 +360,26 @@ void FileReplace(Fixture& fx, Outcome& f) {
   Expect(f, p.files->Delete(a) && !p.files->Exists(a) && !p.files->Delete(a), "Delete misreports");
 }
 
+// Every data file is read with a limit: a file over it reads as nothing, and one that never ends
+// is refused once its bytes pass the limit, not read until memory runs out.
+void BoundedReadRefusesPastTheLimit(Fixture& fx, Outcome& f) {
+  auto p = fx.platform();
+  const std::string ten = p.files->Join(fx.TempFolder(), "ten.txt");
+  Expect(f, p.files->Write(ten, "0123456789"), "writing failed");
+  Expect(f, p.files->ReadAtMost(ten, 10) == std::optional<std::string>("0123456789"),
+         "a file of exactly the limit did not read whole");
+  Expect(f, !p.files->ReadAtMost(ten, 9).has_value(), "a file one byte over the limit was read");
+  Expect(f, !p.files->ReadAtMost(p.files->Join(fx.TempFolder(), "none.txt"), 10).has_value(),
+         "a missing file was read");
+  p.files->Delete(ten);
+  const std::string endless = fx.EndlessFile();
+  if (endless.empty()) {
+    f.notes.push_back("no endless file here: the read past the limit is not checked");
+    return;
+  }
+  Expect(f, !p.files->ReadAtMost(endless, 100).has_value(), "an endless file was read");
+}
+
 }  // namespace
 
 const std::vector<Case>& Cases() {
@@ -375,6 +395,7 @@ const std::vector<Case>& Cases() {
       {"window_from_point_finds_the_deepest_child", WindowFromPointFindsTheDeepestChild},
       {"foreground_follows_activation", ForegroundFollowsActivation},
       {"file_replace", FileReplace},
+      {"bounded_read_refuses_past_the_limit", BoundedReadRefusesPastTheLimit},
   };
   return cases;
 }

@@ -61,6 +61,8 @@ class Fixture {
   virtual void Settle() = 0;
   // An empty folder for files, in the backend's native path form.
   virtual std::string TempFolder() = 0;
+  // A file that reads without end (the system's zero device), or "" where there is none.
+  virtual std::string EndlessFile() = 0;
   // Windows applies the user's button swap to mouse input sent with SendInput, as to the
   // physical mouse: a left-button event sent is the secondary button. Wine does not; its run
   // notes the swapped half of the click case instead of failing it.

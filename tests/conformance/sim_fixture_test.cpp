@@ -67,6 +67,7 @@ class SimFixture : public Fixture {
     }
     return temp_;
   }
+  std::string EndlessFile() override { return "/dev/zero"; }
 
  private:
   struct Client : sim::WindowClient {

@@ -13,6 +13,7 @@
 #include "gfx/geometry.h"
 #include "practice/layout.h"
 #include "practice_world.h"
+#include "screen/areas_read.h"
 #include "screen/detectors.h"
 #include "screen/model.h"
 #include "screen/scan.h"
@@ -159,6 +160,9 @@ std::string Text(const Rect& r) {
 
 class LayoutTest : public ::testing::TestWithParam<std::string> {};
 
+// Also what the program keeps its own window off: each rectangle it reads lies in the screen's
+// area, and the game's whole page in the game area, so a window clear of that hides nothing of
+// the game's other screens either.
 TEST_P(LayoutTest, ProgramFindsEveryElementWhereTheGameDrawsIt) {
   const std::string scene = GetParam();
   PracticeWorld world;
@@ -170,6 +174,8 @@ TEST_P(LayoutTest, ProgramFindsEveryElementWhereTheGameDrawsIt) {
   ASSERT_TRUE(world.Locate());
   const Point origin = world.screen.game.origin;
   ASSERT_EQ(origin, world.Window(world.game().Origin())) << "the anchor is not where the game draws it";
+  const int32_t layout = world.ctx.scan.ScreenLayout;
+  const Rect screen_area = ScreenAreaAt(origin, layout);
 
   for (const Element& element : Elements()) {
     if (element.scene != scene) continue;
@@ -188,7 +194,12 @@ TEST_P(LayoutTest, ProgramFindsEveryElementWhereTheGameDrawsIt) {
     const Rect drawn = world.Window(element.drawn);
     EXPECT_TRUE(Fits(element.fit, program, drawn))
         << "program " << Text(program) << ", drawn " << Text(drawn) << " (window coordinates)";
+    EXPECT_TRUE(Inside(program, screen_area))
+        << "program " << Text(program) << ", screen area " << Text(screen_area);
   }
+  const Rect page = PixelRectOf(world.browser.PageArea());
+  const Rect game_area = GameAreaAt(origin, layout);
+  EXPECT_TRUE(Inside(page, game_area)) << "page " << Text(page) << ", game area " << Text(game_area);
 }
 
 INSTANTIATE_TEST_SUITE_P(Practice, LayoutTest, ::testing::ValuesIn(Scenes()), [](const auto& info) {

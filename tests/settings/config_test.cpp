@@ -149,7 +149,7 @@ TEST(SettingsWrites, AnUnreadableFileIsNotOverwritten) {
   folder.Write("Vorlix.ini", text);
   UnreadableIni files{folder.path()};
   CConfig config(files);
-  config.WriteInt("SPEED", "PlaySpeed:", 7);
+  EXPECT_FALSE(config.WriteInt("SPEED", "PlaySpeed:", 7));
   EXPECT_EQ(folder.Read("Vorlix.ini"), text);
 }
 
@@ -174,7 +174,7 @@ TEST(SettingsWrites, OptionsOkWithTheFileReadOnlyOrMissing) {
     folder.Write("Vorlix.ini", kOld);
     ReadOnlyIni files{folder.path()};
     Settings live = chosen;
-    SaveSettings(files, live);
+    EXPECT_FALSE(SaveSettings(files, live)) << "a read-only file was reported saved";
     LoadSettings(files, live);
     EXPECT_EQ(folder.Read("Vorlix.ini"), kOld);
     EXPECT_EQ(Describe(live), Describe(old_values));
@@ -184,7 +184,7 @@ TEST(SettingsWrites, OptionsOkWithTheFileReadOnlyOrMissing) {
     test::TempFolder folder;
     linux_backend::RealFiles files{folder.path()};
     Settings live = chosen;
-    SaveSettings(files, live);
+    EXPECT_TRUE(SaveSettings(files, live));
     LoadSettings(files, live);
     EXPECT_EQ(Describe(live), Describe(chosen));
     ASSERT_TRUE(folder.Read("Vorlix.ini").has_value());
@@ -200,7 +200,7 @@ TEST(SettingsWrites, AnOversizedFileReadsAsDefaultsAndIsKept) {
   settings.PlaySpeed = 9;
   LoadSettings(files, settings);
   EXPECT_EQ(Describe(settings), Describe(Settings{}));
-  SaveSettings(files, settings);
+  EXPECT_FALSE(SaveSettings(files, settings)) << "an oversized file was reported saved";
   EXPECT_EQ(folder.Read("Vorlix.ini"), text);
 }
 

@@ -20,6 +20,7 @@ class FakeShell : public WindowShell {
   void MoveControl(int id, const WinRect& r) override { rects[id] = r; }
   WinRect WindowRect() override { return window; }
   void MoveWindow(const WinRect& r) override { window = r; }
+  WinRect WorkArea() override { return work_area; }
   void SetTopmost(bool) override {}
   int32_t ScreenDensitySum() override { return density_sum; }
   void Repaint(int) override {}
@@ -33,6 +34,7 @@ class FakeShell : public WindowShell {
   std::map<int, std::string> texts;
   std::map<int, WinRect> rects;
   WinRect window{1000, 100, 1227, 428};
+  WinRect work_area{0, 0, 1280, 1024};
   int32_t density_sum = 192;
   int window_repaints = 0;
 };

@@ -273,7 +273,7 @@ TEST(OptionsFile, OkWritesTheEightKeysInOrder) {
     PlayState play;
     Dialog dialog(settings);
     c.steps(dialog);
-    dialog.model.Confirm(dialog.shown, files, play);
+    EXPECT_TRUE(dialog.model.Confirm(dialog.shown, files, play));
     EXPECT_EQ(files.files[kIni], c.file);
     EXPECT_TRUE(play.SettingsChanged);
     // One write per key, in the order of the keys: write k adds key k.
@@ -289,6 +289,57 @@ TEST(OptionsFile, OkWritesTheEightKeysInOrder) {
     EXPECT_EQ(settings.AlwaysHint, before.AlwaysHint);
     EXPECT_EQ(settings.SoundFile, before.SoundFile);
   }
+}
+
+// A settings file that takes only its first `writable` writes, as one made read-only (0) or one
+// whose disk fills up half-way.
+class RefusingFiles : public testing::MemoryFiles {
+ public:
+  explicit RefusingFiles(size_t writable) : writable_(writable) {}
+  bool Write(const std::string& path, const std::string& bytes) override {
+    if (writable_ == 0) return false;
+    --writable_;
+    return MemoryFiles::Write(path, bytes);
+  }
+
+ private:
+  size_t writable_;
+};
+
+// OK that cannot write reports it, raises nothing and keeps the user's choices in the dialog,
+// and the file holds what it held (or, cut off half-way, the keys written before the refusal and
+// nothing of what followed).
+TEST(OptionsFile, OkThatCannotWriteSaysSoAndKeepsTheChoices) {
+  const std::string kOld = "[SPEED]\r\nPlaySpeed:=8\r\n[OTHER]\r\nKeep=me\r\n";
+  const struct {
+    const char* name;
+    size_t writable;
+    std::string file;
+    std::string left;
+  } cases[] = {
+      {"read-only", 0, kOld, kOld},
+      {"oversized", 8, kOld + std::string(kMaxSettingsFileBytes, ';'),
+       kOld + std::string(kMaxSettingsFileBytes, ';')},
+      {"refused at the third key", 2, kOld,
+       "[SPEED]\r\nPlaySpeed:=2\r\n[OTHER]\r\nKeep=me\r\n[GENERAL]\r\nAlwaysHint:=0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RefusingFiles files(c.writable);
+    files.Put("Vorlix.ini", c.file);
+    Settings settings;
+    LoadSettings(files, settings);
+    PlayState play;
+    Dialog dialog(settings);
+    dialog.Slide(2);
+    dialog.ClickCheck(&OptionsForm::AlwaysHint);
+    const OptionsForm chosen = dialog.shown;
+    EXPECT_FALSE(dialog.model.Confirm(dialog.shown, files, play));
+    EXPECT_FALSE(play.SettingsChanged);
+    EXPECT_EQ(dialog.model.form(), chosen);
+    EXPECT_EQ(files.files.at(kIni), c.left);
+  }
+  EXPECT_NE(SaveFailedText("C:\\Nimbo\\Vorlix.ini").find("C:\\Nimbo\\Vorlix.ini"), std::string::npos);
 }
 
 TEST(OptionsFile, OkKeepsTheFilesOtherSections) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "linux/http_server.h"
 #include "settings/temp_folder.h"
@@ -75,6 +78,31 @@ TEST(CurlDownloader, UnreachableServerFails) {
   linux_backend::CurlDownloader downloader(kQuick);
   EXPECT_EQ(downloader.DownloadToFile(base + "/file", folder / "out.txt"), platform::kDownloadFailure);
   EXPECT_FALSE(folder.Read("out.txt").has_value());
+}
+
+// The program closing: a transfer that hangs for good breaks off once cancelled, and the
+// downloader takes no more. The wait is for that state, in time a loaded machine needs; the
+// stall alone would last far longer.
+TEST(CurlDownloader, CancelBreaksOffAHangingTransfer) {
+  test::TempFolder folder;
+  linux_backend::LoopbackServer server;
+  server.Set("/file", Stalled(kBody, 3));
+  folder.Write("out.txt", kOld);
+  linux_backend::CurlDownloader downloader({.connect_seconds = 5, .stall_seconds = 90, .total_seconds = 90});
+  auto result = std::async(std::launch::async, [&] {
+    return downloader.DownloadToFile(server.base() + "/file", folder / "out.txt");
+  });
+  for (int waited_ms = 0; server.requests("/file") == 0 && waited_ms < 30000; waited_ms += 10)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(server.requests("/file"), 1);
+  downloader.Cancel();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the transfer went on";
+  EXPECT_EQ(result.get(), platform::kDownloadFailure);
+  EXPECT_EQ(folder.Read("out.txt"), kOld);
+  server.Set("/file", Ok(kBody));
+  EXPECT_EQ(downloader.DownloadToFile(server.base() + "/file", folder / "out.txt"),
+            platform::kDownloadFailure);
+  EXPECT_EQ(server.requests("/file"), 1) << "a cancelled downloader asked the server again";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -58,15 +59,18 @@ class Install {
   }
 
   // The program's hooks without buttons: the question load, its wait taking no time.
-  UpdateHooks Hooks() {
+  UpdateHooks Hooks(UpdateStop* stop = nullptr) {
     UpdateHooks hooks;
     hooks.load_questions = [this] {
       return LoadQuestions(files, questions, questionsLoaded, [](uint32_t) {});
     };
     hooks.server_unreachable = [this](const std::string& base) { unreachable_reports.push_back(base); };
+    hooks.stop = stop;
     return hooks;
   }
-  int Run(const UpdatePlan& plan) { return UpdaterThread(files, *net, plan, Hooks()); }
+  int Run(const UpdatePlan& plan, UpdateStop* stop = nullptr) {
+    return UpdaterThread(files, *net, plan, Hooks(stop));
+  }
   int Run() { return Run(MakeUpdatePlan(files)); }
 
   std::optional<std::string> File(const std::string& name) const { return folder.Read(name); }
@@ -355,11 +359,15 @@ class ScriptedDownloader : public platform::Downloader {
   };
   std::map<std::string, Answer> answers;
   std::vector<std::string> fetched;
+  // Runs while the download of this URL is under way, after its bytes were written.
+  std::string during_url;
+  std::function<void()> during;
 
   uint32_t DownloadToFile(const std::string& url, const std::string& path) override {
     fetched.push_back(url);
     const Answer& a = answers.at(url);
     if (a.bytes) std::ofstream(path, std::ios::binary) << *a.bytes;
+    if (url == during_url && during) during();
     return a.result;
   }
   void DropCache(const std::string&) override {}
@@ -453,6 +461,55 @@ TEST_F(ScriptedUpdate, OutOfMemoryStopsTheUpdate) {
   EXPECT_EQ(install.File("questions.txt"), kOldQuestions);
   EXPECT_EQ(install.File("version.current.dat"), "1.0");
   EXPECT_FALSE(install.LeftTemporaries());
+}
+
+// The program closes during an update, at each download in turn: from that moment nothing is put
+// in place (even a download that then completes), the partial file goes, the rest is not fetched,
+// the questions are not loaded, and the updater says it has let go. A data file put in place
+// before the close stays; the marker stays old, so the next run fetches both again.
+TEST_F(ScriptedUpdate, AnUpdateStoppedMidwayLeavesDataAndMarkerAsTheyWere) {
+  const struct {
+    const char* name;
+    std::string url;
+    size_t fetched;
+    std::string questions;
+  } cases[] = {
+      {"during the marker", plan.version_url, 1, kOldQuestions},
+      {"during the questions", plan.questions_url, 2, kOldQuestions},
+      {"during the puzzles", plan.puzzle_url, 3, kNewQuestions},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    install.Have("1.0");
+    scripted.fetched.clear();
+    scripted.answers[plan.version_url] = {0, "1.1"};
+    scripted.answers[plan.questions_url] = {0, kNewQuestions};
+    scripted.answers[plan.puzzle_url] = {0, kNewPuzzles};
+    UpdateStop stop;
+    scripted.during_url = c.url;
+    scripted.during = [&] { stop.Cancel(scripted); };
+
+    EXPECT_EQ(install.Run(plan, &stop), 0);
+    EXPECT_EQ(scripted.fetched.size(), c.fetched);
+    EXPECT_EQ(install.File("questions.txt"), c.questions);
+    EXPECT_EQ(install.File("mps.txt"), kOldPuzzles);
+    EXPECT_EQ(install.File("version.current.dat"), "1.0");
+    EXPECT_FALSE(install.LeftTemporaries());
+    EXPECT_FALSE(install.questionsLoaded);
+    EXPECT_TRUE(stop.ended());
+  }
+}
+
+TEST_F(ScriptedUpdate, PartialFilesOfARunCutOffGoAtTheNextRun) {
+  for (const char* part : {"version.new.dat.part", "questions.txt.part", "mps.txt.part"})
+    install.folder.Write(part, "cut off");
+  scripted.answers[plan.version_url] = {0, "1.0"};
+  UpdateStop stop;
+
+  EXPECT_EQ(install.Run(plan, &stop), 1);
+  EXPECT_FALSE(install.LeftTemporaries());
+  EXPECT_EQ(install.LoadedAnswer(), "OLD");
+  EXPECT_TRUE(stop.ended());
 }
 
 TEST(Updater, StartUpdateCheckDisablesButtonsUntilTheWorkIsDone) {

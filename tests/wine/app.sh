@@ -34,6 +34,24 @@ for f in CrosswordNimbo.exe Davovozo.dll Vorlix.wav instructions.html readme.txt
   [ -f "$install/$f" ] || fail "the package has no $f"
 done
 
+# Per-monitor DPI awareness: the released program, and the practice game standing in for a browser,
+# start with a manifest that declares it, in a form Windows reads (a malformed manifest stops a
+# program from starting at all; a wrong namespace is silently ignored).
+for program in "$exe" "$practice_exe"; do
+  probe manifest "$(winpath "$program")" >"$out/manifest.xml" || fail "$(basename "$program") carries no manifest"
+  python3 - "$out/manifest.xml" <<'PY' || fail "the manifest of $(basename "$program") does not declare per-monitor awareness"
+import sys
+import xml.etree.ElementTree as ET
+v3 = "{urn:schemas-microsoft-com:asm.v3}"
+settings = ET.parse(sys.argv[1]).getroot().find(f"{v3}application/{v3}windowsSettings")
+aware = settings.find("{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware")
+awareness = settings.find("{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness")
+assert aware.text.strip().lower() == "true/pm", aware.text
+assert [part.strip() for part in awareness.text.split(",")] == ["PerMonitorV2", "PerMonitor"], awareness.text
+PY
+done
+log "both programs declare per-monitor DPI awareness"
+
 # The data files, served slowly at first so that the update check is seen under way, at a
 # version newer than the package's, so that they are fetched.
 serve_practice_data "$tool" "$out" 10 1.2
@@ -43,6 +61,7 @@ printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysHint:=1\r\nMinimizeToTray:
   "$port" >"$install/Vorlix.ini"
 
 "$NIMBO_WINE" "$practice_exe" "$(winpath "$counters")" --at 250,30 &
+practice=$!
 wait_until 60 test -f "$counters" || true
 [ -f "$counters" ] || fail "the practice game did not start"
 
@@ -195,6 +214,21 @@ eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^visible 1'" || f
 eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^tray 0'" || fail "Restore left the tray icon"
 log "Restore brought it back"
 
+# A second start while the first sits in the tray: the first window comes back to the front, and
+# the second start ends without a window of its own.
+minimize
+"$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
+second=$!
+wait_until 60 ended "$second" || fail "the second start did not end"
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^visible 1'" ||
+  fail "the second start did not bring the first window back"
+info=$(probe info)
+for want in "tray 0" "foreground 1" "main_windows 1" "processes 1"; do
+  look "${want% *}" | grep -qx "${want#* }" || fail "after the second start: ${want% *} $(look "${want% *}"), want ${want#* }"
+done
+ended "$program" && fail "the first program ended at the second start"
+log "a second start brought the first window to the front and ended"
+
 hwnd=$(fact hwnd)
 minimize
 tray_menu last # Exit
@@ -204,10 +238,26 @@ wait "$program" || fail "the program ended with status $?"
 probe tray "$hwnd" | grep -q "^tray 0" || fail "the tray icon stayed after Exit"
 log "Exit removed the icon and ended the program"
 
-# The sizing rule at 120 and 144 dots per inch; Alt+F4 closes.
+# The sizing rule at 120 and 144 dots per inch, each start closed while it fetches a new version's
+# question file: at 120 the file trickles in and the close box's message closes the program, at
+# 144 the server does not answer and Alt+F4 closes it. Either way the program is gone within two
+# seconds, and the data files and the marker are as they were, with no partial file left.
+data_state() { (cd "$install" && md5sum questions.txt mps.txt version.current.dat); }
+questions_asked() { grep -c "GET /appdata/crosswordcove_hd.questions.txt\|stalling /appdata/crosswordcove_hd.questions.txt" "$out/server.log" || true; }
+# Closes the program with `close...` and says how many milliseconds it took to end.
+close_timed() {
+  "$@" || fail "could not close the program with $*"
+  local closed=$(date +%s%N)
+  while ! ended "$program" && [ $(($(date +%s%N) - closed)) -lt 30000000000 ]; do sleep 0.05; done
+  took_ms=$((($(date +%s%N) - closed) / 1000000))
+}
 for pair in "120 233 387" "144 233 396"; do
   read -r dpi want_w want_h <<<"$pair"
   "$NIMBO_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  printf '9.9' >"$out/server/appdata/crosswordcove_hd.version.dat"
+  if [ "$dpi" = 120 ]; then echo questions >"$out/slow"; else echo questions >"$out/stall"; fi
+  before_data=$(data_state)
+  asked_before=$(questions_asked)
   "$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
   program=$!
   eventually probe info >/dev/null || fail "the program did not start at $dpi dots per inch"
@@ -216,10 +266,60 @@ for pair in "120 233 387" "144 233 396"; do
   read -r l t w h _ < <(fact control 1009)
   [ "$l $t $w $h" = "8 11 220 180" ] || fail "at $dpi dots per inch the display is at $l $t $w $h"
   shot "expanded_${dpi}dpi"
-  xdotool key alt+F4
-  wait_until 60 ended "$program" || true
-  kill -0 "$program" 2>/dev/null && fail "Alt+F4 did not close the program at $dpi dots per inch"
-  log "$dpi dots per inch: window $want_w x $want_h"
+  asked() { [ "$(questions_asked)" -gt "$asked_before" ]; }
+  wait_until 60 asked || fail "the new question file was not asked for"
+  if [ "$dpi" = 120 ]; then
+    close_timed probe post 0x10 0 0 # WM_CLOSE, the close box's message
+  else
+    close_timed xdotool key alt+F4
+  fi
+  ended "$program" || fail "closed during a download, the program still runs after $took_ms ms"
+  [ "$took_ms" -le 2000 ] || fail "closed during a download, the program took $took_ms ms to end"
+  [ "$(data_state)" = "$before_data" ] || fail "closing during a download changed the data:
+$(diff <(echo "$before_data") <(data_state))"
+  compgen -G "$install/*.part" >/dev/null && fail "closing during a download left $(ls "$install"/*.part)"
+  rm -f "$out/slow" "$out/stall"
+  log "$dpi dots per inch: window $want_w x $want_h; closed during a download, gone in $took_ms ms"
 done
 "$NIMBO_WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+
+# Never play blind behind its own window. Put over the game (the page spans 258..1106 x 110..710)
+# and pressed Show Hint, the program moves off it and says so. Started with the game at 210,30, it
+# opens over the game's left edge, where the screen has no room beside the game: it says to move
+# the window and stays.
+sed -i 's/^AlwaysOnTop:=0/AlwaysOnTop:=1/' "$install/Vorlix.ini"
+"$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
+program=$!
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1004 .*enabled 1'" || fail "the program did not start again"
+probe move 400 250 || fail "the window could not be put over the game"
+eventually probe status "$exe_win" 0 "Monitoring game..." || fail "the game under the window was not found"
+read -r hx hy < <(centre 1004)
+click "$hx" "$hy"
+eventually probe notice "Moved this window off the game" || fail "no notice after the move"
+read -r l t r b < <(fact window)
+[ "$r" -le 258 ] || [ "$l" -ge 1106 ] || [ "$b" -le 110 ] || [ "$t" -ge 710 ] ||
+  fail "the window at $l $t $r $b still covers the game's page"
+shot moved_off_the_game
+log "over the game, Show Hint moved the window to $l $t"
+
+probe post 0x10 0 0
+wait_until 60 ended "$program" || fail "the program did not close"
+kill "$practice" 2>/dev/null
+wait "$practice" 2>/dev/null || true
+"$NIMBO_WINE" "$practice_exe" "$(winpath "$out/counters_210.txt")" --at 210,30 &
+practice=$!
+wait_until 60 test -f "$out/counters_210.txt" || fail "the practice game did not start at 210,30"
+"$NIMBO_WINE" "$exe" >>"$out/program.log" 2>&1 &
+program=$!
+eventually bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1004 .*enabled 1'" || fail "the program did not start again"
+eventually probe status "$exe_win" 0 "Monitoring game..." || fail "the game at 210,30 was not found"
+read -r before < <(fact window)
+read -r hx hy < <(centre 1004)
+click "$hx" "$hy"
+eventually probe notice "Move this window off the game" || fail "no notice where there is no room"
+[ "$(fact window)" = "$before" ] || fail "the window moved to $(fact window) where there is no room"
+shot no_room_beside_the_game
+log "with no room beside the game, Show Hint says to move the window"
+probe post 0x10 0 0
+wait_until 60 ended "$program" || fail "the program did not close"
 echo "ok: $(($(date +%s) - started)) s"

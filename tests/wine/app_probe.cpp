@@ -16,11 +16,17 @@
 //   app_probe.exe notice [TEXT...]           the hint display shows the notices TEXT..., in order,
 //                                            or no notice band without a TEXT
 //   app_probe.exe shot FILE.bmp              the main window's client area as a picture
+//   app_probe.exe move X Y                   moves the main window's top-left corner to X, Y, in
+//                                            front of the other windows
+//   app_probe.exe manifest EXE               prints the manifest EXE starts with (resource 1 of
+//                                            type RT_MANIFEST)
 // Exits 0 when the window is there and a check holds, 1 otherwise (with the first difference).
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +38,7 @@
 #include "ui/hint_display.h"
 #include "ui/main_window.h"
 #include "ui/notices.h"
+#include "ui/skin.h"
 #include "win32/backend.h"
 #include "win32/gdi.h"
 #include "win32/gdi_canvas.h"
@@ -86,6 +93,19 @@ std::optional<PixelImage> ProgramBitmap(const char* exe, int id) {
   return bitmap;
 }
 
+// The application manifest in `exe`'s resources, as stored.
+std::optional<std::string> ProgramManifest(const char* exe) {
+  HMODULE module = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) return std::nullopt;
+  std::optional<std::string> text;
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+  HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes != nullptr) text.emplace(static_cast<const char*>(bytes), SizeofResource(module, found));
+  FreeLibrary(module);
+  return text;
+}
+
 // Compares `area` of the screen picture with the expected picture at `expected_at`; prints the
 // first difference.
 bool Same(const PixelImage& shown, const PixelImage& expected, const WinRect& area, Point expected_at,
@@ -112,6 +132,34 @@ bool Inside(const WinRect& r, int32_t x, int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
+// How many main windows of the program there are, and how many processes run its file.
+int CountMainWindows() {
+  int count = 0;
+  EnumWindows(
+      [](HWND h, LPARAM n) {
+        char cls[16] = {}, title[64] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        GetWindowTextA(h, title, sizeof(title));
+        if (std::strcmp(cls, "#32770") == 0 && std::strcmp(title, ui::kWindowTitle) == 0)
+          ++*reinterpret_cast<int*>(n);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+int CountProcesses(const char* exe_name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (_stricmp(entry.szExeFile, exe_name) == 0) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
+}
+
 int Info(HWND window) {
   RECT outer{};
   GetWindowRect(window, &outer);
@@ -127,6 +175,9 @@ int Info(HWND window) {
   std::printf("iconic %d\n", IsIconic(window) ? 1 : 0);
   std::printf("topmost %d\n", (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? 1 : 0);
   std::printf("tray %d\n", TrayIconShown(window) ? 1 : 0);
+  std::printf("foreground %d\n", GetForegroundWindow() == window ? 1 : 0);
+  std::printf("main_windows %d\n", CountMainWindows());
+  std::printf("processes %d\n", CountProcesses("CrosswordNimbo.exe"));
   for (int id : ui::kControls) {
     HWND control = GetDlgItem(window, id);
     const WinRect r = ControlRect(window, id);
@@ -151,8 +202,8 @@ PixelImage ExpectedClient(const PixelImage& skin, int32_t row, int32_t width, in
                           const std::string& text) {
   return test::PaintedWithGdi(width, height, [&](ui::Canvas& canvas) {
     canvas.Copy(skin, {0, row}, {0, 0}, width, height);
-    canvas.DrawText(text, ui::StatusLineRect(line, width, height), ui::Font{"Arial", 13, 400},
-                    MakeColor(255, 255, 255), ui::TextPlacement::kTopLeft);
+    canvas.DrawText(text, ui::StatusLineRect(line, width, height), ui::kStatusFont, MakeColor(255, 255, 255),
+                    ui::TextPlacement::kTopLeft);
   });
 }
 
@@ -160,7 +211,17 @@ int Status(HWND window, const char* exe, int line, const std::string& text) {
   const auto skin = ProgramBitmap(exe, kSkinBitmap);
   if (!skin) return 1;
   const PixelImage shown = CaptureClient(window);
-  const PixelImage expected = ExpectedClient(*skin, 0, shown.width(), shown.height(), line, text);
+  PixelImage expected = ExpectedClient(*skin, 0, shown.width(), shown.height(), line, text);
+  // Line 4 lies over line 2, whose text is not asked for: where another line's rectangle lies,
+  // what is shown counts as expected.
+  for (int other = 0; other < ui::status_line::kCount; ++other) {
+    if (other == line) continue;
+    const WinRect o = ui::StatusLineRect(other, shown.width(), shown.height());
+    for (int32_t y = std::max(o.top, 0); y < std::min(o.bottom, shown.height()); ++y) {
+      for (int32_t x = std::max(o.left, 0); x < std::min(o.right, shown.width()); ++x)
+        expected.Set(x, y, shown.At(x, y));
+    }
+  }
   const WinRect r = ui::StatusLineRect(line, shown.width(), shown.height());
   return Same(shown, expected, r, {r.left, r.top}, "status line") ? 0 : 1;
 }
@@ -229,6 +290,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "find" && argc == 4) return FindWindowA(argv[2], argv[3]) != nullptr ? 0 : 1;
+  if (command == "manifest" && argc == 3) {
+    const auto text = ProgramManifest(argv[2]);
+    if (text) std::fwrite(text->data(), 1, text->size(), stdout);
+    return text ? 0 : 1;
+  }
   if ((command == "click" || command == "checked") && argc == 4) {
     HWND button = GetDlgItem(FindWindowA(nullptr, argv[2]), std::atoi(argv[3]));
     if (button == nullptr) return 1;
@@ -255,6 +321,12 @@ int main(int argc, char** argv) {
   if (command == "status" && argc == 5) return Status(window, argv[2], std::atoi(argv[3]), argv[4]);
   if (command == "skin" && argc == 4) return Skin(window, argv[2], std::atoi(argv[3]));
   if (command == "notice") return Notice(window, std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "move" && argc == 4) {
+    return SetWindowPos(window, HWND_TOP, std::atoi(argv[2]), std::atoi(argv[3]), 0, 0,
+                        SWP_NOSIZE | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
   if (command == "shot" && argc == 3) {
     const std::string bytes = EncodeBmp(CaptureClient(window));
     FILE* file = std::fopen(argv[2], "wb");

@@ -53,23 +53,51 @@ counter() {
 # Serves the practice game's data files on loopback, laid out by `nimbo publish` as the maker's
 # server names them, from DIR/server (log in DIR/server.log), and sets `port`. With DELAY_S the
 # first request for a version marker waits that long, so that a test sees the update check under
-# way; with VERSION the marker says that version in place of the practice data's own.
+# way; with VERSION the marker says that version in place of the practice data's own. While the
+# file DIR/slow names part of a path, a file whose path holds it trickles out, 512 bytes every
+# quarter of a second, so that a test sees a download under way; while DIR/stall does, such a
+# request gets no answer for a minute (its arrival is logged as "stalling PATH").
 #   serve_practice_data NIMBO_TOOL DIR [DELAY_S [VERSION]]
 serve_practice_data() {
   local tool=$1 dir=$2 delay_s=${3:-0} version=${4:-}
   "$tool" practice data "$dir/data" >/dev/null
   "$tool" publish "$dir/data" "$dir/server" ${version:+--version "$version"} >/dev/null ||
     fail "nimbo publish refused the practice data"
-  python3 -u - "$dir/server" "$delay_s" >"$dir/server.log" 2>&1 <<'PY' &
-import functools, http.server, sys, time
+  python3 -u - "$dir/server" "$delay_s" "$dir/slow" "$dir/stall" >"$dir/server.log" 2>&1 <<'PY' &
+import functools, http.server, os, sys, time
 delay_s = float(sys.argv[2])
 slowed = []
+def named_in(control, path):
+    try:
+        with open(control) as f:
+            part = f.read().strip()
+    except OSError:
+        return False
+    return part != "" and part in path
+def trickled(path):
+    return named_in(sys.argv[3], path)
 class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if delay_s > 0 and "version" in self.path and not slowed:
             slowed.append(self.path)
             time.sleep(delay_s)
-        super().do_GET()
+        if named_in(sys.argv[4], self.path):
+            self.log_message("stalling %s", self.path)
+            time.sleep(60)
+        if not trickled(self.path):
+            return super().do_GET()
+        with open(os.path.join(sys.argv[1], self.path.lstrip("/")), "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for at in range(0, len(body), 512):
+                self.wfile.write(body[at:at + 512])
+                self.wfile.flush()
+                time.sleep(0.25)
+        except (BrokenPipeError, ConnectionResetError):
+            self.log_message("client left %s", self.path)
 handler = functools.partial(Handler, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 print("port", server.server_address[1], flush=True)

@@ -71,6 +71,13 @@ shoot() {  # title file: the window's picture
 wait_log() {  # file pattern why
   wait_until 60 grep -q "$2" "$1" >/dev/null 2>&1 || fail "$3: '$2' not in $(basename "$1")"
 }
+# Runs the Options dialog (its output in LOG) and inspects it once it is up.
+open_options() {  # log
+  "$NIMBO_WINE" "$host" options >"$out/$1" 2>&1 &
+  wait_for window_up "#32770" "Program options" || fail "the Options dialog did not open"
+  sleep 0.5
+  inspect "Program options"
+}
 last_line_is() { [ "$(tail -n 1 "$1" | tr -d '\r')" = "$2" ]; }
 
 # --- The library exports its four functions by their plain names, and nothing else.
@@ -80,10 +87,7 @@ exports=$("$objdump" -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s
 # --- Options: the enabling rules through the controls, Default, then Cancel writes nothing.
 printf '[SPEED]\r\nPlaySpeed:=5\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\n' >"$ini"
 before=$(md5sum <"$ini")
-"$NIMBO_WINE" "$host" options >"$out/options_cancel.log" 2>&1 &
-wait_for window_up "#32770" "Program options" || fail "the Options dialog did not open"
-sleep 0.5
-inspect "Program options"
+open_options options_cancel.log
 expect 1042 checked 0 "play-again is off in the file"
 expect 1041 enabled 0 "the play-time list follows play-again"
 expect 1041 sel 6 "Never Stop"
@@ -135,10 +139,7 @@ log "options: enabling rules, caption, Default and Cancel"
 # --- Options: OK writes the eight keys, the browse button's choice among them.
 rm -f "$ini"
 : >"$prog/chosen.wav"
-"$NIMBO_WINE" "$host" options >"$out/options_ok.log" 2>&1 &
-wait_for window_up "#32770" "Program options" || fail "the Options dialog did not open"
-sleep 0.5
-inspect "Program options"
+open_options options_ok.log
 click 1043
 click 1263
 click 1047
@@ -184,6 +185,31 @@ $got
 want
 $want"
 log "options: OK wrote the eight keys"
+
+# --- Options: OK on a read-only settings file says so where OK was pressed, and the dialog stays
+# open with the user's choices; the file is as it was.
+chmod a-w "$ini"
+before=$(md5sum <"$ini")
+open_options options_readonly.log
+expect 1044 checked 1 "always hint from the file"
+click 1044
+inspect "Program options"
+expect 1044 checked 0 "cleared"
+click 1
+wait_for window_up "#32770" "Crossword Nimbo" || fail "OK on a read-only file showed no message"
+message_says() { inspect_once "Crossword Nimbo" && grep -q "text=The settings could not be saved: .*Vorlix.ini cannot be written" "$out/controls.txt"; }
+wait_until 30 message_says >/dev/null 2>&1 || fail "the message says: $(grep 'class=Static' "$out/controls.txt")"
+shoot "Crossword Nimbo" "$out/options_readonly_message.png"
+grep -q "^result" "$out/options_readonly.log" && fail "the dialog closed after OK on a read-only file"
+xdotool key Return
+wait_for window_gone "#32770" "Crossword Nimbo" || fail "the message did not close with Return"
+inspect "Program options"
+expect 1044 checked 0 "the user's choice stays in the dialog"
+click 2
+wait_log "$out/options_readonly.log" "^result cancel settings_changed 0" "Cancel after the message"
+[ "$(md5sum <"$ini")" = "$before" ] || fail "the read-only settings file changed"
+chmod u+w "$ini"
+log "options: OK on a read-only file says so and keeps the dialog open"
 
 # --- About: the links in blue in the rectangles of 1062 and 1063, the hand cursor over them.
 "$NIMBO_WINE" "$host" about >"$out/about.log" 2>&1 &

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "ui/canvas.h"
+#include "ui/hint_display.h"
+#include "ui/skin.h"
+#include "win32/gdi_canvas.h"
 #include "wine/gdi_paint.h"
 
 namespace nimbo {
@@ -57,6 +60,40 @@ void Expect(const char* name, const PixelImage& shown, const PixelImage& expecte
     }
   }
   std::printf("ok %s\n", name);
+}
+
+// The heights the painting asks for, as GDI reports the fonts it made: the status lines' font
+// by its character height (the cell less its internal leading), the answer's by its cell.
+void ExpectFontHeights() {
+  struct FontCase {
+    const char* name;
+    ui::Font font;
+    LONG want;
+    LONG (*measured)(const TEXTMETRICA& m);
+  };
+  const FontCase fonts[] = {
+      {"the status font's characters are 13 pixels high", ui::kStatusFont, 13,
+       [](const TEXTMETRICA& m) { return m.tmHeight - m.tmInternalLeading; }},
+      {"the answer font's cell is 20 pixels high", ui::NimboDisplay::kAnswerFont, 20,
+       [](const TEXTMETRICA& m) { return m.tmHeight; }},
+  };
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const FontCase& c : fonts) {
+    HFONT font = win32::MakeFont(c.font);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    const bool measured = GetTextMetricsA(dc, &metrics) != FALSE;
+    SelectObject(dc, old);
+    DeleteObject(font);
+    if (!measured || c.measured(metrics) != c.want) {
+      std::printf("FAIL %s: %ld (cell %ld, leading %ld)\n", c.name, measured ? c.measured(metrics) : -1L,
+                  metrics.tmHeight, metrics.tmInternalLeading);
+      ++failures;
+    } else {
+      std::printf("ok %s\n", c.name);
+    }
+  }
+  DeleteDC(dc);
 }
 
 }  // namespace
@@ -120,5 +157,6 @@ int main() {
         Painted(expected.width(), expected.height(), [&](ui::Canvas& canvas) { c.paint(canvas, mixed); });
     Expect(c.name, shown, expected);
   }
+  ExpectFontHeights();
   return failures == 0 ? 0 : 1;
 }

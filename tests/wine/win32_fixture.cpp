@@ -136,6 +136,8 @@ class Win32Fixture : public Fixture {
     }
     return temp_;
   }
+  // Wine's drive Z: is the root of the Unix file system.
+  std::string EndlessFile() override { return win32::UnderWine() ? "Z:\\dev\\zero" : ""; }
 
  private:
   // Dispatches what is queued; true when that was more than timer ticks.

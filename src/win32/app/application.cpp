@@ -13,6 +13,9 @@ BOOL CBaseTemplateApp::InitInstance() {
   {
     CBaseTemplateDlg dialog(instance_);
     dialog.DoModal(nullptr);
+    // An update still inside a transfer or the question load uses the dialog's program: the
+    // process ends here, destroying nothing, and process exit ends that thread.
+    if (!dialog.StopUpdate()) ExitProcess(0);
   }
   return FALSE;
 }

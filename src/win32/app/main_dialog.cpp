@@ -9,6 +9,7 @@
 #include "ui/hint_display.h"
 #include "win32/app/about_dialog.h"
 #include "win32/app/options_dialog.h"
+#include "win32/app/single_instance.h"
 #include "win32/gdi_canvas.h"
 
 namespace nimbo::win32app {
@@ -23,11 +24,16 @@ CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE module)
       icon_(LoadIconA(module, MAKEINTRESOURCEA(kAppIcon))) {}
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
-  // The update check uses the program until it ends; it never outlives it.
+  // The update check uses the program until it ends; it never outlives it (StopUpdate has
+  // stopped it, or the process ended before this).
   if (updater_.joinable()) updater_.join();
   program_.reset();
   if (test_sound_icon_ != nullptr) DestroyIcon(test_sound_icon_);
   if (browse_icon_ != nullptr) DestroyIcon(browse_icon_);
+}
+
+bool CBaseTemplateDlg::StopUpdate() {
+  return program_ == nullptr || program_->Close(updater_, kUpdateStopWaitMs);
 }
 
 BOOL CBaseTemplateDlg::OnInitDialog() {
@@ -102,6 +108,12 @@ ui::ButtonLook CBaseTemplateDlg::LookOf(int id) const {
 }
 
 bool CBaseTemplateDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result) {
+  // A message that could not be registered is 0, which is WM_NULL.
+  if (const UINT show = ShowMainWindowMessage(); show != 0 && msg == show) {
+    OnShowRequest();
+    result = TRUE;
+    return true;
+  }
   switch (msg) {
     case WM_TIMER:
       OnTimer(static_cast<int>(wp));
@@ -219,9 +231,7 @@ void CBaseTemplateDlg::OnTrayNotify(WPARAM wp, LPARAM lp) {
   if (wp != kTrayIconId) return;
   switch (static_cast<UINT>(lp)) {
     case WM_LBUTTONDBLCLK:
-      ShowWindow(hwnd(), SW_RESTORE);
-      Shell_NotifyIconA(NIM_DELETE, &tray_);
-      SetForegroundWindow(hwnd());
+      OnShowRequest();
       return;
     case WM_RBUTTONDOWN:
     case WM_CONTEXTMENU: {
@@ -245,6 +255,14 @@ void CBaseTemplateDlg::OnTrayNotify(WPARAM wp, LPARAM lp) {
 void CBaseTemplateDlg::OnRestore() {
   ShowWindow(hwnd(), SW_RESTORE);
   Shell_NotifyIconA(NIM_DELETE, &tray_);
+}
+
+// A double click on the tray icon, or a second start of the program: the window comes back from
+// the tray or the task bar, and to the front.
+void CBaseTemplateDlg::OnShowRequest() {
+  ShowWindow(hwnd(), SW_RESTORE);
+  Shell_NotifyIconA(NIM_DELETE, &tray_);
+  SetForegroundWindow(hwnd());
 }
 
 void CBaseTemplateDlg::OnRoomPogo() {

@@ -32,6 +32,10 @@ constexpr UINT kTrayMessage = WM_USER + 25;
 constexpr int kTimerHideToTray = 103;
 constexpr UINT kHideToTrayDelayMs = 100;
 
+// How long a closed program waits for its update to stop before it ends regardless: the process
+// must be gone within two seconds of the close.
+constexpr uint32_t kUpdateStopWaitMs = 750;
+
 // Status line 3 shows the screen code and game origin while a bug report is written.
 constexpr int kBugReportStatusLine = 3;
 
@@ -54,6 +58,10 @@ class CBaseTemplateDlg : public CSkinDialog {
   explicit CBaseTemplateDlg(HINSTANCE module);
   ~CBaseTemplateDlg() override;
 
+  // After the modal run: stops the data-file update (see app::Program::Close). False when its
+  // thread is still running: then the caller ends the process without destroying the dialog.
+  bool StopUpdate();
+
  protected:
   BOOL OnInitDialog() override;
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result) override;
@@ -67,6 +75,7 @@ class CBaseTemplateDlg : public CSkinDialog {
   void OnSysCommand(WPARAM wp);
   void OnTrayNotify(WPARAM wp, LPARAM lp);
   void OnRestore();
+  void OnShowRequest();
   void OnRoomPogo();
   void OnBugReport();
   void OnProgramOptions();

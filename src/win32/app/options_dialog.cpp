@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "settings/config.h"
+
 namespace nimbo::win32app {
 namespace {
 
@@ -112,8 +114,13 @@ void CProgramOptions::OnInitDialog() {
 bool CProgramOptions::OnCommand(int id, int code) {
   switch (id) {
     case IDOK:
-      model_->Confirm(ReadControls(), *context_.platform.files, context_.play);
-      EndDialog(dialog_, IDOK);
+      if (model_->Confirm(ReadControls(), *context_.platform.files, context_.play)) {
+        EndDialog(dialog_, IDOK);
+      } else {
+        // Closing would read as saved, and the old values would come back unseen.
+        const std::string text = SaveFailedText(CConfig(*context_.platform.files).path());
+        MessageBoxA(dialog_, text.c_str(), "Crossword Nimbo", MB_OK | MB_ICONWARNING);
+      }
       return true;
     case IDCANCEL:
       EndDialog(dialog_, IDCANCEL);

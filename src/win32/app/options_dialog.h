@@ -20,6 +20,7 @@ class CProgramOptions {
 
   // Runs the dialog modally. IDOK after the eight keys are written through the settings store
   // (the caller loads the settings again); IDCANCEL, writing nothing, for Cancel or the close box.
+  // An OK that cannot write the file says so in a message box and leaves the dialog open.
   INT_PTR DoModal(HWND parent);
 
  private:
