@@ -184,18 +184,21 @@ void GdiCanvas::Fill(const WinRect& rect, Color color) {
   DeleteObject(brush);
 }
 
+HFONT MakeFont(const ui::Font& font) {
+  const std::string face(font.face);
+  // A positive height asks for the cell's height, a negative one for the characters'.
+  const int height = font.measure == ui::FontHeight::kCell ? font.height : -font.height;
+  return CreateFontA(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
+}
+
 namespace {
 
 // `font` made and selected into `dc` for as long as it lives.
 class SelectedFont {
  public:
   SelectedFont(HDC dc, const ui::Font& font) : dc_(dc) {
-    const std::string face(font.face);
-    // A positive height asks for the cell's height, a negative one for the characters'.
-    const int height = font.measure == ui::FontHeight::kCell ? font.height : -font.height;
-    handle_ =
-        CreateFontA(height, 0, 0, 0, font.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH, face.c_str());
+    handle_ = MakeFont(font);
     old_ = SelectObject(dc_, handle_);
   }
   ~SelectedFont() {
