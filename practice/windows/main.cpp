@@ -2,10 +2,11 @@
 // top-level window of class "Chrome_WidgetWin_1" with a "Chrome_RenderWidgetHostHWND" child over
 // the page area, showing and playing the same BrowserView as the simulated desktop's browser.
 //
-//   NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--seed N]
+//   NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--scale PERCENT] [--seed N]
 //
 // The counters are written to COUNTERS_FILE, whole, whenever one changes, so a test can read
-// them while the game runs.
+// them while the game runs. --scale draws the page as a browser does under that display scaling
+// (100 to 300): larger and smoothed, with its frame as it is.
 #include <windows.h>
 
 #include <cstdio>
@@ -37,8 +38,8 @@ std::string CountersText(const GameStats& s) {
 
 class PracticeWindow {
  public:
-  PracticeWindow(std::string counters_path, const GameOptions& options, int zoom)
-      : counters_path_(std::move(counters_path)), view_(options, kFittedWidth, kFittedHeight, zoom) {}
+  PracticeWindow(std::string counters_path, const GameOptions& options, int zoom, int scale)
+      : counters_path_(std::move(counters_path)), view_(options, kFittedWidth, kFittedHeight, zoom, scale) {}
 
   bool Create(int x, int y) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -183,18 +184,27 @@ class PracticeWindow {
 int main(int argc, char** argv) {
   using namespace nimbo::practice;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--seed N]\n");
+    std::fprintf(
+        stderr,
+        "usage: NimboPractice.exe COUNTERS_FILE [--at X,Y] [--zoom PERCENT] [--scale PERCENT] [--seed N]\n");
     return 2;
   }
   int x = 40;
   int y = 30;
   int zoom = 100;
+  int scale = 100;
   GameOptions options;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) continue;
     if (flag == "--zoom") {
       zoom = std::atoi(argv[i + 1]);
+    } else if (flag == "--scale") {
+      scale = std::atoi(argv[i + 1]);
+      if (scale < kMinScale || scale > kMaxScale) {
+        std::fprintf(stderr, "NimboPractice.exe: --scale takes %d to %d\n", kMinScale, kMaxScale);
+        return 2;
+      }
     } else if (flag == "--seed") {
       options.seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     } else {
@@ -202,7 +212,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  PracticeWindow window(argv[1], options, zoom);
+  PracticeWindow window(argv[1], options, zoom, scale);
   if (!window.Create(x, y)) {
     std::fprintf(stderr, "NimboPractice.exe: could not make the window\n");
     return 1;
