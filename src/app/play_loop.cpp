@@ -113,15 +113,24 @@ void PlayLoop::MonitorTick() {
   if (!reporting) {
     if (game_.IsGameFound() || game_.SearchGameArea()) {
       MonitorStep();
+      ShowGameScale(0);
     } else if (!game_.IsGameWindowFound()) {
       window_.SetStatusText(ui::status_line::kMain, "Game Not Found", true);
+      ShowGameScale(0);
     } else if (!game_.IsGameFound()) {
       window_.SetStatusText(
           ui::status_line::kMain,
           ctx_.area.NewWindowPending ? "searching for game area" : "Searching for game area", true);
+      ShowGameScale(ctx_.area.GameScalePercent);
     }
   }
   timers.SetTimer(timer::kMonitor, kMonitorPeriodMs);
+}
+
+void PlayLoop::ShowGameScale(int32_t percent) {
+  const std::string text = percent != 0 ? ui::GameScaleNotice(percent) : std::string();
+  if (window_.StatusText(ui::status_line::kNotice) != text)
+    window_.SetStatusText(ui::status_line::kNotice, text, true);
 }
 
 void PlayLoop::MonitorStep() {

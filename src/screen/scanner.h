@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "screen/model.h"
 #include "screen/puzzle_id.h"
+#include "screen/scale_look.h"
 
 namespace nimbo {
 
@@ -60,6 +61,8 @@ class GameScanner {
 
   // The game-area search (screen/area_search.cpp): takes the frame and sets game.origin and
   // game.ActionRects where the game shows. Browser preparation waits while auto-play runs.
+  // While the game does not show, it looks every kScaleLookPeriodMs whether the game is drawn
+  // at another scale (area.GameScalePercent).
   bool SearchGameArea(bool auto_play);
 
   // The scan (screen/scan.cpp): a new 59-character StateString.
@@ -76,12 +79,14 @@ class GameScanner {
 
  private:
   bool ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame, bool& answer_stale);
+  void LookForScale(uint32_t now);
   void Evaluate(const PixelImage& frame, int position);
 
   ScreenServices io_;
   ScanState st_;
   QuestionLines questions_;
   PixelImage frame_;
+  ScaleLook scale_look_;
 };
 
 }  // namespace nimbo
