@@ -31,6 +31,7 @@ class ScaleLook {
   // equal to the last one looked at gets the last answer.
   int32_t Look(platform::Resources& resources, const PixelImage& frame);
 
+ private:
   // One of the pictures at one scale, drawn with one filter.
   struct Variant {
     int ref = 0;
@@ -38,11 +39,7 @@ class ScaleLook {
     ScaleFilter filter = ScaleFilter::kNone;
     PixelImage picture;
   };
-  // Made by the first successful Look: for each picture in search order, its 100 % picture
-  // first, then every scale drawn nearest and smoothed.
-  const std::vector<Variant>& variants() const { return variants_; }
 
- private:
   bool MakeVariants(platform::Resources& resources);
   int32_t LookAfresh(const PixelImage& frame) const;
   // The 100 % picture of reference `ref`.
@@ -52,6 +49,8 @@ class ScaleLook {
   int32_t FittingScale(const PixelImage& frame, int ref, int32_t tolerance, Point centre,
                        int32_t reach) const;
 
+  // Made by the first Look that finds every picture: for each picture in search order, its
+  // 100 % picture first, then every scale drawn nearest and smoothed.
   std::vector<Variant> variants_;
   PixelImage last_frame_;
   int32_t last_answer_ = 0;
