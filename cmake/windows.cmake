@@ -100,6 +100,12 @@ if(NIMBO_TESTS)
   add_test(NAME wine.play_speed7 COMMAND ${NIMBO_WINE_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/wine/play.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
     ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/play_speed7 7)
+  # The game at another scale beside the play loop, and the practice window at other densities.
+  add_test(NAME wine.display COMMAND ${NIMBO_WINE_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/wine/display.sh $<TARGET_FILE:wine_play> $<TARGET_FILE:NimboPractice>
+    $<TARGET_FILE:window_tool> ${NIMBO_NATIVE_TOOL} ${NIMBO_ARTEFACTS}/display)
+  set_tests_properties(wine.display PROPERTIES
+    LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK wine_desktop)
   # The GDI canvas on tiny pictures.
   add_executable(gdi_canvas_test ${CMAKE_SOURCE_DIR}/tests/wine/gdi_canvas_main.cpp)
   target_include_directories(gdi_canvas_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)

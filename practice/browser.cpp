@@ -5,7 +5,8 @@
 namespace nimbo::practice {
 
 BrowserWindow::BrowserWindow(sim::Desktop& desktop, const BrowserSetup& setup)
-    : desktop_(desktop), view_(setup.game, setup.rect.width(), setup.rect.height(), setup.zoom_percent) {
+    : desktop_(desktop),
+      view_(setup.game, setup.rect.width(), setup.rect.height(), setup.zoom_percent, setup.scale_percent) {
   sim::WindowAttributes frame;
   frame.class_name = kFrameClass;
   frame.title = kWindowTitle;

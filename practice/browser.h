@@ -16,7 +16,8 @@ namespace nimbo::practice {
 struct BrowserSetup {
   GameOptions game;
   WinRect rect{40, 30, 40 + kFittedWidth, 30 + kFittedHeight};  // outer rectangle on the screen
-  int zoom_percent = 100;  // the page starts zoomed like this until Ctrl+0
+  int zoom_percent = 100;   // the page starts zoomed like this until Ctrl+0
+  int scale_percent = 100;  // the display scaling, which Ctrl+0 leaves as it is
 };
 
 // Owns the game and its two windows; the windows are destroyed with it.
@@ -32,9 +33,11 @@ class BrowserWindow : public sim::WindowClient {
   platform::WindowHandle frame() const { return frame_; }
   platform::WindowHandle page() const { return page_; }
   int zoom_percent() const { return view_.zoom_percent(); }
+  int scale_percent() const { return view_.scale_percent(); }
   // The page area in window coordinates.
   WinRect PageArea() const { return view_.PageArea(); }
-  // A game point (page coordinates at 100 %) in window coordinates at the current zoom.
+  // A game point (page coordinates at 100 %) in window coordinates at the current zoom and
+  // scaling.
   Point ToWindow(Point game_point) const { return view_.ToWindow(game_point); }
 
   // sim::WindowClient

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "gfx/geometry.h"
+#include "gfx/resample.h"
 #include "platform/platform.h"
 #include "practice/draw.h"
 #include "practice/paint.h"
@@ -21,11 +23,13 @@ constexpr int kMaxZoom = 200;
 
 }  // namespace
 
-BrowserView::BrowserView(const GameOptions& options, int32_t width, int32_t height, int zoom_percent)
+BrowserView::BrowserView(const GameOptions& options, int32_t width, int32_t height, int zoom_percent,
+                         int scale_percent)
     : game_(options),
       width_(width),
       height_(height),
-      zoom_percent_(std::clamp(zoom_percent, kMinZoom, kMaxZoom)) {}
+      zoom_percent_(std::clamp(zoom_percent, kMinZoom, kMaxZoom)),
+      scale_percent_(std::clamp(scale_percent, kMinScale, kMaxScale)) {}
 
 WinRect BrowserView::PageArea() const {
   return {kChromeBorder, kChromeTop, std::max(width_ - kChromeBorder, kChromeBorder),
@@ -33,8 +37,8 @@ WinRect BrowserView::PageArea() const {
 }
 
 Point BrowserView::ToWindow(Point game_point) const {
-  return {kChromeBorder + game_point.x * zoom_percent_ / 100,
-          kChromeTop + game_point.y * zoom_percent_ / 100};
+  return {kChromeBorder + game_point.x * Magnification() / kMagnificationDenominator,
+          kChromeTop + game_point.y * Magnification() / kMagnificationDenominator};
 }
 
 std::optional<Point> BrowserView::ToGame(Point window_pt) const {
@@ -43,8 +47,8 @@ std::optional<Point> BrowserView::ToGame(Point window_pt) const {
       window_pt.y >= area.bottom) {
     return std::nullopt;
   }
-  return Point{(window_pt.x - area.left) * 100 / zoom_percent_,
-               (window_pt.y - area.top) * 100 / zoom_percent_};
+  return Point{(window_pt.x - area.left) * kMagnificationDenominator / Magnification(),
+               (window_pt.y - area.top) * kMagnificationDenominator / Magnification()};
 }
 
 void BrowserView::DrawChrome(PixelImage& canvas) const {
@@ -73,24 +77,21 @@ void BrowserView::Paint(PixelImage& canvas) {
   const int32_t page_w = area.width();
   const int32_t page_h = area.height();
   if (page_w <= 0 || page_h <= 0) return;
-  if (zoom_percent_ == 100) {
+  if (Magnification() == kMagnificationDenominator) {
     DrawPageAt(game_, canvas, {area.left, area.top, area.right - 1, area.bottom - 1}, game_page_);
     return;
   }
-  // A zoomed page: every page pixel shows the game pixel under it at 100 %.
-  PixelImage page(page_w, page_h);
-  const int32_t w = std::max(page_w * 100 / zoom_percent_ + 1, 1);
-  const int32_t h = std::max(page_h * 100 / zoom_percent_ + 1, 1);
+  // The game pixels the page area shows at this magnification, drawn at 100 % and magnified
+  // onto the page. A zoom alone takes
+  // the game pixel under each page pixel; a display scaling smooths, as a browser does when it
+  // scales a canvas that was drawn at 100 %.
+  const int32_t w = std::max(page_w * kMagnificationDenominator / Magnification() + 1, 1);
+  const int32_t h = std::max(page_h * kMagnificationDenominator / Magnification() + 1, 1);
   PixelImage unzoomed(w, h);
   DrawPage(game_, unzoomed);
-  for (int32_t y = 0; y < page_h; ++y) {
-    for (int32_t x = 0; x < page_w; ++x) {
-      page.Set(
-          x, y,
-          unzoomed.At(std::min(x * 100 / zoom_percent_, w - 1), std::min(y * 100 / zoom_percent_, h - 1)));
-    }
-  }
-  Blit(canvas, page, {area.left, area.top});
+  ScaledBlit(canvas, unzoomed, {area.left, area.top}, PixelRectOf(area), Magnification(),
+             kMagnificationDenominator,
+             scale_percent_ == 100 ? ScaleFilter::kNearest : ScaleFilter::kBilinear);
 }
 
 void BrowserView::MouseMove(Point window_pt) {

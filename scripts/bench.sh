@@ -118,6 +118,17 @@ if program is not None:
     print("  (the program's load with the signature index built and published: %s, peak heap %.2f x the file)" %
           (text(program), program_peak or 0))
 
+for page, arg in (("still", 0), ("changing", 1)):
+    for scene, index in (("the game at 150 %", 0), ("a page without the game", 1)):
+        name = "%d/%d" % (index, arg)
+        line("searching with the scale look, %s, %s" % (scene, page), ms("BM_SearchingWithLook/" + name),
+             ms("BM_SearchingWithoutLook/" + name), " (baseline the searching tick without the look; ratio under 1"
+             " is its cost)")
+for index, scene in ((0, "the game at 150 %"), (1, "a page without the game")):
+    once = ms("BM_SearchingLookEveryTime/%d/1" % index)
+    if once is not None:
+        print("  (a look with its search, %s, changing: %s)" % (scene, text(once)))
+
 out, err = open(sys.argv[2]).read(), open(sys.argv[3]).read()
 v = re.search(r"virtual time: (\d+):(\d+):(\d+)", out)
 reals = sorted(float(t) for t in re.findall(r"real time: ([\d.]+) s", err))

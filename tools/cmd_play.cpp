@@ -67,11 +67,14 @@ struct PlayOptions {
   int32_t period_minutes = 60;
   // How long the practice game's screens take to go; 0: at once.
   uint32_t leave_ms = practice::GameOptions{}.leave_ms;
+  // The display scaling the practice game's browser draws its page at.
+  int scale_percent = 100;
 };
 
 practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
   practice::BrowserSetup setup;
   setup.game.leave_ms = options.leave_ms;
+  setup.scale_percent = options.scale_percent;
   return setup;
 }
 
@@ -198,8 +201,23 @@ class PlaySession {
   // the moment is looked at. Solver runs and the data file update end at a pump, before any
   // handler (see sim::DeferredThreads), so runs repeat exactly.
   void Watch(int id) {
+    if (id == app::timer::kMonitor) WatchNotice();
     if (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait) Observe();
     if (options_.trace && (id == app::timer::kAutoPlayStep || id == app::timer::kAutoPlayWait)) Trace(id);
+  }
+
+  // What the window says of the game's scale, when that changes, with the window's picture the
+  // first time.
+  void WatchNotice() {
+    const std::string notice = program_.window().notices().Text(ui::Notice::kGameScale);
+    if (notice == notice_) return;
+    notice_ = notice;
+    if (notice.empty()) {
+      std::printf("[%s] the window's notice is gone\n", VirtualTime(sim_.clock.ElapsedMs()).c_str());
+      return;
+    }
+    std::printf("[%s] the window says: %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str(), notice.c_str());
+    Keep("notice: " + notice);
   }
 
   // One line per play step: what the scan saw and what the engine answered.
@@ -415,6 +433,7 @@ class PlaySession {
   Clock::time_point started_;
   uint64_t progress_ms_ = 0;
   practice::GameStats last_;
+  std::string notice_;
   ContactSheet sheet_;
 };
 
@@ -436,10 +455,17 @@ std::vector<int32_t> SpeedList(const std::string& text) {
 }
 
 int RunPlay(const Args& words) {
-  const ParsedArgs args(
-      words,
-      {{"puzzles"}, {"speed"}, {"play-time"}, {"out"}, {"trace", false}, {"soak"}, {"period"}, {"leave-ms"}},
-      0, 0);
+  const ParsedArgs args(words,
+                        {{"puzzles"},
+                         {"speed"},
+                         {"play-time"},
+                         {"out"},
+                         {"trace", false},
+                         {"soak"},
+                         {"period"},
+                         {"leave-ms"},
+                         {"scale"}},
+                        0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
   if (const auto speeds = args.Get("speed")) options.speeds = SpeedList(*speeds);
@@ -451,6 +477,8 @@ int RunPlay(const Args& words) {
   options.play_time = IntOption(args, "play-time", options.soak_minutes > 0 ? 5 : options.play_time, 0, 6);
   if (const auto out = args.Get("out")) options.out = *out;
   options.trace = args.Has("trace");
+  options.scale_percent =
+      IntOption(args, "scale", options.scale_percent, practice::kMinScale, practice::kMaxScale);
   // The pictures are written at the end: a folder that cannot take them is refused before the run.
   MakeFolder(options.out);
 
@@ -468,7 +496,7 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS]",
+              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
@@ -495,7 +523,10 @@ NIMBO_COMMAND(play, "play",
               "      the soak's report period, 1..1440 (default 60)\n"
               "  --leave-ms MS\n"
               "      how long the practice game's screens take to go (default 4000); 0: at once, before\n"
-              "      the program can see them go\n",
+              "      the program can see them go\n"
+              "  --scale PERCENT\n"
+              "      the display scaling the practice game's browser draws its page at, 100..300 (default\n"
+              "      100); at any other than 100 the program cannot play, and says so on its window\n",
               RunPlay);
 
 }  // namespace nimbo::tool

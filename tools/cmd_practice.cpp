@@ -44,13 +44,14 @@ bool WritableImageName(std::string name) {
   return name.ends_with(".png") || name.ends_with(".bmp");
 }
 
-int Shot(const std::string& scene, const std::string& out) {
+int Shot(const std::string& scene, const std::string& out, int scale_percent) {
   if (!WritableImageName(out))
     throw UsageError{"cannot write '" + out + "': shot writes only .png or .bmp files"};
   sim::SimBackend backend;
   practice::BrowserSetup setup;
   setup.game = practice::SceneOptions();
   setup.rect = {0, 0, practice::kFittedWidth, practice::kFittedHeight};
+  setup.scale_percent = scale_percent;
   practice::BrowserWindow browser(backend.desktop, setup);
   if (!practice::SetUpScene(browser.game(), scene)) {
     std::string names;
@@ -75,8 +76,9 @@ int Practice(const Args& words) {
     return what == "refs" ? Refs(args.positional()[0]) : Data(args.positional()[0]);
   }
   if (what == "shot") {
-    ParsedArgs args(rest, {}, 2, 2);
-    return Shot(args.positional()[0], args.positional()[1]);
+    ParsedArgs args(rest, {{"scale"}}, 2, 2);
+    return Shot(args.positional()[0], args.positional()[1],
+                IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale));
   }
   throw UsageError{"unknown practice job '" + what + "': say refs, data or shot", true};
 }
@@ -100,15 +102,17 @@ std::string PracticeHelp() {
          "  data DIR\n"
          "      the data files the program downloads: questions.txt, mps.txt and the version file (the\n"
          "      folder scan --data takes)\n"
-         "  shot SCREEN OUT\n"
+         "  shot SCREEN OUT [--scale PERCENT]\n"
          "      one screen of the practice game as the program's snapshot sees it, written to OUT, a\n"
-         "      PNG or BMP file as its name ends in .png or .bmp. SCREEN is one of:\n" +
+         "      PNG or BMP file as its name ends in .png or .bmp; with --scale, as a browser draws it\n"
+         "      under that display scaling, 100..300 (default 100): the page larger and smoothed, the\n"
+         "      browser's frame as it is. SCREEN is one of:\n" +
          screens + "\n";
 }
 
 }  // namespace
 
-NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png",
+NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT]",
               "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
 
 }  // namespace nimbo::tool

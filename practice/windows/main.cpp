@@ -2,11 +2,13 @@
 // top-level window of class "Chrome_WidgetWin_1" with a "Chrome_RenderWidgetHostHWND" child over
 // the page area, showing and playing the same BrowserView as the simulated desktop's browser.
 //
-//   NimboPractice.exe [COUNTERS_FILE] [--at X,Y] [--zoom PERCENT] [--seed N]
+//   NimboPractice.exe [COUNTERS_FILE] [--at X,Y] [--zoom PERCENT] [--scale PERCENT] [--seed N]
 //
 // The counters are written to COUNTERS_FILE, whole, whenever one changes, so a test can read
 // them while the game runs. Without arguments (a user's double click in the release folder) it
 // opens beside the place where Crossword Nimbo's window opens, so that both can be watched.
+// --scale draws the page as a browser does under that display scaling (100 to 300): larger and
+// smoothed, with its frame as it is.
 #include <windows.h>
 
 #include <cstdio>
@@ -38,8 +40,8 @@ std::string CountersText(const GameStats& s) {
 
 class PracticeWindow {
  public:
-  PracticeWindow(std::string counters_path, const GameOptions& options, int zoom)
-      : counters_path_(std::move(counters_path)), view_(options, kFittedWidth, kFittedHeight, zoom) {}
+  PracticeWindow(std::string counters_path, const GameOptions& options, int zoom, int scale)
+      : counters_path_(std::move(counters_path)), view_(options, kFittedWidth, kFittedHeight, zoom, scale) {}
 
   bool Create(int x, int y) {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
   int x = 250;
   int y = 30;
   int zoom = 100;
+  int scale = 100;
   GameOptions options;
   const bool has_counters = argc > 1 && std::string(argv[1]).rfind("--", 0) != 0;
   const std::string counters = has_counters ? argv[1] : "";
@@ -201,6 +204,12 @@ int main(int argc, char** argv) {
     if (flag == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) continue;
     if (flag == "--zoom") {
       zoom = std::atoi(argv[i + 1]);
+    } else if (flag == "--scale") {
+      scale = std::atoi(argv[i + 1]);
+      if (scale < kMinScale || scale > kMaxScale) {
+        std::fprintf(stderr, "NimboPractice.exe: --scale takes %d to %d\n", kMinScale, kMaxScale);
+        return 2;
+      }
     } else if (flag == "--seed") {
       options.seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
     } else {
@@ -208,7 +217,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  PracticeWindow window(counters, options, zoom);
+  PracticeWindow window(counters, options, zoom, scale);
   if (!window.Create(x, y)) {
     std::fprintf(stderr, "NimboPractice.exe: could not make the window\n");
     return 1;

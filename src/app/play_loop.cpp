@@ -155,15 +155,26 @@ void PlayLoop::MonitorTick() {
   if (!reporting) {
     if (game_.IsGameFound() || game_.SearchGameArea()) {
       MonitorStep();
+      ShowGameScale(0);
     } else if (!game_.IsGameWindowFound()) {
       window_.SetStatusText(ui::status_line::kMain, "Game Not Found", true);
+      ShowGameScale(0);
     } else if (!game_.IsGameFound()) {
       window_.SetStatusText(
           ui::status_line::kMain,
           ctx_.area.NewWindowPending ? "searching for game area" : "Searching for game area", true);
+      ShowGameScale(ctx_.area.GameScalePercent);
     }
   }
   timers.SetTimer(timer::kMonitor, kMonitorPeriodMs);
+}
+
+void PlayLoop::ShowGameScale(int32_t percent) {
+  if (percent != 0) {
+    window_.SetNotice(ui::Notice::kGameScale, ui::GameScaleNotice(percent));
+  } else {
+    window_.ClearNotice(ui::Notice::kGameScale);
+  }
 }
 
 void PlayLoop::MonitorStep() {

@@ -79,6 +79,8 @@ class PlayLoop {
  private:
   void MonitorTick();
   void MonitorStep();
+  // Says on the notice line that the game shows at `percent` %, or clears it for 0.
+  void ShowGameScale(int32_t percent);
   void AutoPlayTick();
   void AutoPlayStep();
   void AutoPlayWait();

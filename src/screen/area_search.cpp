@@ -116,6 +116,9 @@ uint32_t TrackWindowChange(platform::WindowSystem& ws, platform::Clock& clock, A
     a.GameLocated = false;
     a.NewWindowPending = true;
     a.window_change_tick = now;
+    // What the last look saw was another window's.
+    a.GameScalePercent = 0;
+    a.scale_look_tick_set = false;
   }
   return now;
 }
@@ -154,6 +157,14 @@ Rect SearchRect(AreaSearchState& a, int32_t screen_layout, const WinRect& window
 
 }  // namespace
 
+void GameScanner::LookForScale(uint32_t now) {
+  AreaSearchState& a = st_.area;
+  if (a.scale_look_tick_set && now - a.scale_look_tick < kScaleLookPeriodMs) return;
+  a.scale_look_tick = now;
+  a.scale_look_tick_set = true;
+  a.GameScalePercent = scale_look_.Look(io_.resources, frame_);
+}
+
 bool GameScanner::FindGameWindow() {
   return nimbo::FindGameWindow(io_.windows, st_.main_window, st_.area.RememberedGameWindow, st_.game);
 }
@@ -176,6 +187,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
   if (!FindGameWindow()) {
     a.ResizedWindow = platform::kNoWindow;
     a.HomeIconFound = false;
+    a.GameScalePercent = 0;
     return not_located();
   }
 
@@ -194,6 +206,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
     game.SetActionRects();
     scan.ScreenLayout = screen_layout;
     a.GameLocated = true;
+    a.GameScalePercent = 0;
     return true;
   };
 
@@ -221,6 +234,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
   if (a.ResizedWindow != platform::kNoWindow && ws.Exists(a.ResizedWindow)) {
     return locate(a.HomeIconPoint, a.HomeIconFound ? layout::kHomePage : layout::kOverlay);
   }
+  LookForScale(now);
   return not_located();
 }
 

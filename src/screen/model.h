@@ -87,6 +87,11 @@ struct AreaSearchState {
   bool window_change_tick_set = false;
   // Window discovery: the window confirmed by the position of the game.
   platform::WindowHandle RememberedGameWindow = platform::kNoWindow;
+  // While the game is not found: the scale in percent at which the last look saw it drawn, 0
+  // when it saw none (see screen/scale_look.h), and when that look ran.
+  int32_t GameScalePercent = 0;
+  uint32_t scale_look_tick = 0;
+  bool scale_look_tick_set = false;
 };
 
 // The picture around the cursor that the hint display shows while Ctrl is held.

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "screen/model.h"
 #include "screen/puzzle_id.h"
+#include "screen/scale_look.h"
 #include "screen/search_memo.h"
 
 namespace nimbo {
@@ -62,6 +63,8 @@ class GameScanner {
 
   // The game-area search (screen/area_search.cpp): takes the frame and sets game.origin and
   // game.ActionRects where the game shows. Browser preparation waits while auto-play runs.
+  // While the game does not show, it looks every kScaleLookPeriodMs whether the game is drawn
+  // at another scale (area.GameScalePercent).
   bool SearchGameArea(bool auto_play);
 
   // The scan (screen/scan.cpp): a new 59-character StateString.
@@ -88,6 +91,7 @@ class GameScanner {
 
  private:
   bool ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame, bool& answer_stale);
+  void LookForScale(uint32_t now);
   void Evaluate(const PixelImage& frame, int position);
 
   ScreenServices io_;
@@ -97,6 +101,7 @@ class GameScanner {
   // The answers of recent searches of the frames, for the searches that repeat while the
   // regions they read stay unchanged. Kept here, where the frames are taken.
   SearchMemo searches_;
+  ScaleLook scale_look_;
 };
 
 }  // namespace nimbo

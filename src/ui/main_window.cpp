@@ -55,6 +55,10 @@ WinRect StatusLineRect(int line, int32_t w, int32_t h) {
   }
 }
 
+std::string GameScaleNotice(int32_t percent) {
+  return "display scaling or browser zoom is " + std::to_string(percent) + " %: set both to 100 %";
+}
+
 std::optional<Point> DensityWindowSize(int32_t density_sum, Point skin_size) {
   if (density_sum < kDensityThreshold) return std::nullopt;
   const double height_factor = density_sum >= 290 ? 1.39 : density_sum >= 242 ? 1.21 : 1.18;

@@ -33,13 +33,16 @@ constexpr std::array<int, 4> kButtons = {control::kAutoPlay, control::kShowHint,
 constexpr std::array<int, 5> kControls = {control::kAutoPlay, control::kShowHint, control::kPlayHint,
                                           control::kCollapse, control::kDisplay};
 
-// Status lines 0 to 4 by what writes them.
+// Status lines 0 to 4 by what writes them; line 3 is the bug report's.
 namespace status_line {
 constexpr int kMain = 0;     // game found, monitoring, playing
 constexpr int kElapsed = 1;  // auto-play time as hours, minutes and seconds
 constexpr int kGames = 2;    // the games count
 constexpr int kCount = 5;
 }  // namespace status_line
+
+// The notice while the game shows drawn at `percent` % instead of 100 %.
+std::string GameScaleNotice(int32_t percent);
 
 // The skin bitmap, whose size is the window's at 96 dots per inch.
 constexpr int kSkinBitmap = 156;

@@ -20,6 +20,7 @@ enum class Notice {
   kNoQuestions,
   kServerUnreachable,
   kWindowPlacement,  // the program moved its window off the game, or found no room to
+  kGameScale,        // the game drawn at a scale other than 100 %
 };
 
 constexpr std::string_view kNoQuestionsText = "No question database: questions.txt is missing or empty.";

@@ -48,10 +48,26 @@ elif [ "$(head -c 8 "$sheet" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a"
   fail "the contact sheet is not a PNG"
 fi
 
+# The practice game's browser at a display scaling of 150 %: the program cannot find the game,
+# says so on its window within ten virtual seconds, and clicks nothing, however often AutoPlay is
+# pressed.
+"$NIMBO" play --scale 150 --out "$DIR/scaled" >"$DIR/scaled.out" 2>/dev/null
+rc=$?
+[ "$rc" -eq 1 ] || fail "nimbo play --scale 150 exited $rc, expected 1"
+said=$(sed -n 's/^\[\([0-9:]*\)\] the window says: display scaling or browser zoom is 150 %: set both to 100 %$/\1/p' \
+  "$DIR/scaled.out" | head -1)
+if [ -z "$said" ]; then
+  fail "at 150 % the window did not say so"
+elif [[ "$said" > "00:00:10" ]]; then
+  fail "at 150 % the window said so only at $said"
+fi
+grep -q '^clicks: 0 ' "$DIR/scaled.out" || fail "at 150 % the program clicked: $(grep '^clicks:' "$DIR/scaled.out")"
+
 check "no puzzles" 2 "" -- play --puzzles 0
 check "too slow" 2 "" -- play --speed 11
 check "play time index" 2 "" -- play --play-time 7
 check "stray word" 2 "" -- play now
+check "scale below 100" 2 "" -- play --scale 99
 # A folder for the pictures that cannot be had is refused before the run, not after it.
 : >"$DIR/file"
 says "out folder under a file" 2 "" "cannot make the folder $DIR/file/pictures" -- play --out "$DIR/file/pictures"

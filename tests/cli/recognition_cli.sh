@@ -196,6 +196,10 @@ check "shot to .BMP" 0 "" -- practice shot puzzle "$P/shot.BMP"
 check "shot to .png" 0 "" -- practice shot puzzle "$P/shot.png"
 [ "$(head -c 2 "$P/shot.BMP")" = BM ] || { echo "FAIL: shot.BMP is not a BMP"; failures=$((failures + 1)); }
 [ "$(head -c 4 "$P/shot.png" | tail -c 3)" = PNG ] || { echo "FAIL: shot.png is not a PNG"; failures=$((failures + 1)); }
+# Under display scaling the page is drawn otherwise (tests/practice/browser_test.cpp looks closer).
+check "shot at 150 %" 0 "" -- practice shot puzzle "$P/scaled.png" --scale 150
+cmp -s "$P/shot.png" "$P/scaled.png" && { echo "FAIL: the page at 150 % is the page at 100 %"; failures=$((failures + 1)); }
+says "shot at 99 %" 2 "" "out of range 100..300" -- practice shot puzzle "$P/low.png" --scale 99
 
 # Fixtures of the practice game, when they are there: the expected JSON beside each PNG.
 FIX=$(dirname "$0")/../fixtures/scan

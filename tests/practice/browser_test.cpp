@@ -75,16 +75,20 @@ TEST(PracticeBrowser, ViewPaintsEveryPixel) {
   struct Case {
     int32_t width, height;
     int zoom;
+    int scale = 100;
   };
   const Case cases[] = {{kFittedWidth, kFittedHeight, 100},
                         {1100, 760, 100},
                         {500, 300, 100},
                         {12, 60, 100},
                         {1100, 760, 70},
-                        {500, 300, 150}};
+                        {500, 300, 150},
+                        {kFittedWidth, kFittedHeight, 100, 125},
+                        {1100, 760, 70, 150},
+                        {12, 60, 100, 175}};
   const Color unpainted = MakeColor(1, 254, 3);
   for (const Case& c : cases) {
-    BrowserView view(PracticeWorld::DefaultSetup().game, c.width, c.height, c.zoom);
+    BrowserView view(PracticeWorld::DefaultSetup().game, c.width, c.height, c.zoom, c.scale);
     view.game().OpenPuzzle(0);
     PixelImage canvas(c.width, c.height, unpainted);
     view.Paint(canvas);
@@ -92,8 +96,43 @@ TEST(PracticeBrowser, ViewPaintsEveryPixel) {
     for (int32_t y = 0; y < c.height; ++y) {
       for (int32_t x = 0; x < c.width; ++x) left += canvas.At(x, y) == unpainted ? 1 : 0;
     }
-    EXPECT_EQ(left, 0) << c.width << "x" << c.height << " at " << c.zoom << " %";
+    EXPECT_EQ(left, 0) << c.width << "x" << c.height << " at " << c.zoom << " %, scaled " << c.scale << " %";
   }
+}
+
+// Display scaling: the page drawn larger and smoothed, the frame as it was; input reaches the
+// game point under the pointer; Ctrl+0 resets the zoom on top of it, not the scaling.
+TEST(PracticeBrowser, ScaledPageKeepsItsFrameAndTakesInputWhereItIsDrawn) {
+  BrowserSetup setup = PracticeWorld::DefaultSetup();
+  setup.scale_percent = 150;
+  PracticeWorld world(setup);
+  PracticeWorld plain;
+  const PixelImage scaled =
+      world.backend.desktop.Capture(PixelRectOf(*world.backend.desktop.WindowRect(world.browser.frame())));
+  const PixelImage at_100 =
+      plain.backend.desktop.Capture(PixelRectOf(*plain.backend.desktop.WindowRect(plain.browser.frame())));
+  // The chrome above the page and the border beside it are the same; the page is not.
+  EXPECT_EQ(CropBitmap(scaled, {0, 0, kFittedWidth - 1, kChromeTop - 1}),
+            CropBitmap(at_100, {0, 0, kFittedWidth - 1, kChromeTop - 1}));
+  EXPECT_EQ(CropBitmap(scaled, {0, kChromeTop, kChromeBorder - 1, kFittedHeight - 1}),
+            CropBitmap(at_100, {0, kChromeTop, kChromeBorder - 1, kFittedHeight - 1}));
+  const Rect page{kChromeBorder, kChromeTop, kFittedWidth - kChromeBorder - 1,
+                  kFittedHeight - kChromeBorder - 1};
+  EXPECT_NE(CropBitmap(scaled, page), CropBitmap(at_100, page));
+  // A game pixel in the middle of a flat area shows at one and a half times its place.
+  const Rect tile = TileRect(4);
+  const Point inside{tile.left + 10, tile.top + 10};
+  EXPECT_EQ(world.browser.ToWindow(inside),
+            (Point{kChromeBorder + inside.x * 3 / 2, kChromeTop + inside.y * 3 / 2}));
+  const Point shown = world.browser.ToWindow(inside);
+  EXPECT_EQ(scaled.At(shown.x, shown.y),
+            at_100.At(plain.browser.ToWindow(inside).x, plain.browser.ToWindow(inside).y));
+
+  Click(world, RectCenter(TileRect(4)));
+  EXPECT_EQ(world.game().puzzle_index(), 4);
+  Keys(world, {{0x11, false}, {0xBB, false}, {0xBB, true}, {0x30, false}, {0x30, true}, {0x11, true}});
+  EXPECT_EQ(world.browser.zoom_percent(), 100);
+  EXPECT_EQ(world.browser.scale_percent(), 150);
 }
 
 TEST(PracticeBrowser, ZoomKeysScaleThePageAndItsInput) {

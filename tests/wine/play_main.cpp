@@ -1,14 +1,19 @@
 // The play loop on the Win32 backend through app::Program, for the play test under Wine: a plain
 // main window (the skinned one is the Windows program's) with the program's buttons as native
-// controls. Writes the settings beside itself (speed, server) and runs until it is ended.
+// controls. Writes the settings beside itself (speed, server) and runs until it is ended. On
+// standard output, with the milliseconds since it started: each monitor tick ("tick MS"), each
+// button command ("command ID MS"), each change of a status line ("status LINE MS TEXT") and of
+// the game-scale notice ("notice MS TEXT").
 //
 //   wine_play.exe SERVER_BASE [PLAY_SPEED]
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/play_loop.h"
 #include "app/program.h"
 #include "settings/config.h"
 #include "settings/settings.h"
@@ -25,14 +30,45 @@ constexpr const char* kClass = "NimboPlayTest";
 constexpr WinRect kWindowRect{930, 30, 1230, 380};
 
 app::Program* g_program = nullptr;
+DWORD g_started = 0;
+std::array<std::string, ui::status_line::kCount> g_shown;
+std::string g_notice;  // the game-scale notice last reported
+
+unsigned long Ms() {
+  return static_cast<unsigned long>(GetTickCount() - g_started);
+}
+
+// The status lines that changed since the last report.
+void ReportStatus() {
+  for (int line = 0; line < ui::status_line::kCount; ++line) {
+    const std::string& text = g_program->window().StatusText(line);
+    if (text == g_shown[static_cast<size_t>(line)]) continue;
+    g_shown[static_cast<size_t>(line)] = text;
+    std::printf("status %d %lu %s\n", line, Ms(), text.c_str());
+  }
+  const std::string notice = g_program->window().notices().Text(ui::Notice::kGameScale);
+  if (notice != g_notice) {
+    g_notice = notice;
+    std::printf("notice %lu %s\n", Ms(), notice.c_str());
+  }
+  std::fflush(stdout);
+}
 
 LRESULT CALLBACK WindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
-      if (g_program != nullptr) g_program->OnTimer(static_cast<int>(wp));
+      if (g_program != nullptr) {
+        g_program->OnTimer(static_cast<int>(wp));
+        if (wp == app::timer::kMonitor) std::printf("tick %lu\n", Ms());
+        ReportStatus();
+      }
       return 0;
     case WM_COMMAND:
-      if (g_program != nullptr && HIWORD(wp) == BN_CLICKED) g_program->OnCommand(LOWORD(wp));
+      if (g_program != nullptr && HIWORD(wp) == BN_CLICKED) {
+        std::printf("command %d %lu\n", LOWORD(wp), Ms());
+        g_program->OnCommand(LOWORD(wp));
+        ReportStatus();
+      }
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -76,6 +112,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: wine_play.exe SERVER_BASE [PLAY_SPEED]\n");
     return 2;
   }
+  g_started = GetTickCount();
   HWND window = MakeWindow();
   if (window == nullptr) return 1;
   const auto backend = win32::CreatePlatform({reinterpret_cast<platform::WindowHandle>(window)});
