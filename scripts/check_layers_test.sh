@@ -20,11 +20,11 @@ expect() {
   local tree="$DIR/$cases"
   mkdir -p "$tree/scripts" "$tree/src"
   printf '%s' "$exceptions" >"$tree/scripts/layer_exceptions.txt"
-  local spec file
-  for spec in "$@"; do
-    file="$tree/${spec%%:*}"
+  local include_line file
+  for include_line in "$@"; do
+    file="$tree/${include_line%%:*}"
     mkdir -p "$(dirname "$file")"
-    printf '// %s\n#include <vector>\n#include "%s"\n' "$name" "${spec#*:}" >>"$file"
+    printf '// %s\n#include <vector>\n#include "%s"\n' "$name" "${include_line#*:}" >>"$file"
   done
   local out status missing="" want
   out=$(bash "$check" "$tree" 2>&1)
