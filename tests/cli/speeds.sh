@@ -8,10 +8,7 @@ NIMBO=${1:?usage: speeds.sh path/to/nimbo}
 DIR=$(mktemp -d)
 trap 'rm -rf "$DIR"' EXIT
 failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.bash"
 
 # play NAME ARGS...: one run, judged by its summary.
 play() {
@@ -29,8 +26,8 @@ play() {
   elif ! grep -qx 'puzzles solved: 2' "$DIR/$name.out"; then
     problem=$(grep -m1 '^puzzles solved' "$DIR/$name.out")
   fi
+  report "$name" "$problem" play --puzzles 2 "$@"
   if [ -n "$problem" ]; then
-    fail "$name: $problem (nimbo play --puzzles 2 $*)"
     tail -25 "$DIR/$name.out"
   else
     echo "$name: $(grep -m1 '^virtual time' "$DIR/$name.out"), $(grep -m1 '^clicks on nothing' "$DIR/$name.out")"
