@@ -123,6 +123,17 @@ uint32_t TrackWindowChange(platform::WindowSystem& ws, platform::Clock& clock, A
   return now;
 }
 
+// While auto-play runs the page is not sized, but a Chrome page that already has the fitted size
+// counts as fitted. Without this a game first seen by the search that started auto-play would
+// stay unfitted, and every screen that hides the frame pictures (the break's overlay) would be
+// searched for until auto-play stopped.
+void NoteFittedChromePage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window) {
+  const platform::WindowHandle page = FindChildByClass(ws, window, kChromePageClass);
+  if (page == platform::kNoWindow) return;
+  const WinRect p = ws.WindowRect(page).value_or(WinRect{});
+  if (p.width() == kPageWidth && p.height() == kPageHeight) area.ResizedWindow = window;
+}
+
 // Browser preparation, never while auto-play runs: keys and size changes would disturb moves.
 // A newly chosen browser gets its zoom reset once it has been in front for a while; a Chrome
 // window showing the home icon gets its page fitted.
@@ -133,10 +144,14 @@ void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t
     a.NewWindowPending = false;
     if (ContainsAny(ws.ClassName(window, kGameWindowQuery.class_max_chars), kBrowserClasses))
       SendZoomReset(input);
-  } else if (a.HomeIconFound && ws.Exists(window) && !auto_play &&
+  } else if (a.HomeIconFound && ws.Exists(window) && (!auto_play || a.ResizedWindow != window) &&
              ws.ClassName(window, kGameWindowQuery.class_max_chars).find(kChromeFrameClass) !=
                  std::string::npos) {
-    FitChromePage(ws, a, window);
+    if (auto_play) {
+      NoteFittedChromePage(ws, a, window);
+    } else {
+      FitChromePage(ws, a, window);
+    }
   }
 }
 

@@ -3,15 +3,8 @@
 // nothing of it, then plays; where the screen has no such place it says so and plays nothing.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 #include "app/play_loop.h"
-#include "memory_files.h"
-#include "practice/browser.h"
-#include "practice/data.h"
-#include "practice/refs.h"
-#include "sim/play_world.h"
+#include "practice_world.h"
 #include "ui/placement.h"
 
 namespace nimbo::test {
@@ -19,39 +12,9 @@ namespace {
 
 namespace control = ui::control;
 
-class NoDownloads : public platform::Downloader {
- public:
-  uint32_t DownloadToFile(const std::string&, const std::string&) override {
-    return platform::kDownloadFailure;
-  }
-  void DropCache(const std::string&) override {}
-};
-
-// The practice game in a browser at (40, 30), 864 x 688, the program's window where the test
-// puts it, the program's data files beside it.
-struct KeepOffWorld {
-  KeepOffWorld(Point program_at, int32_t screen_width = 1280, int32_t screen_height = 1024)
-      : world({.screen_width = screen_width,
-               .screen_height = screen_height,
-               .browser =
-                   [](sim::Desktop& desktop) { return std::make_unique<practice::BrowserWindow>(desktop); },
-               .program_at = program_at,
-               .outside = {.files = &files, .downloader = &downloads}}) {
-    for (auto& [id, picture] : practice::CutReferences()) world.resources.Add(id, std::move(picture));
-    const practice::DataFiles data = practice::FormatDataFiles(practice::CollectPuzzleData());
-    files.Put("questions.txt", data.questions);
-    files.Put("mps.txt", data.mps);
-    std::thread updater = world.program.Start();
-    // The update runs at the pumps, ending before the first monitor tick.
-    while (world.sim.threads.HasPending() && world.sim.timers.RunNext()) {
-    }
-    EXPECT_TRUE(world.ctx.questionsLoaded);
-  }
-
-  WinRect Window() { return world.window.WindowRect(); }
-  bool CoversTheGame() { return ui::Covers(Window(), world.program.screen().AreasRead()); }
-  std::string Notice() { return world.program.window().notices().Text(ui::Notice::kWindowPlacement); }
-  const practice::GameStats& Stats() { return world.browser<practice::BrowserWindow>().game().stats(); }
+// The shared practice world, and a check that the window never covers what the program reads.
+struct KeepOffWorld : PracticeWorld {
+  using PracticeWorld::PracticeWorld;
 
   // Plays until a word is typed right, at most `limit_ms` of virtual time; false as soon as the
   // window covers what the program reads, on whichever screen the game shows.
@@ -62,10 +25,6 @@ struct KeepOffWorld {
     }
     return Stats().words_right > 0 && Stats().words_wrong == 0;
   }
-
-  testing::MemoryFiles files;
-  NoDownloads downloads;
-  sim::PlayWorld world;
 };
 
 // Over the clue panel of a game the program has found: moved to the nearest clear place, the

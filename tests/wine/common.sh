@@ -133,3 +133,23 @@ centre() {
   echo "$((cx + l + w / 2)) $((cy + t + h / 2))"
 }
 ended() { ! kill -0 "$1" 2>/dev/null; }
+# What the program and the game showed when a play test failed, for the log: the AutoPlay
+# button's face, status line 0, and what the program sees in the practice window cut from the
+# screen (`nimbo scan`). Needs `probe_exe`, `tool` and `out`.
+#   explain_play_failure PROGRAM_EXE_WINPATH DATA_DIR
+explain_play_failure() {
+  local exe=$1 data=$2 face text win X Y WIDTH HEIGHT
+  for face in "153 STOP" "150 AUTOPLAY"; do
+    probe face "$exe" 1003 "${face% *}" >/dev/null 2>&1 && log "the AutoPlay button shows ${face#* }"
+  done
+  for text in "Playing..." "Thinking..." "Monitoring game..." "Searching for game area" \
+    "searching for game area" "Game Not Found"; do
+    probe status "$exe" 0 "$text" >/dev/null 2>&1 && log "status line 0: $text"
+  done
+  win=$(xdotool search --name "Crossword Cove - Practice" 2>/dev/null | head -n 1)
+  [ -n "$win" ] || { log "no practice window"; return 0; }
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/game-window.png" 2>/dev/null || return 0
+  log "the practice window as the program sees it ($out/game-window.png):"
+  "$tool" scan "$out/game-window.png" --data "$data" 2>&1 | cut -c1-300 | sed 's/^/  /'
+}

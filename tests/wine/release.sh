@@ -23,7 +23,10 @@ exec > >(tee "$out/driver.log") 2>&1
 counters="$out/counters.txt"
 started=$(date +%s)
 trap stop_lighttpd EXIT
-on_fail() { screen failure; }
+on_fail() {
+  screen failure
+  [ -n "${install:-}" ] && explain_play_failure "$(winpath "$install/CrosswordNimbo.exe")" "$install"
+}
 
 # The whole screen (both windows), as OUT/NAME.png.
 screen() { import -window root "$out/$1.png" 2>/dev/null && log "picture: $out/$1.png"; }
