@@ -13,7 +13,7 @@
 #include "practice/data.h"
 #include "practice/refs.h"
 #include "practice/scenes.h"
-#include "sim/backend.h"
+#include "practice_shot.h"
 
 namespace nimbo::tool {
 namespace {
@@ -44,26 +44,18 @@ bool WritableImageName(std::string name) {
   return name.ends_with(".png") || name.ends_with(".bmp");
 }
 
-int Shot(const std::string& scene, const std::string& out, int scale_percent) {
+int Shot(const std::string& scene, const std::string& out, int scale_percent,
+         std::shared_ptr<const practice::Theme> theme) {
   if (!WritableImageName(out))
     throw UsageError{"cannot write '" + out + "': shot writes only .png or .bmp files"};
-  sim::SimBackend backend;
-  practice::BrowserSetup setup;
-  setup.game = practice::SceneOptions();
-  setup.rect = {0, 0, practice::kFittedWidth, practice::kFittedHeight};
-  setup.scale_percent = scale_percent;
-  practice::BrowserWindow browser(backend.desktop, setup);
-  if (!practice::SetUpScene(browser.game(), scene)) {
+  const auto shot = PracticeShot(scene, scale_percent, std::move(theme));
+  if (!shot) {
     std::string names;
     for (const auto& n : practice::SceneNames()) names += " " + n;
     throw UsageError{"unknown screen '" + scene + "'; one of:" + names};
   }
-  // The window as the program's snapshot sees it, chrome and all.
-  backend.desktop.Invalidate(browser.frame());
-  const PixelImage shot =
-      backend.desktop.Capture({0, 0, practice::kFittedWidth - 1, practice::kFittedHeight - 1});
   std::string error;
-  if (!linux_backend::SaveImageFile(out, shot, &error)) throw UsageError{error};
+  if (!linux_backend::SaveImageFile(out, *shot, &error)) throw UsageError{error};
   return 0;
 }
 
@@ -76,9 +68,11 @@ int Practice(const Args& words) {
     return what == "refs" ? Refs(args.positional()[0]) : Data(args.positional()[0]);
   }
   if (what == "shot") {
-    ParsedArgs args(rest, {{"scale"}}, 2, 2);
+    ParsedArgs args(rest, {{"scale"}, {"theme"}}, 2, 2);
+    const auto theme = args.Get("theme");
     return Shot(args.positional()[0], args.positional()[1],
-                IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale));
+                IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale),
+                theme ? ThemeArg(*theme) : nullptr);
   }
   throw UsageError{"unknown practice job '" + what + "': say refs, data or shot", true};
 }
@@ -106,13 +100,14 @@ std::string PracticeHelp() {
          "      one screen of the practice game as the program's snapshot sees it, written to OUT, a\n"
          "      PNG or BMP file as its name ends in .png or .bmp; with --scale, as a browser draws it\n"
          "      under that display scaling, 100..300 (default 100): the page larger and smoothed, the\n"
-         "      browser's frame as it is. SCREEN is one of:\n" +
+         "      browser's frame as it is; with --theme FILE, drawn with that theme (see the README's\n"
+         "      \"When the game changes its look\"). SCREEN is one of:\n" +
          screens + "\n";
 }
 
 }  // namespace
 
-NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT]",
+NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT] [--theme FILE]",
               "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
 
 }  // namespace nimbo::tool

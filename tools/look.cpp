@@ -138,6 +138,19 @@ ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& fram
   return screen;
 }
 
+void RememberHomeIcon(std::vector<ScreenReport>& screens) {
+  std::optional<Point> home;
+  for (const ScreenReport& screen : screens) {
+    if (!home && screen.searches.front().found) home = screen.searches.front().found;
+  }
+  if (!home) return;
+  for (ScreenReport& screen : screens) {
+    if (screen.screen_layout != layout::kNone || screen.searches.front().found) continue;
+    screen.screen_layout = layout::kOverlay;
+    screen.origin = *home;
+  }
+}
+
 std::vector<std::pair<ReferenceUse, SearchReport>> ScreenSearches(platform::Resources& resources,
                                                                   const PixelImage& frame,
                                                                   const ScreenReport& screen) {

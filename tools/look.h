@@ -46,6 +46,9 @@ struct ScreenReport {
   Point origin{0, 0};
 };
 ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame);
+// A screenshot where neither a frame picture nor the home icon shows is taken for an overlay,
+// measured from where the home icon showed in another screenshot, as the program remembers it.
+void RememberHomeIcon(std::vector<ScreenReport>& screens);
 
 // The searches of the located screen after the area search, in the scan's order.
 std::vector<std::pair<ReferenceUse, SearchReport>> ScreenSearches(platform::Resources& resources,
