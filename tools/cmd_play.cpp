@@ -26,12 +26,15 @@
 #include "contact_sheet.h"
 #include "engine/decision.h"
 #include "linux/curl_downloader.h"
+#include "gfx/references.h"
 #include "linux/files.h"
+#include "linux/folder_resources.h"
 #include "linux/http_server.h"
 #include "linux/image_file.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
+#include "practice_shot.h"
 #include "settings/config.h"
 #include "sim/play_world.h"
 #include "soak.h"
@@ -69,12 +72,17 @@ struct PlayOptions {
   uint32_t leave_ms = practice::GameOptions{}.leave_ms;
   // The display scaling the practice game's browser draws its page at.
   int scale_percent = 100;
+  // The look the practice game is drawn with; none: its own.
+  std::shared_ptr<const practice::Theme> theme;
+  // A folder of reference pictures ID.bmp the program uses instead of the practice game's own.
+  std::string refs;
 };
 
 practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
   practice::BrowserSetup setup;
   setup.game.leave_ms = options.leave_ms;
   setup.scale_percent = options.scale_percent;
+  setup.game.theme = options.theme;
   return setup;
 }
 
@@ -126,7 +134,16 @@ class PlaySession {
         window_(world_.window),
         program_(world_.program),
         ctx_(world_.ctx) {
-    for (auto& [id, picture] : practice::CutReferences()) world_.resources.Add(id, std::move(picture));
+    if (options.refs.empty()) {
+      for (auto& [id, picture] : practice::CutReferences()) world_.resources.Add(id, std::move(picture));
+    } else {
+      linux_backend::FolderResources folder(options.refs);
+      for (const ReferenceSize& size : kReferenceSizes) {
+        auto picture = folder.Bitmap(size.id);
+        if (!picture) throw UsageError{"no readable " + std::to_string(size.id) + ".bmp in " + options.refs};
+        world_.resources.Add(size.id, std::move(*picture));
+      }
+    }
     world_.after_timer = [this](int id) { Watch(id); };
     ServeData();
   }
@@ -464,7 +481,9 @@ int RunPlay(const Args& words) {
                          {"soak"},
                          {"period"},
                          {"leave-ms"},
-                         {"scale"}},
+                         {"scale"},
+                         {"theme"},
+                         {"refs"}},
                         0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
@@ -479,6 +498,11 @@ int RunPlay(const Args& words) {
   options.trace = args.Has("trace");
   options.scale_percent =
       IntOption(args, "scale", options.scale_percent, practice::kMinScale, practice::kMaxScale);
+  if (const auto theme = args.Get("theme")) options.theme = ThemeArg(*theme);
+  if (const auto refs = args.Get("refs")) {
+    if (!std::filesystem::is_directory(*refs)) throw UsageError{"no folder " + *refs};
+    options.refs = *refs;
+  }
   // The pictures are written at the end: a folder that cannot take them is refused before the run.
   MakeFolder(options.out);
 
@@ -496,7 +520,7 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT]",
+              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
@@ -526,7 +550,13 @@ NIMBO_COMMAND(play, "play",
               "      the program can see them go\n"
               "  --scale PERCENT\n"
               "      the display scaling the practice game's browser draws its page at, 100..300 (default\n"
-              "      100); at any other than 100 the program cannot play, and says so on its window\n",
+              "      100); at any other than 100 the program cannot play, and says so on its window\n"
+              "  --theme FILE\n"
+              "      draw the practice game with this theme (see the README's \"When the game changes\n"
+              "      its look\")\n"
+              "  --refs DIR\n"
+              "      the program's reference pictures from this folder, ID.bmp (as nimbo capture writes\n"
+              "      them), instead of the practice game's own\n",
               RunPlay);
 
 }  // namespace nimbo::tool

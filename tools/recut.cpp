@@ -45,6 +45,12 @@ void PlaceScreen(ScreenReport& screen, const std::set<int>& anchors_found) {
       screen.origin = placed->centre;
     }
   }
+  // The home icon of a screen so told, placed the same way when it is found nowhere; it gives
+  // the overlays their origin.
+  SearchReport& home = screen.searches.front();
+  if (screen.screen_layout != layout::kNone && !home.found && anchors_found.count(kHomeIconRef) == 0) {
+    if (const auto placed = Placed(home)) home.found = placed->centre;
+  }
 }
 
 // The other look of an element (its mouse-over twin, or the plain look of a twin); 0 for none.
