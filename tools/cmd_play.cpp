@@ -76,6 +76,8 @@ struct PlayOptions {
   std::shared_ptr<const practice::Theme> theme;
   // A folder of reference pictures ID.bmp the program uses instead of the practice game's own.
   std::string refs;
+  // A folder whose questions.txt and mps.txt the server hands out instead of the practice data.
+  std::string data;
 };
 
 practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
@@ -198,7 +200,11 @@ class PlaySession {
 
  private:
   void ServeData() {
-    const practice::DataFiles data = practice::FormatDataFiles(practice::CollectPuzzleData());
+    practice::DataFiles data = practice::FormatDataFiles(practice::CollectPuzzleData());
+    if (!options_.data.empty()) {
+      data.questions = ReadDataFile("questions.txt");
+      data.mps = ReadDataFile("mps.txt");
+    }
     server_.Set(std::string(kAppData) + "version.dat", linux_backend::Ok(data.version));
     server_.Set(std::string(kAppData) + "questions.txt", linux_backend::Ok(data.questions));
     server_.Set(std::string(kAppData) + "mps.txt", linux_backend::Ok(data.mps));
@@ -212,6 +218,13 @@ class PlaySession {
     settings.AlwaysHint = true;
     SaveSettings(files_, settings);
     CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
+  }
+
+  std::string ReadDataFile(const std::string& name) {
+    const auto path = std::filesystem::path(options_.data) / name;
+    auto bytes = files_.Read(path.string());
+    if (!bytes) throw UsageError{"cannot read " + path.string()};
+    return *bytes;
   }
 
   // After each message of the program's window, once it has run and the window has painted,
@@ -483,7 +496,8 @@ int RunPlay(const Args& words) {
                          {"leave-ms"},
                          {"scale"},
                          {"theme"},
-                         {"refs"}},
+                         {"refs"},
+                         {"data"}},
                         0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
@@ -503,6 +517,7 @@ int RunPlay(const Args& words) {
     if (!std::filesystem::is_directory(*refs)) throw UsageError{"no folder " + *refs};
     options.refs = *refs;
   }
+  if (const auto data = args.Get("data")) options.data = *data;
   // The pictures are written at the end: a folder that cannot take them is refused before the run.
   MakeFolder(options.out);
 
@@ -520,7 +535,7 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR]",
+              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR] [--data DIR]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
@@ -556,6 +571,9 @@ NIMBO_COMMAND(play, "play",
               "      its look\")\n"
               "  --refs DIR\n"
               "      the program's reference pictures from this folder, ID.bmp (as nimbo capture writes\n"
+              "      them), instead of the practice game's own\n"
+              "  --data DIR\n"
+              "      the questions.txt and mps.txt the update server hands out (as nimbo learn writes\n"
               "      them), instead of the practice game's own\n",
               RunPlay);
 
