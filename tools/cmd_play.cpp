@@ -29,6 +29,8 @@
 #include "gfx/references.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
+#include "look.h"
+#include "screen/capture.h"
 #include "linux/http_server.h"
 #include "linux/image_file.h"
 #include "practice/browser.h"
@@ -78,6 +80,8 @@ struct PlayOptions {
   std::string refs;
   // A folder whose questions.txt and mps.txt the server hands out instead of the practice data.
   std::string data;
+  // Where the explanation of the first step that went wrong goes; none: no explanation.
+  std::string explain;
 };
 
 practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
@@ -194,6 +198,9 @@ class PlaySession {
   }
 
   int solved() const { return browser_.game().stats().puzzles_solved; }
+
+  // A run that fell short is explained at its end, unless a step was already.
+  void ExplainLoss() { Explain("the run fell short of its puzzles"); }
 
   // The contact sheet. Returns the file written, or "".
   std::string WriteContactSheet() const { return sheet_.Write(options_.out); }
@@ -411,6 +418,11 @@ class PlaySession {
                   s.words_right, s.words_wrong, s.words_revealed);
     }
     if (s.words_right > 0 && last_.words_right == 0) Keep("first answer typed");
+    if (s.words_wrong > last_.words_wrong) Explain("a word typed wrong");
+    const auto clicks_elsewhere = [](const practice::GameStats& g) {
+      return g.clicks_on_nothing - g.bonus_reclicks - g.clicks_while_leaving;
+    };
+    if (clicks_elsewhere(s) > clicks_elsewhere(last_)) Explain("a click on nothing");
     if (s.BonusObjects() != last_.BonusObjects()) {
       std::printf("[%s] bonus object collected (%d)\n", now.c_str(), s.BonusObjects());
       Keep("bonus object");
@@ -445,6 +457,37 @@ class PlaySession {
     if (layout == layout::kSelection) Keep("puzzle selection");
   }
 
+  // The first step that went wrong: what the program's searches see in the game's window now,
+  // the window itself, and for each picture not found, it beside its best candidate.
+  void Explain(const std::string& what) {
+    if (options_.explain.empty() || explained_) return;
+    explained_ = true;
+    PixelImage frame;
+    SnapshotWindow(sim_.desktop, sim_.desktop, browser_.frame(), frame);
+    const std::filesystem::path dir = MakeFolder(options_.explain);
+    const std::string text = "[" + VirtualTime(sim_.clock.ElapsedMs()) + "] " + what + "\n" +
+                             ExplainShot(world_.resources, frame);
+    WriteFile(dir / "explain.txt", text);
+    std::string error;
+    linux_backend::SaveImageFile((dir / "screen.png").string(), frame, &error);
+    const ScreenReport screen = LocateScreen(world_.resources, frame);
+    std::vector<SearchReport> missed;
+    for (const SearchReport& r : screen.searches) {
+      if (!r.found && r.best) missed.push_back(r);
+    }
+    for (const auto& [use, r] : ScreenSearches(world_.resources, frame, screen)) {
+      if (!r.found && r.best) missed.push_back(r);
+    }
+    for (const SearchReport& r : missed) {
+      if (const auto picture = world_.resources.Bitmap(r.id)) {
+        linux_backend::SaveImageFile((dir / ("picture_" + std::to_string(r.id) + ".png")).string(),
+                                     SideBySide(*picture, frame, r, 8), &error);
+      }
+    }
+    std::printf("[%s] %s: explained in %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str(), what.c_str(),
+                (dir / "explain.txt").string().c_str());
+  }
+
   // Keeps the moment under this caption the first time it comes.
   void Keep(const std::string& caption) { sheet_.Keep(caption, program_, window_.picture()); }
 
@@ -465,6 +508,7 @@ class PlaySession {
   practice::GameStats last_;
   std::string notice_;
   ContactSheet sheet_;
+  bool explained_ = false;
 };
 
 // "S" or "S,S,...", each 1 (fastest) to 10.
@@ -497,7 +541,8 @@ int RunPlay(const Args& words) {
                          {"scale"},
                          {"theme"},
                          {"refs"},
-                         {"data"}},
+                         {"data"},
+                         {"explain"}},
                         0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
@@ -518,11 +563,13 @@ int RunPlay(const Args& words) {
     options.refs = *refs;
   }
   if (const auto data = args.Get("data")) options.data = *data;
+  if (const auto explain = args.Get("explain")) options.explain = *explain;
   // The pictures are written at the end: a folder that cannot take them is refused before the run.
   MakeFolder(options.out);
 
   PlaySession session(options);
   const bool done = session.Run();
+  if (!done) session.ExplainLoss();
   session.PrintSummary();
   const std::string sheet = session.WriteContactSheet();
   if (!sheet.empty()) std::printf("contact sheet: %s\n", sheet.c_str());
@@ -535,7 +582,7 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR] [--data DIR]",
+              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR] [--data DIR] [--explain DIR]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
@@ -574,7 +621,11 @@ NIMBO_COMMAND(play, "play",
               "      them), instead of the practice game's own\n"
               "  --data DIR\n"
               "      the questions.txt and mps.txt the update server hands out (as nimbo learn writes\n"
-              "      them), instead of the practice game's own\n",
+              "      them), instead of the practice game's own\n"
+              "  --explain DIR\n"
+              "      at the first step that goes wrong (a word typed wrong, a click on nothing) or at the\n"
+              "      end of a run that falls short: explain.txt (what nimbo explain says of the game's\n"
+              "      window then), screen.png, and picture_ID.png for each picture not found\n",
               RunPlay);
 
 }  // namespace nimbo::tool

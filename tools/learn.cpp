@@ -112,7 +112,7 @@ void ClueRecorder::Look() {
   const PixelImage frame = SnapshotGame(windows_, screen_);
   selected_.clear();
   if (!frame.valid()) return;
-  const ScreenReport screen = LocateScreen(refs_, frame);
+  const ScreenReport screen = LocateScreen(refs_, frame, Candidates::kAnswerOnly);
   if (screen.screen_layout != layout::kPuzzle) return;
   // The first display of the puzzle keys it in the puzzle file.
   if (picture_key_.empty()) picture_key_ = PictureKey(frame, screen.origin);

@@ -46,7 +46,7 @@ const char* LayoutName(int32_t screen_layout) {
 }  // namespace
 
 SearchReport ExplainSearch(platform::Resources& resources, const PixelImage& frame, int id, const Rect& rect,
-                           int32_t tolerance, int32_t percent) {
+                           int32_t tolerance, int32_t percent, Candidates candidates) {
   SearchReport r;
   r.id = id;
   r.rect = rect;
@@ -60,6 +60,7 @@ SearchReport ExplainSearch(platform::Resources& resources, const PixelImage& fra
   r.fits = picture->width() <= rect.right - rect.left + 1 && picture->height() <= rect.bottom - rect.top + 1;
   r.found = percent < 0 ? FindBitmap(resources, frame, id, rect, tolerance)
                         : FindBitmapPercent(resources, frame, id, rect, tolerance, percent);
+  if (candidates == Candidates::kAnswerOnly) return r;
   if (auto best = BestCandidate(ImageView(frame, rect), *picture, tolerance)) {
     best->centre = {best->centre.x + rect.left, best->centre.y + rect.top};
     r.best = best;
@@ -121,14 +122,14 @@ PixelImage SideBySide(const PixelImage& reference, const PixelImage& frame, cons
   return Scaled(ImageView(strip), zoom, 1, ScaleFilter::kNearest);
 }
 
-ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame) {
+ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame, Candidates candidates) {
   ScreenReport screen;
   const int32_t w = frame.width();
   const int32_t h = frame.height();
   for (const ReferenceUse& use : ReferenceUses()) {
     if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowHalf) continue;
     SearchReport r = ExplainSearch(resources, frame, use.id, SearchRectOf(use, w, h, {0, 0}), use.tolerance,
-                                   use.percent);
+                                   use.percent, candidates);
     if (use.area == SearchArea::kWindowHalf && r.found && screen.screen_layout == layout::kNone) {
       screen.screen_layout = use.screen_layout;
       screen.origin = *r.found;

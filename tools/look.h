@@ -29,8 +29,11 @@ struct SearchReport {
   int32_t largest_difference[3] = {0, 0, 0};  // blue, green, red at the best candidate
 };
 
+// Whether a report looks for the best candidate too, or gives the program's answer alone.
+enum class Candidates : uint8_t { kBest, kAnswerOnly };
+
 SearchReport ExplainSearch(platform::Resources& resources, const PixelImage& frame, int id, const Rect& rect,
-                           int32_t tolerance, int32_t percent);
+                           int32_t tolerance, int32_t percent, Candidates candidates = Candidates::kBest);
 // One line: what was looked for, where, and why it was or was not found.
 std::string Describe(const SearchReport& report);
 
@@ -45,7 +48,8 @@ struct ScreenReport {
   int32_t screen_layout = 0;           // 0: not located by a frame picture
   Point origin{0, 0};
 };
-ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame);
+ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame,
+                          Candidates candidates = Candidates::kBest);
 // A screenshot where neither a frame picture nor the home icon shows is taken for an overlay,
 // measured from where the home icon showed in another screenshot, as the program remembers it.
 void RememberHomeIcon(std::vector<ScreenReport>& screens);
