@@ -83,7 +83,8 @@ void DrawBody(PixelImage& page, Color top, Color bottom) {
 }
 
 // A wooden button filling `rect`, as the reveal and done buttons.
-void DrawWoodButton(PixelImage& page, const Rect& rect, std::string_view label, bool hover, const Theme& theme) {
+void DrawWoodButton(PixelImage& page, const Rect& rect, std::string_view label, bool hover,
+                    const Theme& theme) {
   FillRoundRect(page, rect, 5, Lift(MakeColor(80, 45, 20), hover));
   const Rect face = GrowRect(rect, -2);
   const Color top = theme.wood_button.value_or(MakeColor(196, 134, 72));
@@ -247,7 +248,8 @@ void DrawCluePanel(const Game& game, PixelImage& page) {
     const Word& w = p.words()[static_cast<size_t>(word)];
     ui::DrawText(page, r.left + 1, r.top, w.Line(), kClueTextColor, 1);
     // Bold: each stroke drawn again one pixel to the right.
-    if (game.theme().clue_font == ClueFont::kBold) ui::DrawText(page, r.left + 2, r.top, w.Line(), kClueTextColor, 1);
+    if (game.theme().clue_font == ClueFont::kBold)
+      ui::DrawText(page, r.left + 2, r.top, w.Line(), kClueTextColor, 1);
   }
   for (int half = 0; half < 2; ++half) {
     for (int marker : {51, 52}) {

@@ -45,14 +45,15 @@ std::optional<Color> ParseHexColor(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   uint32_t rgb = 0;
   for (const char c : text.substr(1)) {
-    const int digit = std::isdigit(static_cast<unsigned char>(c))   ? c - '0'
-                      : (c >= 'a' && c <= 'f')                      ? c - 'a' + 10
-                      : (c >= 'A' && c <= 'F')                      ? c - 'A' + 10
-                                                                    : -1;
+    const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                      : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                  : -1;
     if (digit < 0) return std::nullopt;
     rgb = rgb * 16 + static_cast<uint32_t>(digit);
   }
-  return MakeColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+  return MakeColor(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                   static_cast<uint8_t>(rgb));
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -67,8 +68,8 @@ std::string ThemeError::Text() const {
   return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
 }
 
-std::optional<Theme> ParseTheme(std::string_view text, const std::string& folder, const std::string& file_name,
-                                ThemeError* error) {
+std::optional<Theme> ParseTheme(std::string_view text, const std::string& folder,
+                                const std::string& file_name, ThemeError* error) {
   Theme theme;
   std::set<std::string, std::less<>> seen;
   int number = 0;
@@ -93,8 +94,8 @@ std::optional<Theme> ParseTheme(std::string_view text, const std::string& folder
     for (const PictureSlot& slot : kPictures) {
       if (slot.name != name) continue;
       known = true;
-      const std::string path = folder.empty() || value.front() == '/' ? std::string(value)
-                                                                      : folder + "/" + std::string(value);
+      const std::string path =
+          folder.empty() || value.front() == '/' ? std::string(value) : folder + "/" + std::string(value);
       const auto bytes = ReadWholeFile(path);
       if (!bytes) return fail("cannot read " + path);
       DecodedImage decoded = DecodeBmp(*bytes);

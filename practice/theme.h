@@ -26,7 +26,7 @@ struct Theme {
   std::optional<PixelImage> tick_badge;    // a solved tile's badge, 18 x 16
   // Colours.
   std::optional<Color> site_background;
-  std::optional<Color> body_top;     // the puzzle screen's background, top and bottom
+  std::optional<Color> body_top;  // the puzzle screen's background, top and bottom
   std::optional<Color> body_bottom;
   std::optional<Color> panel_inside;  // the selection panel behind the tiles
   std::optional<Color> wood_button;   // the wooden buttons' face, from its top row
@@ -43,8 +43,8 @@ struct ThemeError {
 
 // Reads `text` as a theme; pictures are read relative to `folder`. nullopt with `error` filled
 // for anything that does not parse, a picture that cannot be read or has the wrong size.
-std::optional<Theme> ParseTheme(std::string_view text, const std::string& folder, const std::string& file_name,
-                                ThemeError* error);
+std::optional<Theme> ParseTheme(std::string_view text, const std::string& folder,
+                                const std::string& file_name, ThemeError* error);
 // Reads the theme file at `path`.
 std::optional<Theme> LoadTheme(const std::string& path, ThemeError* error);
 

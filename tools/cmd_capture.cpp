@@ -1,58 +1,21 @@
 // nimbo capture: the reference pictures cut again from the game as it looks now.
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
 #include "args.h"
 #include "gfx/bmp.h"
-#include "linux/embedded_resources.h"
-#include "linux/folder_resources.h"
 #include "lint.h"
-#include "practice/browser.h"
-#include "practice/scenes.h"
+#include "linux/folder_resources.h"
 #include "practice_shot.h"
 #include "recut.h"
-#include "sim/backend.h"
 
 namespace nimbo::tool {
 namespace {
 
-// Every screen of the practice game, each snapshot taken from the simulated desktop through the
-// platform, as a scan takes it.
-std::vector<NamedShot> PracticeScreens(const std::shared_ptr<const practice::Theme>& theme) {
-  std::vector<NamedShot> shots;
-  for (const auto& scene : practice::SceneNames()) {
-    sim::SimBackend backend;
-    const platform::Platform platform = sim::CreatePlatform(backend);
-    practice::BrowserSetup setup;
-    setup.game = practice::SceneOptions();
-    setup.game.theme = theme;
-    setup.rect = {0, 0, practice::kFittedWidth, practice::kFittedHeight};
-    practice::BrowserWindow browser(backend.desktop, setup);
-    practice::SetUpScene(browser.game(), scene);
-    backend.desktop.Invalidate(browser.frame());
-    PixelImage frame = SnapshotGame(*platform.windows, *platform.screen);
-    if (frame.valid()) shots.push_back({scene, std::move(frame)});
-  }
-  return shots;
-}
-
 int RunCapture(const Args& words) {
   const ParsedArgs args(words, {{"out"}, {"refs"}, {"theme"}}, 0, 1000);
   const std::string& out = args.Required("out");
-  std::unique_ptr<platform::Resources> current;
-  if (const auto dir = args.Get("refs")) {
-    if (!std::filesystem::is_directory(*dir)) throw UsageError{"no folder " + *dir};
-    current = std::make_unique<linux_backend::FolderResources>(*dir);
-  } else {
-    current = std::make_unique<linux_backend::EmbeddedResources>();
-  }
-  std::vector<NamedShot> shots;
-  for (const auto& path : args.positional()) shots.push_back({path, LoadImageArg(path)});
-  if (shots.empty()) {
-    const auto theme = args.Get("theme");
-    shots = PracticeScreens(theme ? ThemeArg(*theme) : nullptr);
-  }
+  const std::unique_ptr<platform::Resources> current = ReferencesArg(args);
+  const std::vector<NamedShot> shots = ShotsArg(args);
   const Recut recut = RecutReferences(*current, shots);
   const auto folder = MakeFolder(out);
   for (const auto& [id, picture] : recut.pictures)

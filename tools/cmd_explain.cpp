@@ -6,21 +6,13 @@
 #include <memory>
 
 #include "args.h"
-#include "linux/embedded_resources.h"
 #include "linux/folder_resources.h"
 #include "linux/image_file.h"
 #include "look.h"
+#include "practice_shot.h"
 
 namespace nimbo::tool {
 namespace {
-
-std::unique_ptr<platform::Resources> ReferencesOf(const ParsedArgs& args) {
-  if (const auto dir = args.Get("refs")) {
-    if (!std::filesystem::is_directory(*dir)) throw UsageError{"no folder " + *dir};
-    return std::make_unique<linux_backend::FolderResources>(*dir);
-  }
-  return std::make_unique<linux_backend::EmbeddedResources>();
-}
 
 bool AllDigits(const std::string& text) {
   if (text.empty()) return false;
@@ -33,7 +25,7 @@ bool AllDigits(const std::string& text) {
 int ExplainOne(const ParsedArgs& args) {
   const std::string& ref = args.positional()[0];
   const PixelImage shot = LoadImageArg(args.positional()[1]);
-  std::unique_ptr<platform::Resources> refs = ReferencesOf(args);
+  std::unique_ptr<platform::Resources> refs = ReferencesArg(args);
   linux_backend::MemoryResources from_file;
   platform::Resources* resources = refs.get();
   // A picture file stands for the reference its name says (157.bmp is 157), else for none.
@@ -91,33 +83,34 @@ int RunExplain(const Args& words) {
   const ParsedArgs args(words, {{"rect"}, {"tolerance"}, {"percent"}, {"refs"}, {"out"}}, 1, 2);
   if (args.positional().size() == 2) return ExplainOne(args);
   const PixelImage shot = LoadImageArg(args.positional()[0]);
-  std::unique_ptr<platform::Resources> refs = ReferencesOf(args);
+  std::unique_ptr<platform::Resources> refs = ReferencesArg(args);
   std::fputs(ExplainShot(*refs, shot).c_str(), stdout);
   return 0;
 }
 
 }  // namespace
 
-NIMBO_COMMAND(explain, "explain",
-              "explain [PICTURE] SHOT [--refs DIR] [--rect L,T,R,B] [--tolerance T] [--percent P] [--out FILE.png]",
-              "why a reference picture was or was not found in a screenshot",
-              "With PICTURE and SHOT: the program's search for the picture in the screenshot (a window\n"
-              "snapshot), its answer, and the best candidate: the place where fewest of the picture's\n"
-              "pixels fail the colour test, how many fail against the allowance, and the largest\n"
-              "difference per channel there. Exit 0 when found, 1 when not.\n"
-              "  PICTURE\n"
-              "      a reference id (157), or a BMP/PNG file; a file named ID.bmp stands for that id\n"
-              "  --rect, --tolerance, --percent\n"
-              "      default to the program's own search for the picture (its rectangle placed where the\n"
-              "      screenshot's screen is found); --percent -1 wants every pixel to pass\n"
-              "  --out FILE.png\n"
-              "      the reference, the best candidate and the failing pixels (red), side by side, 8 times\n"
-              "      enlarged\n"
-              "With SHOT alone: each search the scan makes, in order: the home icon and the frame pictures\n"
-              "that locate the game, then the searches of the screen found; what each looked for, where,\n"
-              "and why it did or did not fire.\n"
-              "  --refs DIR\n"
-              "      reference pictures ID.bmp from this folder instead of the built-in ones\n",
-              RunExplain);
+NIMBO_COMMAND(
+    explain, "explain",
+    "explain [PICTURE] SHOT [--refs DIR] [--rect L,T,R,B] [--tolerance T] [--percent P] [--out FILE.png]",
+    "why a reference picture was or was not found in a screenshot",
+    "With PICTURE and SHOT: the program's search for the picture in the screenshot (a window\n"
+    "snapshot), its answer, and the best candidate: the place where fewest of the picture's\n"
+    "pixels fail the colour test, how many fail against the allowance, and the largest\n"
+    "difference per channel there. Exit 0 when found, 1 when not.\n"
+    "  PICTURE\n"
+    "      a reference id (157), or a BMP/PNG file; a file named ID.bmp stands for that id\n"
+    "  --rect, --tolerance, --percent\n"
+    "      default to the program's own search for the picture (its rectangle placed where the\n"
+    "      screenshot's screen is found); --percent -1 wants every pixel to pass\n"
+    "  --out FILE.png\n"
+    "      the reference, the best candidate and the failing pixels (red), side by side, 8 times\n"
+    "      enlarged\n"
+    "With SHOT alone: each search the scan makes, in order: the home icon and the frame pictures\n"
+    "that locate the game, then the searches of the screen found; what each looked for, where,\n"
+    "and why it did or did not fire.\n"
+    "  --refs DIR\n"
+    "      reference pictures ID.bmp from this folder instead of the built-in ones\n",
+    RunExplain);
 
 }  // namespace nimbo::tool

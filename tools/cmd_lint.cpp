@@ -1,18 +1,11 @@
 // nimbo lint: whether each reference picture can be trusted: how plain it is, whether it
 // matches at more than one place in a set of screenshots, and how far the nearest false
 // candidate stays from the allowance.
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <map>
 #include <memory>
 
 #include "args.h"
-#include "gfx/references.h"
-#include "linux/embedded_resources.h"
-#include "linux/folder_resources.h"
 #include "lint.h"
-#include "practice/scenes.h"
 #include "practice_shot.h"
 
 namespace nimbo::tool {
@@ -20,20 +13,8 @@ namespace {
 
 int RunLint(const Args& words) {
   const ParsedArgs args(words, {{"refs"}, {"theme"}}, 0, 1000);
-  std::unique_ptr<platform::Resources> refs;
-  if (const auto dir = args.Get("refs")) {
-    if (!std::filesystem::is_directory(*dir)) throw UsageError{"no folder " + *dir};
-    refs = std::make_unique<linux_backend::FolderResources>(*dir);
-  } else {
-    refs = std::make_unique<linux_backend::EmbeddedResources>();
-  }
-  std::vector<NamedShot> shots;
-  for (const auto& path : args.positional()) shots.push_back({path, LoadImageArg(path)});
-  if (shots.empty()) {
-    const auto theme = args.Get("theme");
-    const auto look = theme ? ThemeArg(*theme) : nullptr;
-    for (const auto& scene : practice::SceneNames()) shots.push_back({scene, *PracticeShot(scene, 100, look)});
-  }
+  const std::unique_ptr<platform::Resources> refs = ReferencesArg(args);
+  const std::vector<NamedShot> shots = ShotsArg(args);
   const LintReport report = Lint(*refs, shots);
   std::fputs(report.text.c_str(), stdout);
   return report.unsafe ? 1 : 0;

@@ -25,18 +25,18 @@
 #include "args.h"
 #include "contact_sheet.h"
 #include "engine/decision.h"
-#include "linux/curl_downloader.h"
 #include "gfx/references.h"
+#include "linux/curl_downloader.h"
 #include "linux/files.h"
 #include "linux/folder_resources.h"
-#include "look.h"
-#include "screen/capture.h"
 #include "linux/http_server.h"
 #include "linux/image_file.h"
+#include "look.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
 #include "practice_shot.h"
+#include "screen/capture.h"
 #include "settings/config.h"
 #include "sim/play_world.h"
 #include "soak.h"
@@ -465,8 +465,8 @@ class PlaySession {
     PixelImage frame;
     SnapshotWindow(sim_.desktop, sim_.desktop, browser_.frame(), frame);
     const std::filesystem::path dir = MakeFolder(options_.explain);
-    const std::string text = "[" + VirtualTime(sim_.clock.ElapsedMs()) + "] " + what + "\n" +
-                             ExplainShot(world_.resources, frame);
+    const std::string text =
+        "[" + VirtualTime(sim_.clock.ElapsedMs()) + "] " + what + "\n" + ExplainShot(world_.resources, frame);
     WriteFile(dir / "explain.txt", text);
     std::string error;
     linux_backend::SaveImageFile((dir / "screen.png").string(), frame, &error);
@@ -582,7 +582,8 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR] [--data DIR] [--explain DIR]",
+              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR] [--data "
+              "DIR] [--explain DIR]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"

@@ -66,7 +66,8 @@ int Shot(const std::string& scene, const std::string& out, int scale_percent,
 // chooses the crossing word). Worked out on a game of its own, as the person would see it.
 int Person(int index, const std::string& out) {
   if (index < 0 || index >= static_cast<int>(practice::Puzzles().size()))
-    throw UsageError{"no puzzle " + std::to_string(index) + " (0.." + std::to_string(practice::Puzzles().size() - 1) + ")"};
+    throw UsageError{"no puzzle " + std::to_string(index) + " (0.." +
+                     std::to_string(practice::Puzzles().size() - 1) + ")"};
   sim::SimBackend backend;
   practice::BrowserSetup setup;
   setup.game = practice::SceneOptions();
@@ -150,7 +151,9 @@ std::string PracticeHelp() {
 
 }  // namespace
 
-NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT] [--theme FILE] | person N OUT",
-              "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
+NIMBO_COMMAND(
+    practice, "practice",
+    "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT] [--theme FILE] | person N OUT",
+    "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
 
 }  // namespace nimbo::tool

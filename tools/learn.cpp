@@ -35,7 +35,7 @@ bool Number(std::string_view text, int64_t min, int64_t max, int64_t& out) {
 struct FileLines {
   int count = 0;
   bool ends_with_line_end = true;
-  bool last_line_single = false;  // the last line is one character without a line end
+  bool last_line_single = false;    // the last line is one character without a line end
   std::set<std::string> questions;  // the question lines (1st, 3rd, ...)
 };
 
@@ -149,9 +149,9 @@ void ClueRecorder::Close() {
   current_ = {};
 }
 
-std::optional<DataUpdate> AddLearned(const std::string& questions, const std::string& mps, const std::string& key,
-                                     const std::string& picture_key, const std::vector<LearnedClue>& clues,
-                                     std::string* error) {
+std::optional<DataUpdate> AddLearned(const std::string& questions, const std::string& mps,
+                                     const std::string& key, const std::string& picture_key,
+                                     const std::vector<LearnedClue>& clues, std::string* error) {
   auto refuse = [error](const std::string& why) {
     *error = why;
     return std::nullopt;
@@ -163,11 +163,13 @@ std::optional<DataUpdate> AddLearned(const std::string& questions, const std::st
   for (const LearnedClue& c : clues) {
     if (c.signature.empty() || HasLineBreak(c.signature))
       return refuse("a clue line's signature would break questions.txt");
-    if (c.answer.empty() || HasLineBreak(c.answer)) return refuse("the answer '" + c.answer + "' would break questions.txt");
+    if (c.answer.empty() || HasLineBreak(c.answer))
+      return refuse("the answer '" + c.answer + "' would break questions.txt");
   }
   const FileLines lines = LinesOf(questions);
   if (lines.last_line_single)
-    return refuse("questions.txt ends in a one-character line without a line end, which the program does not read");
+    return refuse(
+        "questions.txt ends in a one-character line without a line end, which the program does not read");
   if (lines.count % 2 != 0) return refuse("questions.txt ends with a question that has no answer");
 
   DataUpdate update;

@@ -72,8 +72,8 @@ struct DataUpdate {
   int added_questions = 0;
   bool added_mps = false;
 };
-std::optional<DataUpdate> AddLearned(const std::string& questions, const std::string& mps, const std::string& key,
-                                     const std::string& picture_key, const std::vector<LearnedClue>& clues,
-                                     std::string* error);
+std::optional<DataUpdate> AddLearned(const std::string& questions, const std::string& mps,
+                                     const std::string& key, const std::string& picture_key,
+                                     const std::vector<LearnedClue>& clues, std::string* error);
 
 }  // namespace nimbo::tool

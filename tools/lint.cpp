@@ -95,16 +95,16 @@ LintReport Lint(platform::Resources& refs, const std::vector<NamedShot>& shots) 
       continue;
     }
     if (picture->width() != size.width || picture->height() != size.height) {
-      report.text += block + ": " + std::to_string(picture->width()) + " x " + std::to_string(picture->height()) +
-                     ", the program wants " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                     "\n";
+      report.text += block + ": " + std::to_string(picture->width()) + " x " +
+                     std::to_string(picture->height()) + ", the program wants " + std::to_string(size.width) +
+                     " x " + std::to_string(size.height) + "\n";
       unsafe.push_back(std::to_string(id) + " has the wrong size");
       continue;
     }
     const Plainness plain = PlainnessOf(*picture);
     const int32_t pixels = size.width * size.height;
-    block += " (" + std::to_string(size.width) + " x " + std::to_string(size.height) + "): " +
-             std::to_string(plain.distinct) + " colours, the most common " +
+    block += " (" + std::to_string(size.width) + " x " + std::to_string(size.height) +
+             "): " + std::to_string(plain.distinct) + " colours, the most common " +
              std::to_string(plain.common_percent) + " %";
     std::vector<std::string> problems;
     if (plain.common_percent > kPlainPercent) problems.push_back("plain");
@@ -133,8 +133,8 @@ LintReport Lint(platform::Resources& refs, const std::vector<NamedShot>& shots) 
         if (!rival) continue;
         const int32_t m = rival->misses - r.allowed;
         if (m <= 0) {
-          problems.push_back("matches at a second place " + PointText(rival->centre) + " in " + shots[s].name +
-                             " (first at " + PointText(*r.found) + ")");
+          problems.push_back("matches at a second place " + PointText(rival->centre) + " in " +
+                             shots[s].name + " (first at " + PointText(*r.found) + ")");
         }
         if (!margin || m < *margin) {
           margin = m;
@@ -166,7 +166,8 @@ LintReport Lint(platform::Resources& refs, const std::vector<NamedShot>& shots) 
     int anchors = 0;
     for (size_t i = 1; i < screens[s].searches.size(); ++i) anchors += screens[s].searches[i].found ? 1 : 0;
     if (anchors > 1) {
-      report.text += "UNSAFE: " + std::to_string(anchors) + " frame pictures found in " + shots[s].name + "\n";
+      report.text +=
+          "UNSAFE: " + std::to_string(anchors) + " frame pictures found in " + shots[s].name + "\n";
       unsafe.push_back("frame pictures in " + shots[s].name);
     }
   }
@@ -174,7 +175,8 @@ LintReport Lint(platform::Resources& refs, const std::vector<NamedShot>& shots) 
   report.text += std::to_string(kReferenceSizes.size()) + " pictures, " + std::to_string(shots.size()) +
                  " screenshots: " +
                  (unsafe.empty() ? std::string("none unsafe") : std::to_string(unsafe.size()) + " unsafe") +
-                 (accepted.empty() ? "" : ", " + std::to_string(accepted.size()) + " marginal and accepted") + "\n";
+                 (accepted.empty() ? "" : ", " + std::to_string(accepted.size()) + " marginal and accepted") +
+                 "\n";
   return report;
 }
 

@@ -177,14 +177,14 @@ std::string ExplainShot(platform::Resources& resources, const PixelImage& frame)
   }
   if (screen.screen_layout == layout::kNone) {
     out += "the game is not located: no frame picture is found";
-    out += screen.searches.front().found
-               ? " (with the home icon found, the program takes the page for the game only in a window it fitted "
-                 "itself, and then presses nothing but the overlay's buttons)\n"
-               : "\n";
+    out += screen.searches.front().found ? " (with the home icon found, the program takes the page for the "
+                                           "game only in a window it fitted "
+                                           "itself, and then presses nothing but the overlay's buttons)\n"
+                                         : "\n";
     return out;
   }
-  out += std::string("located: ") + LayoutName(screen.screen_layout) + ", origin " + PointText(screen.origin) +
-         "\n";
+  out += std::string("located: ") + LayoutName(screen.screen_layout) + ", origin " +
+         PointText(screen.origin) + "\n";
   for (const auto& [use, report] : ScreenSearches(resources, frame, screen)) {
     std::string what = use.what;
     if (use.position != 0) what += " " + std::to_string(use.position);

@@ -17,15 +17,15 @@ namespace nimbo::tool {
 // One search of one picture in one rectangle of a snapshot, as the program makes it.
 struct SearchReport {
   int id = 0;
-  Rect rect{};             // searched, in snapshot coordinates
+  Rect rect{};  // searched, in snapshot coordinates
   int32_t tolerance = 0;
-  int32_t percent = -1;    // -1: every pixel must pass
+  int32_t percent = -1;  // -1: every pixel must pass
   bool picture_loaded = false;
-  bool fits = false;       // the picture is no larger than the rectangle
-  std::optional<Point> found;      // the program's answer
-  std::optional<Candidate> best;   // fewest failing pixels in the rectangle (snapshot coordinates)
-  int32_t pixels = 0;      // of the picture
-  int32_t allowed = 0;     // failing pixels the search lets pass
+  bool fits = false;                          // the picture is no larger than the rectangle
+  std::optional<Point> found;                 // the program's answer
+  std::optional<Candidate> best;              // fewest failing pixels in the rectangle (snapshot coordinates)
+  int32_t pixels = 0;                         // of the picture
+  int32_t allowed = 0;                        // failing pixels the search lets pass
   int32_t largest_difference[3] = {0, 0, 0};  // blue, green, red at the best candidate
 };
 

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "args.h"
 #include "gfx/image.h"
+#include "lint.h"
+#include "platform/platform.h"
 #include "practice/theme.h"
 
 namespace nimbo::tool {
@@ -15,5 +18,14 @@ std::optional<PixelImage> PracticeShot(const std::string& scene, int scale_perce
 
 // The theme file of a --theme option; a theme that does not parse is a UsageError naming the line.
 std::shared_ptr<const practice::Theme> ThemeArg(const std::string& path);
+
+// --refs DIR: the reference pictures ID.bmp of that folder; without it the built-in ones.
+std::unique_ptr<platform::Resources> ReferencesArg(const ParsedArgs& args);
+
+// Every screen of the practice game (drawn with --theme when given), each snapshot taken from the
+// simulated desktop through the platform, as a scan takes it.
+std::vector<NamedShot> PracticeScreens(const std::shared_ptr<const practice::Theme>& theme);
+// The screenshot files given, or else the practice game's screens.
+std::vector<NamedShot> ShotsArg(const ParsedArgs& args);
 
 }  // namespace nimbo::tool

@@ -94,9 +94,11 @@ Recut RecutReferences(platform::Resources& current, const std::vector<NamedShot>
     if (!size) return;
     const auto it = cuts.find(id);
     if (it != cuts.end() && it->second.misses <= placed->misses) return;
-    cuts[id] = {CropBitmap(shot.image, PlaceOf(placed->centre, size->x, size->y)), placed->misses,
-                shot.name + " at (" + std::to_string(placed->centre.x) + ", " + std::to_string(placed->centre.y) +
-                    ")" + (r.found ? "" : ", where " + std::to_string(placed->misses) + " of its pixels had changed")};
+    cuts[id] = {
+        CropBitmap(shot.image, PlaceOf(placed->centre, size->x, size->y)), placed->misses,
+        shot.name + " at (" + std::to_string(placed->centre.x) + ", " + std::to_string(placed->centre.y) +
+            ")" +
+            (r.found ? "" : ", where " + std::to_string(placed->misses) + " of its pixels had changed")};
   };
   std::vector<std::vector<std::pair<ReferenceUse, SearchReport>>> searches;
   std::set<int> found_anywhere;

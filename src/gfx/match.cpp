@@ -202,7 +202,8 @@ std::optional<Point> MatchTemplatePercent(const ImageView& search, const PixelIm
   return Search(search, templ, tolerance, AllowedMisses(percent, templ.width() * templ.height()), path);
 }
 
-int32_t CountMisses(const ImageView& search, const PixelImage& templ, int32_t tolerance, int32_t ox, int32_t oy) {
+int32_t CountMisses(const ImageView& search, const PixelImage& templ, int32_t tolerance, int32_t ox,
+                    int32_t oy) {
   if (!search.valid() || !templ.valid() || ox < 0 || oy < 0 || ox + templ.width() > search.width() ||
       oy + templ.height() > search.height())
     return -1;

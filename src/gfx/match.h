@@ -39,7 +39,8 @@ struct Candidate {
   int32_t misses;  // failing template pixels
 };
 // The template laid on `search` with its top-left at (ox, oy); -1 when it does not fit.
-int32_t CountMisses(const ImageView& search, const PixelImage& templ, int32_t tolerance, int32_t ox, int32_t oy);
+int32_t CountMisses(const ImageView& search, const PixelImage& templ, int32_t tolerance, int32_t ox,
+                    int32_t oy);
 // The position with the fewest failing pixels, the first in raster order among equals; nullopt
 // when the template does not fit. `except`, when given, leaves out positions whose centre lies
 // in it (the place already known, to find the nearest rival).

@@ -45,11 +45,25 @@ void AddDetector(std::vector<ReferenceUse>& uses, int32_t screen_layout, int pos
 
 std::vector<ReferenceUse> ReferenceUses() {
   std::vector<ReferenceUse> uses;
-  uses.push_back({kHomeIconRef, "site home icon", layout::kNone, 0, SearchArea::kHomeStrip, false, {},
-                  kHomeIconTolerance, kHomeIconPercent});
+  uses.push_back({kHomeIconRef,
+                  "site home icon",
+                  layout::kNone,
+                  0,
+                  SearchArea::kHomeStrip,
+                  false,
+                  {},
+                  kHomeIconTolerance,
+                  kHomeIconPercent});
   for (const AnchorPicture& a : kAnchorPictures) {
-    uses.push_back({a.ref, AnchorWhat(a.screen_layout), a.screen_layout, 0, SearchArea::kWindowHalf, a.left_half,
-                    {}, a.tolerance, a.percent});
+    uses.push_back({a.ref,
+                    AnchorWhat(a.screen_layout),
+                    a.screen_layout,
+                    0,
+                    SearchArea::kWindowHalf,
+                    a.left_half,
+                    {},
+                    a.tolerance,
+                    a.percent});
   }
   const Point origin{0, 0};
   // Puzzle screen: the blank cell, the two wooden buttons, the clue-line markers of both halves.
@@ -74,8 +88,8 @@ std::vector<ReferenceUse> ReferenceUses() {
   }
   uses.push_back({kPaleItemRef, "pale selection item", layout::kSelection, 0, SearchArea::kFromOrigin, false,
                   SelectionRectAt(origin), kPaleItemTolerance, kPaleItemPercent});
-  uses.push_back({kTickedItemRef, "ticked selection item", layout::kSelection, 0, SearchArea::kFromOrigin, false,
-                  SelectionRectAt(origin), kTickedItemTolerance, -1});
+  uses.push_back({kTickedItemRef, "ticked selection item", layout::kSelection, 0, SearchArea::kFromOrigin,
+                  false, SelectionRectAt(origin), kTickedItemTolerance, -1});
   return uses;
 }
 

@@ -46,22 +46,22 @@ inline constexpr int32_t kTickedItemTolerance = 165;
 // Where a search looks.
 enum class SearchArea : uint8_t {
   kNone,
-  kWindowHalf,   // an anchor: half of the window (left_half says which)
-  kHomeStrip,    // the strip along the window's top edge
-  kFromOrigin,   // `offsets` from the game origin
+  kWindowHalf,  // an anchor: half of the window (left_half says which)
+  kHomeStrip,   // the strip along the window's top edge
+  kFromOrigin,  // `offsets` from the game origin
 };
 
 // One search for one picture. A picture searched in several places has several uses.
 struct ReferenceUse {
   int id = 0;
-  const char* what = "";       // what the picture shows
-  int32_t screen_layout = 0;   // the screen it is searched on (layout value)
-  int position = 0;            // the StateString position it decides, or 0
+  const char* what = "";      // what the picture shows
+  int32_t screen_layout = 0;  // the screen it is searched on (layout value)
+  int position = 0;           // the StateString position it decides, or 0
   SearchArea area = SearchArea::kNone;
-  bool left_half = false;      // for kWindowHalf
-  Rect offsets{};              // for kFromOrigin
+  bool left_half = false;  // for kWindowHalf
+  Rect offsets{};          // for kFromOrigin
   int32_t tolerance = 0;
-  int32_t percent = -1;        // -1: every pixel must pass
+  int32_t percent = -1;  // -1: every pixel must pass
 };
 
 // Every use, in the order a scan of each screen makes them: anchors and the home icon first.

@@ -9,8 +9,8 @@
 #include "screen/capture.h"
 #include "screen/detectors.h"
 #include "screen/match.h"
-#include "screen/references_used.h"
 #include "screen/puzzle_id.h"
+#include "screen/references_used.h"
 #include "screen/scanner.h"
 
 namespace nimbo {
@@ -75,7 +75,8 @@ void PickPoints(platform::Resources& resources, const PixelImage& frame, Point o
   const Rect area = SelectionRectAt(origin);
   points.clear();
 
-  if (const auto hit = FindBitmapPercent(resources, frame, kPaleItemRef, area, kPaleItemTolerance, kPaleItemPercent, memo)) {
+  if (const auto hit = FindBitmapPercent(resources, frame, kPaleItemRef, area, kPaleItemTolerance,
+                                         kPaleItemPercent, memo)) {
     if (CountColor(frame, kPaleItemColor, RectAroundPoint(4, *hit), 10) != 0) points.push_back(*hit);
   }
   if (!points.empty()) return;

@@ -253,7 +253,8 @@ TEST(BestCandidate, AgreesWithCountsOfEveryPositionOnRandomImages) {
       for (int32_t ox = 0; ox + tw <= search.width(); ++ox) {
         int32_t misses = 0;
         for (int32_t y = 0; y < th; ++y) {
-          for (int32_t x = 0; x < tw; ++x) misses += ColorMatches(search.At(ox + x, oy + y), templ.At(x, y), tolerance) ? 0 : 1;
+          for (int32_t x = 0; x < tw; ++x)
+            misses += ColorMatches(search.At(ox + x, oy + y), templ.At(x, y), tolerance) ? 0 : 1;
         }
         ASSERT_EQ(CountMisses(search, templ, tolerance, ox, oy), misses) << "round " << round;
         const Point centre{ox + tw / 2, oy + th / 2};

@@ -41,7 +41,8 @@ class ThemeFolder : public ::testing::Test {
 TEST_F(ThemeFolder, ReadsEverySettingAndSkipsCommentsAndBlankLines) {
   ThemeError error;
   const auto theme = Parse(
-      "# a comment\n\n  frame_button = button.bmp  \nbody_top=#102030\nclue_font = bold\r\npanel_inside = #FFfe00\n",
+      "# a comment\n\n  frame_button = button.bmp  \nbody_top=#102030\nclue_font = bold\r\npanel_inside = "
+      "#FFfe00\n",
       &error);
   ASSERT_TRUE(theme) << error.Text();
   ASSERT_TRUE(theme->frame_button);
@@ -76,7 +77,8 @@ TEST_F(ThemeFolder, ErrorsNameTheLineAndTheReason) {
     ThemeError error;
     EXPECT_FALSE(Parse(c.text, &error)) << c.text;
     EXPECT_EQ(error.line, c.line) << c.text;
-    EXPECT_NE(error.Text().find("look.txt:" + std::to_string(c.line) + ": "), std::string::npos) << error.Text();
+    EXPECT_NE(error.Text().find("look.txt:" + std::to_string(c.line) + ": "), std::string::npos)
+        << error.Text();
     EXPECT_NE(error.message.find(c.says), std::string::npos) << c.text << " -> " << error.message;
   }
   ThemeError error;
