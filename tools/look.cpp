@@ -6,6 +6,7 @@
 
 #include "gfx/paint.h"
 #include "gfx/resample.h"
+#include "screen/areas_read.h"
 #include "screen/match.h"
 
 namespace nimbo::tool {
@@ -41,6 +42,13 @@ const char* LayoutName(int32_t screen_layout) {
     default:
       return "no screen";
   }
+}
+
+bool RejectedBeside(int id) {
+  for (const AnchorPicture& a : kAnchorPictures) {
+    if (a.ref == id) return a.reject_beside;
+  }
+  return false;
 }
 
 }  // namespace
@@ -130,7 +138,11 @@ ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& fram
     if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowHalf) continue;
     SearchReport r = ExplainSearch(resources, frame, use.id, SearchRectOf(use, w, h, {0, 0}), use.tolerance,
                                    use.percent, candidates);
-    if (use.area == SearchArea::kWindowHalf && r.found && screen.screen_layout == layout::kNone) {
+    // An end-of-game badge with the reject colour beside it does not count, as in the area search.
+    const bool rejected = r.found && RejectedBeside(use.id) &&
+                          CountColor(frame, kEndOfGameRejectColor, EndOfGameRejectRectAt(*r.found),
+                                     kEndOfGameRejectTolerance) != 0;
+    if (use.area == SearchArea::kWindowHalf && r.found && !rejected && screen.screen_layout == layout::kNone) {
       screen.screen_layout = use.screen_layout;
       screen.origin = *r.found;
     }

@@ -18,10 +18,6 @@ namespace nimbo {
 
 namespace {
 
-// The end-of-game anchor is rejected when this colour shows beside it.
-constexpr Color kEndOfGameRejectColor = 0x35C6F6;
-constexpr int32_t kEndOfGameRejectTolerance = 30;
-
 constexpr uint32_t kZoomResetDelayMs = 3000;
 
 constexpr std::array<std::string_view, 3> kBrowserClasses = {"IEFrame", "Chrome_WidgetWin_1",

@@ -29,6 +29,10 @@ inline constexpr AnchorPicture kAnchorPictures[] = {
     {157, layout::kPuzzle, 60, 10, false, false},
 };
 
+// The end-of-game anchor is rejected when this colour shows beside it (EndOfGameRejectRectAt).
+inline constexpr Color kEndOfGameRejectColor = 0x35C6F6;
+inline constexpr int32_t kEndOfGameRejectTolerance = 30;
+
 // The site's home icon, looked for in a strip along the window's top edge.
 inline constexpr int kHomeIconRef = 988;
 inline constexpr int32_t kHomeIconTolerance = 45;

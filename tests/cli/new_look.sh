@@ -26,10 +26,17 @@ has() {  # has FILE TEXT: the file holds the text
 has "$DIR/lint" "33 pictures, 14 screenshots: none unsafe"
 
 # The new look: the program starts, finds no game and opens no puzzle.
-"$NIMBO" play --theme "$THEME" --puzzles 1 --out "$DIR/before" >"$DIR/before.out" 2>/dev/null
+# Its explanation at the end of the run names the frame pictures that failed, with pictures.
+"$NIMBO" play --theme "$THEME" --puzzles 1 --out "$DIR/before" --explain "$DIR/why" >"$DIR/before.out" 2>/dev/null
 rc=$?
 [ "$rc" -eq 1 ] || fail "play in the new look with the shipped pictures exited $rc, expected 1"
 has "$DIR/before.out" "puzzles opened: 0"
+has "$DIR/before.out" "the run fell short of its puzzles: explained in $DIR/why/explain.txt"
+has "$DIR/why/explain.txt" "the game is not located: no frame picture is found"
+has "$DIR/why/explain.txt" "selection panel corner, picture 311"
+for picture in screen picture_311 picture_988; do
+  [ -s "$DIR/why/$picture.png" ] || fail "play --explain wrote no $picture.png"
+done
 
 # explain names the frame picture that failed, where it came nearest and by how much.
 "$NIMBO" practice shot puzzle "$DIR/puzzle.png" --theme "$THEME" || fail "practice shot --theme failed"
