@@ -142,7 +142,8 @@ ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& fram
     const bool rejected = r.found && RejectedBeside(use.id) &&
                           CountColor(frame, kEndOfGameRejectColor, EndOfGameRejectRectAt(*r.found),
                                      kEndOfGameRejectTolerance) != 0;
-    if (use.area == SearchArea::kWindowHalf && r.found && !rejected && screen.screen_layout == layout::kNone) {
+    if (use.area == SearchArea::kWindowHalf && r.found && !rejected &&
+        screen.screen_layout == layout::kNone) {
       screen.screen_layout = use.screen_layout;
       screen.origin = *r.found;
     }
