@@ -25,8 +25,8 @@ int RunLint(const Args& words) {
 NIMBO_COMMAND(lint, "lint", "lint [SHOT...] [--refs DIR] [--theme FILE]",
               "whether each reference picture is safe to search for",
               "For every reference picture: its distinct colours and the share of its most common\n"
-              "colour; each of the program's searches for it in each screenshot (the practice game's\n"
-              "screens as nimbo practice shot draws them, unless SHOTs are given), its answer, and the\n"
+              "colour; each of the program's searches for it in each screenshot (every screen of the\n"
+              "practice game taken as a scan takes it, unless SHOTs are given), its answer, and the\n"
               "margin: how many more pixels than the allowance fail at the nearest false candidate.\n"
               "A picture is unsafe when it is missing, has the wrong size, matches at a second place\n"
               "where the place matters, or when its margin is below its share; marginal pictures that\n"

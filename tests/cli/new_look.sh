@@ -53,6 +53,39 @@ has "$DIR/explain157" "best candidate (798, 110), 131 pixels fail"
 "$NIMBO" explain 157 "$DIR/own.png" >"$DIR/own157" 2>&1 || fail "explain 157 on the own look exited $?"
 has "$DIR/own157" "found at (798, 110)"
 
+# lint says which picture is unsafe and why: a flat patch of the puzzle screen's background as
+# the frame picture (found all along the background), a picture of the wrong size, one missing;
+# judged on one screenshot of the puzzle screen.
+for case in flat wrong_size missing; do
+  mkdir -p "$DIR/$case" && cp resources/refs/*.bmp "$DIR/$case/"
+done
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(dirname "$0")" python3 - "$DIR" <<'PY'
+import sys
+import pictures
+pictures.bmp(sys.argv[1] + "/flat/157.bmp", [[(35, 100, 130)] * 19 for _ in range(19)])
+pictures.bmp(sys.argv[1] + "/wrong_size/157.bmp", [[(35, 100, 130)] * 20 for _ in range(19)])
+PY
+rm "$DIR/missing/303.bmp"
+for case in "flat|UNSAFE: plain; matches at a second place" "wrong_size|picture 157: 20 x 19, the program wants 19 x 19" \
+  "missing|picture 303: missing"; do
+  folder=${case%%|*}
+  "$NIMBO" lint "$DIR/own.png" --refs "$DIR/$folder" >"$DIR/lint_$folder" 2>&1
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "lint of $folder exited $rc, expected 1"
+  has "$DIR/lint_$folder" "${case#*|}"
+done
+
+# explain's verdicts are the scan's: on each end screen the buttons it says fire are the 'X'
+# positions of the state the scan returns.
+"$NIMBO" practice data "$DIR/data" >/dev/null
+for screen in end-left end-right end-middle; do
+  "$NIMBO" practice shot "$screen" "$DIR/$screen.png"
+  fired=$("$NIMBO" explain "$DIR/$screen.png" | sed -n 's/^button \([0-9]*\),.*-> fires$/\1/p' | sort -un | tr '\n' ' ')
+  state=$("$NIMBO" scan "$DIR/$screen.png" --data "$DIR/data" | sed -n 's/.*"state":"\([.X]*\)".*/\1/p')
+  marked=$(for ((i = 0; i < ${#state}; i++)); do [ "${state:i:1}" = X ] && echo "$i"; done | sort -n | tr '\n' ' ')
+  [ -n "$marked" ] && [ "$fired" = "$marked" ] || fail "$screen: explain fires [$fired], the scan marks [$marked]"
+done
+
 # capture cuts the changed pictures where the program placed them, and the new set lints clean.
 "$NIMBO" capture --theme "$THEME" --out "$DIR/refs" >"$DIR/capture" 2>&1 || fail "capture exited $?: $(tail -3 "$DIR/capture")"
 has "$DIR/capture" "picture 157: cut from puzzle at (798, 110), where 131 of its pixels had changed"
