@@ -39,11 +39,14 @@ struct FileLines {
   std::set<std::string> questions;  // the question lines (1st, 3rd, ...)
 };
 
+// What ends a line for the program's question reader: CR, LF and NUL.
+constexpr std::string_view kLineEnds("\r\n\0", 3);
+
 FileLines LinesOf(const std::string& bytes) {
   FileLines f;
   size_t i = 0;
   while (i < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", i);
+    size_t end = bytes.find_first_of(kLineEnds, i);
     if (end == std::string::npos) end = bytes.size();
     if (end > i) {
       const std::string line = bytes.substr(i, end - i);
@@ -52,16 +55,16 @@ FileLines LinesOf(const std::string& bytes) {
     }
     i = end + 1;
   }
-  f.ends_with_line_end = bytes.empty() || bytes.back() == '\r' || bytes.back() == '\n';
+  f.ends_with_line_end = bytes.empty() || kLineEnds.find(bytes.back()) != std::string_view::npos;
   if (!f.ends_with_line_end) {
-    const size_t start = bytes.find_last_of("\r\n");
+    const size_t start = bytes.find_last_of(kLineEnds);
     f.last_line_single = bytes.size() - (start == std::string::npos ? 0 : start + 1) == 1;
   }
   return f;
 }
 
 bool HasLineBreak(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos;
+  return text.find_first_of(kLineEnds) != std::string_view::npos;
 }
 
 }  // namespace
