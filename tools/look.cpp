@@ -135,14 +135,14 @@ ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& fram
   const int32_t w = frame.width();
   const int32_t h = frame.height();
   for (const ReferenceUse& use : ReferenceUses()) {
-    if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowHalf) continue;
+    if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowQuarter) continue;
     SearchReport r = ExplainSearch(resources, frame, use.id, SearchRectOf(use, w, h, {0, 0}), use.tolerance,
                                    use.percent, candidates);
     // An end-of-game badge with the reject colour beside it does not count, as in the area search.
     const bool rejected = r.found && RejectedBeside(use.id) &&
                           CountColor(frame, kEndOfGameRejectColor, EndOfGameRejectRectAt(*r.found),
                                      kEndOfGameRejectTolerance) != 0;
-    if (use.area == SearchArea::kWindowHalf && r.found && !rejected &&
+    if (use.area == SearchArea::kWindowQuarter && r.found && !rejected &&
         screen.screen_layout == layout::kNone) {
       screen.screen_layout = use.screen_layout;
       screen.origin = *r.found;
@@ -185,7 +185,7 @@ std::string ExplainShot(platform::Resources& resources, const PixelImage& frame)
   const auto uses = ReferenceUses();
   size_t i = 0;
   for (const ReferenceUse& use : uses) {
-    if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowHalf) continue;
+    if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowQuarter) continue;
     out += std::string("locate: ") + use.what + ", " + Describe(screen.searches[i++]) + "\n";
   }
   if (screen.screen_layout == layout::kNone) {

@@ -194,7 +194,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
   if (home) a.HomeIconPoint = *home;
 
   for (const AnchorPicture& anchor : kAnchorPictures) {
-    if (!(anchor.left_half ? SearchesLeftQuarter : SearchesRightQuarter)(a.SearchPhase)) continue;
+    if (!(anchor.left_quarter ? SearchesLeftQuarter : SearchesRightQuarter)(a.SearchPhase)) continue;
     const auto hit = FindBitmapPercent(io_.resources, frame, anchor.ref, search, anchor.tolerance,
                                        anchor.percent, &searches_);
     if (!hit) continue;

@@ -59,8 +59,8 @@ std::vector<ReferenceUse> ReferenceUses() {
                     AnchorWhat(a.screen_layout),
                     a.screen_layout,
                     0,
-                    SearchArea::kWindowHalf,
-                    a.left_half,
+                    SearchArea::kWindowQuarter,
+                    a.left_quarter,
                     {},
                     a.tolerance,
                     a.percent});
@@ -103,9 +103,9 @@ std::vector<ReferenceUse> UsesOf(int id) {
 
 Rect SearchRectOf(const ReferenceUse& use, int32_t window_width, int32_t window_height, Point origin) {
   switch (use.area) {
-    case SearchArea::kWindowHalf:
+    case SearchArea::kWindowQuarter:
       // The wide search's quarter of the window for this picture.
-      return use.left_half ? Rect{0, 0, window_width / 2, window_height / 2}
+      return use.left_quarter ? Rect{0, 0, window_width / 2, window_height / 2}
                            : Rect{window_width / 2, 0, window_width, window_height / 2};
     case SearchArea::kHomeStrip:
       return HomeIconStrip(window_width);

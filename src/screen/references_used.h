@@ -14,13 +14,13 @@
 namespace nimbo {
 
 // The frame pictures that locate the game, in search order; the first accepted hit decides the
-// origin and which screen shows. The area search looks for each in one half of the window.
+// origin and which screen shows. The wide search looks for each in an upper quarter of the window.
 struct AnchorPicture {
   int ref;
   int32_t screen_layout;
   int32_t tolerance;
   int32_t percent;
-  bool left_half;      // searched in the window's left half, else its right half
+  bool left_quarter;   // searched in the window's upper left quarter, else its upper right one
   bool reject_beside;  // refused when the end-of-game reject colour shows beside the hit
 };
 inline constexpr AnchorPicture kAnchorPictures[] = {
@@ -50,9 +50,9 @@ inline constexpr int32_t kTickedItemTolerance = 165;
 // Where a search looks.
 enum class SearchArea : uint8_t {
   kNone,
-  kWindowHalf,  // an anchor: half of the window (left_half says which)
-  kHomeStrip,   // the strip along the window's top edge
-  kFromOrigin,  // `offsets` from the game origin
+  kWindowQuarter,  // an anchor: an upper quarter of the window (left_quarter says which)
+  kHomeStrip,      // the strip along the window's top edge
+  kFromOrigin,     // `offsets` from the game origin
 };
 
 // One search for one picture. A picture searched in several places has several uses.
@@ -62,8 +62,8 @@ struct ReferenceUse {
   int32_t screen_layout = 0;  // the screen it is searched on (layout value)
   int position = 0;           // the StateString position it decides, or 0
   SearchArea area = SearchArea::kNone;
-  bool left_half = false;  // for kWindowHalf
-  Rect offsets{};          // for kFromOrigin
+  bool left_quarter = false;  // for kWindowQuarter
+  Rect offsets{};             // for kFromOrigin
   int32_t tolerance = 0;
   int32_t percent = -1;  // -1: every pixel must pass
 };
