@@ -106,7 +106,7 @@ Rect SearchRectOf(const ReferenceUse& use, int32_t window_width, int32_t window_
     case SearchArea::kWindowQuarter:
       // The wide search's quarter of the window for this picture.
       return use.left_quarter ? Rect{0, 0, window_width / 2, window_height / 2}
-                           : Rect{window_width / 2, 0, window_width, window_height / 2};
+                              : Rect{window_width / 2, 0, window_width, window_height / 2};
     case SearchArea::kHomeStrip:
       return HomeIconStrip(window_width);
     case SearchArea::kFromOrigin:
