@@ -16,7 +16,8 @@ namespace {
 
 // A picture whose nearest false candidate fails by fewer pixels than this share of its own
 // (in percent), beyond the allowance, is marginal: a slight change of the game's look could
-// make it match there.
+// make it match there. On the practice game's screens the overlay words come nearest (BACK TO
+// GAME 3.3 and 3.4 %, CONTINUE GAME 1.5 and 2 %, accepted below); every other one keeps over 10 %.
 constexpr int32_t kMarginPercent = 3;
 // A picture whose most common colour covers more than this share (in percent) is plain.
 constexpr int32_t kPlainPercent = 90;
