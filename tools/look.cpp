@@ -44,6 +44,18 @@ const char* LayoutName(int32_t screen_layout) {
   }
 }
 
+// The scan asks some detectors only in some moments; a screenshot alone cannot tell them.
+const char* ConditionOf(int position) {
+  switch (position) {
+    case 6:
+      return " (the scan asks only in auto-play while the selected clue has no known answer)";
+    case 12:
+      return " (the scan asks only while the board shows neither highlight nor blank cell, after a vote)";
+    default:
+      return "";
+  }
+}
+
 bool RejectedBeside(int id) {
   for (const AnchorPicture& a : kAnchorPictures) {
     if (a.ref == id) return a.reject_beside;
@@ -202,7 +214,8 @@ std::string ExplainShot(platform::Resources& resources, const PixelImage& frame)
     std::string what = use.what;
     if (use.position != 0) what += " " + std::to_string(use.position);
     out += what + ", " + Describe(report);
-    if (use.position != 0) out += report.found ? " -> fires" : " -> does not fire";
+    if (use.position != 0)
+      out += std::string(report.found ? " -> fires" : " -> does not fire") + ConditionOf(use.position);
     out += "\n";
   }
   return out;
