@@ -19,6 +19,9 @@ namespace {
 // make it match there. On the practice game's screens the overlay words come nearest (BACK TO
 // GAME 3.3 and 3.4 %, CONTINUE GAME 1.5 and 2 %, accepted below); every other one keeps over 10 %.
 constexpr int32_t kMarginPercent = 3;
+// Candidates failing on more than this share of a picture's pixels (in percent) beyond the
+// allowance are far from matching; lint does not count them out.
+constexpr int32_t kNearPercent = 25;
 // A picture whose most common colour covers more than this share (in percent) is plain.
 constexpr int32_t kPlainPercent = 90;
 
@@ -81,7 +84,8 @@ LintReport Lint(platform::Resources& refs, const std::vector<NamedShot>& shots) 
   LintReport report;
   // Where each shot's screen is found, with these pictures.
   std::vector<ScreenReport> screens;
-  for (const NamedShot& shot : shots) screens.push_back(LocateScreen(refs, shot.image));
+  for (const NamedShot& shot : shots)
+    screens.push_back(LocateScreen(refs, shot.image, Candidates::kAnswerOnly));
   RememberHomeIcon(screens);
 
   std::vector<std::string> unsafe;
@@ -112,26 +116,32 @@ LintReport Lint(platform::Resources& refs, const std::vector<NamedShot>& shots) 
 
     std::optional<int32_t> margin;  // the smallest, over every search
     std::string margin_where;
+    bool far = false;  // some search had no candidate near the allowance
     int found_in = 0;
     for (const ReferenceUse& use : UsesOf(id)) {
       for (size_t s = 0; s < shots.size(); ++s) {
         const PixelImage& frame = shots[s].image;
         if (use.area == SearchArea::kFromOrigin && screens[s].screen_layout != use.screen_layout) continue;
         const Rect rect = SearchRectOf(use, frame.width(), frame.height(), screens[s].origin);
-        const SearchReport r = ExplainSearch(refs, frame, id, rect, use.tolerance, use.percent);
+        const SearchReport r =
+            ExplainSearch(refs, frame, id, rect, use.tolerance, use.percent, Candidates::kAnswerOnly);
         if (!r.fits) continue;
-        std::optional<Candidate> rival = r.best;
+        std::optional<Rect> near_in_rect;
         if (r.found) {
           ++found_in;
           const auto same = SamePlace(use, *r.found);
           if (!same) continue;
-          const Rect near = *same;
-          const Rect near_in_rect{near.left - rect.left, near.top - rect.top, near.right - rect.left,
-                                  near.bottom - rect.top};
-          rival = BestCandidate(ImageView(frame, rect), *picture, use.tolerance, &near_in_rect);
-          if (rival) rival->centre = {rival->centre.x + rect.left, rival->centre.y + rect.top};
+          near_in_rect = Rect{same->left - rect.left, same->top - rect.top, same->right - rect.left,
+                              same->bottom - rect.top};
         }
-        if (!rival) continue;
+        auto rival =
+            BestCandidate(ImageView(frame, rect), *picture, use.tolerance,
+                          near_in_rect ? &*near_in_rect : nullptr, r.allowed + pixels * kNearPercent / 100);
+        if (!rival) {
+          far = true;
+          continue;
+        }
+        rival->centre = {rival->centre.x + rect.left, rival->centre.y + rect.top};
         const int32_t m = rival->misses - r.allowed;
         if (m <= 0) {
           problems.push_back("matches at a second place " + PointText(rival->centre) + " in " +
@@ -144,6 +154,10 @@ LintReport Lint(platform::Resources& refs, const std::vector<NamedShot>& shots) 
       }
     }
     block += "; found in " + std::to_string(found_in) + " searches";
+    if (!margin && far) {
+      block +=
+          "; no false candidate within " + std::to_string(kNearPercent) + " % of its pixels of the allowance";
+    }
     if (margin) {
       block += "; margin " + std::to_string(*margin) + " pixels (" + margin_where + ")";
       if (*margin > 0 && *margin * 100 < kMarginPercent * pixels)

@@ -66,7 +66,8 @@ bool RejectedBeside(int id) {
 }  // namespace
 
 SearchReport ExplainSearch(platform::Resources& resources, const PixelImage& frame, int id, const Rect& rect,
-                           int32_t tolerance, int32_t percent, Candidates candidates) {
+                           int32_t tolerance, int32_t percent, Candidates candidates,
+                           int32_t give_up_percent) {
   SearchReport r;
   r.id = id;
   r.rect = rect;
@@ -81,7 +82,8 @@ SearchReport ExplainSearch(platform::Resources& resources, const PixelImage& fra
   r.found = percent < 0 ? FindBitmap(resources, frame, id, rect, tolerance)
                         : FindBitmapPercent(resources, frame, id, rect, tolerance, percent);
   if (candidates == Candidates::kAnswerOnly) return r;
-  if (auto best = BestCandidate(ImageView(frame, rect), *picture, tolerance)) {
+  const int32_t give_up_at = give_up_percent > 100 ? INT32_MAX : r.pixels * give_up_percent / 100;
+  if (auto best = BestCandidate(ImageView(frame, rect), *picture, tolerance, nullptr, give_up_at)) {
     best->centre = {best->centre.x + rect.left, best->centre.y + rect.top};
     r.best = best;
     const Rect place = PlaceOf(best->centre, *picture);
@@ -142,14 +144,15 @@ PixelImage SideBySide(const PixelImage& reference, const PixelImage& frame, cons
   return Scaled(ImageView(strip), zoom, 1, ScaleFilter::kNearest);
 }
 
-ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame, Candidates candidates) {
+ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame, Candidates candidates,
+                          int32_t give_up_percent) {
   ScreenReport screen;
   const int32_t w = frame.width();
   const int32_t h = frame.height();
   for (const ReferenceUse& use : ReferenceUses()) {
     if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowQuarter) continue;
     SearchReport r = ExplainSearch(resources, frame, use.id, SearchRectOf(use, w, h, {0, 0}), use.tolerance,
-                                   use.percent, candidates);
+                                   use.percent, candidates, give_up_percent);
     // An end-of-game badge with the reject colour beside it does not count, as in the area search.
     const bool rejected = r.found && RejectedBeside(use.id) &&
                           CountColor(frame, kEndOfGameRejectColor, EndOfGameRejectRectAt(*r.found),
@@ -179,14 +182,15 @@ void RememberHomeIcon(std::vector<ScreenReport>& screens) {
 
 std::vector<std::pair<ReferenceUse, SearchReport>> ScreenSearches(platform::Resources& resources,
                                                                   const PixelImage& frame,
-                                                                  const ScreenReport& screen) {
+                                                                  const ScreenReport& screen,
+                                                                  int32_t give_up_percent) {
   std::vector<std::pair<ReferenceUse, SearchReport>> out;
   if (screen.screen_layout == layout::kNone) return out;
   for (const ReferenceUse& use : ReferenceUses()) {
     if (use.area != SearchArea::kFromOrigin || use.screen_layout != screen.screen_layout) continue;
     out.emplace_back(use, ExplainSearch(resources, frame, use.id,
                                         SearchRectOf(use, frame.width(), frame.height(), screen.origin),
-                                        use.tolerance, use.percent));
+                                        use.tolerance, use.percent, Candidates::kBest, give_up_percent));
   }
   return out;
 }

@@ -32,8 +32,11 @@ struct SearchReport {
 // Whether a report looks for the best candidate too, or gives the program's answer alone.
 enum class Candidates : uint8_t { kBest, kAnswerOnly };
 
+// A best candidate failing on `give_up_percent` percent of the picture's pixels or more is not
+// looked for (101: always looked for).
 SearchReport ExplainSearch(platform::Resources& resources, const PixelImage& frame, int id, const Rect& rect,
-                           int32_t tolerance, int32_t percent, Candidates candidates = Candidates::kBest);
+                           int32_t tolerance, int32_t percent, Candidates candidates = Candidates::kBest,
+                           int32_t give_up_percent = 101);
 // One line: what was looked for, where, and why it was or was not found.
 std::string Describe(const SearchReport& report);
 
@@ -49,7 +52,7 @@ struct ScreenReport {
   Point origin{0, 0};
 };
 ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame,
-                          Candidates candidates = Candidates::kBest);
+                          Candidates candidates = Candidates::kBest, int32_t give_up_percent = 101);
 // A screenshot where neither a frame picture nor the home icon shows is taken for an overlay,
 // measured from where the home icon showed in another screenshot, as the program remembers it.
 void RememberHomeIcon(std::vector<ScreenReport>& screens);
@@ -57,7 +60,8 @@ void RememberHomeIcon(std::vector<ScreenReport>& screens);
 // The searches of the located screen after the area search, in the scan's order.
 std::vector<std::pair<ReferenceUse, SearchReport>> ScreenSearches(platform::Resources& resources,
                                                                   const PixelImage& frame,
-                                                                  const ScreenReport& screen);
+                                                                  const ScreenReport& screen,
+                                                                  int32_t give_up_percent = 101);
 
 // Every line of `nimbo explain SHOT`.
 std::string ExplainShot(platform::Resources& resources, const PixelImage& frame);

@@ -21,9 +21,10 @@ Rect PlaceOf(Point centre, int32_t width, int32_t height) {
 
 // Where a search places its picture: the program's answer, else a best candidate that fails on
 // at most half of the picture.
+constexpr int32_t kPlacedPercent = 50;
 std::optional<Candidate> Placed(const SearchReport& r) {
   if (r.found) return Candidate{*r.found, 0};
-  if (r.best && r.best->misses * 2 <= r.pixels) return r.best;
+  if (r.best && r.best->misses * 100 <= r.pixels * kPlacedPercent) return r.best;
   return std::nullopt;
 }
 
@@ -78,7 +79,7 @@ Recut RecutReferences(platform::Resources& current, const std::vector<NamedShot>
   std::vector<ScreenReport> screens;
   std::set<int> anchors_found;
   for (const NamedShot& shot : shots) {
-    screens.push_back(LocateScreen(current, shot.image));
+    screens.push_back(LocateScreen(current, shot.image, Candidates::kBest, kPlacedPercent + 1));
     for (const SearchReport& r : screens.back().searches) {
       if (r.found) anchors_found.insert(r.id);
     }
@@ -103,7 +104,7 @@ Recut RecutReferences(platform::Resources& current, const std::vector<NamedShot>
   std::vector<std::vector<std::pair<ReferenceUse, SearchReport>>> searches;
   std::set<int> found_anywhere;
   for (size_t s = 0; s < shots.size(); ++s) {
-    searches.push_back(ScreenSearches(current, shots[s].image, screens[s]));
+    searches.push_back(ScreenSearches(current, shots[s].image, screens[s], kPlacedPercent + 1));
     for (const auto& [use, report] : searches.back()) {
       if (report.found) found_anywhere.insert(use.id);
     }

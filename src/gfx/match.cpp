@@ -220,12 +220,16 @@ int32_t CountMisses(const ImageView& search, const PixelImage& templ, int32_t to
 }
 
 std::optional<Candidate> BestCandidate(const ImageView& search, const PixelImage& templ, int32_t tolerance,
-                                       const Rect* except) {
+                                       const Rect* except, int32_t give_up_at) {
   if (!search.valid() || !templ.valid() || templ.width() > search.width() || templ.height() > search.height())
     return std::nullopt;
   const PixelImage copy = search.inside() ? PixelImage() : search.Copy();
   const ImageView view = search.inside() ? search : ImageView(copy);
-  if (tolerance < 0) return Candidate{CentreAt(0, 0, templ), templ.width() * templ.height()};
+  const int32_t pixels = templ.width() * templ.height();
+  if (tolerance < 0) {
+    if (pixels >= give_up_at) return std::nullopt;
+    return Candidate{CentreAt(0, 0, templ), pixels};
+  }
   const ChannelTest test(tolerance);
   const std::vector<Probe> probes = ProbeOrder(view, templ);
   std::optional<Candidate> best;
@@ -235,7 +239,7 @@ std::optional<Candidate> BestCandidate(const ImageView& search, const PixelImage
       const Point centre = CentreAt(ox, oy, templ);
       if (except != nullptr && PointInRect(*except, centre)) continue;
       // A position is dropped as soon as it fails as often as the best so far.
-      const int32_t bound = best ? best->misses : templ.width() * templ.height() + 1;
+      const int32_t bound = best ? best->misses : std::min(pixels + 1, give_up_at);
       const uint8_t* base = row + 3 * static_cast<ptrdiff_t>(ox);
       int32_t misses = 0;
       for (const Probe& p : probes) {

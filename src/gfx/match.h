@@ -43,9 +43,11 @@ int32_t CountMisses(const ImageView& search, const PixelImage& templ, int32_t to
                     int32_t oy);
 // The position with the fewest failing pixels, the first in raster order among equals; nullopt
 // when the template does not fit. `except`, when given, leaves out positions whose centre lies
-// in it (the place already known, to find the nearest rival).
+// in it (the place already known, to find the nearest rival). Positions failing on `give_up_at`
+// pixels or more are not counted (nullopt when every position does): a caller that only cares
+// about near candidates saves counting the far ones.
 std::optional<Candidate> BestCandidate(const ImageView& search, const PixelImage& templ, int32_t tolerance,
-                                       const Rect* except = nullptr);
+                                       const Rect* except = nullptr, int32_t give_up_at = INT32_MAX);
 
 int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance, MatchPath path = BestMatchPath());
 

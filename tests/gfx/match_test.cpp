@@ -274,6 +274,13 @@ TEST(BestCandidate, AgreesWithCountsOfEveryPositionOnRandomImages) {
     if (!got) continue;
     EXPECT_EQ(got->centre, want->centre) << "round " << round;
     EXPECT_EQ(got->misses, want->misses) << "round " << round;
+    // Giving up at a count drops exactly the positions that fail that often.
+    const int32_t give_up_at = pick(0, tw * th + 1);
+    const auto near = BestCandidate(search, templ, tolerance, nullptr, give_up_at);
+    ASSERT_EQ(near.has_value(), want->misses < give_up_at) << "round " << round;
+    if (near) {
+      EXPECT_EQ(near->centre, want->centre) << "round " << round;
+    }
     const auto outside = BestCandidate(search, templ, tolerance, &except);
     ASSERT_EQ(outside.has_value(), want_outside.has_value()) << "round " << round;
     if (outside) {
