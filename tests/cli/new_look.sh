@@ -100,6 +100,14 @@ rc=$?
 has "$DIR/after.out" "words wrong: 0"
 has "$DIR/after.out" "puzzles solved: 1"
 
+# The shipped pictures read from their folder play exactly as the built-in ones.
+# (The contact sheet's line names its folder.)
+"$NIMBO" play --puzzles 1 --out "$DIR/own" >"$DIR/own.out" 2>/dev/null
+"$NIMBO" play --puzzles 1 --out "$DIR/own_refs" --refs resources/refs >"$DIR/own_refs.out" 2>/dev/null
+sed -i "s|$DIR/own_refs/|$DIR/own/|" "$DIR/own_refs.out"
+cmp -s "$DIR/own.out" "$DIR/own_refs.out" || fail "play --refs resources/refs differs from play: $(diff "$DIR/own.out" "$DIR/own_refs.out" | head -3)"
+cmp -s "$DIR/own/contact_sheet.png" "$DIR/own_refs/contact_sheet.png" || fail "play --refs resources/refs drew another contact sheet"
+
 # Refusals: one line on stderr, exit 2.
 printf 'frame_button = frame_button.bmp\nwood_button #B49650\n' >"$DIR/bad.txt"
 cp tests/fixtures/theme/frame_button.bmp "$DIR/"
