@@ -4,6 +4,8 @@
 #include <set>
 
 #include "look.h"
+#include "questions/clue_lines.h"
+#include "questions/questions_file.h"
 #include "recut.h"
 #include "screen/model.h"
 #include "screen/puzzle_id.h"
@@ -65,6 +67,45 @@ FileLines LinesOf(const std::string& bytes) {
 
 bool HasLineBreak(std::string_view text) {
   return text.find_first_of(kLineEnds) != std::string_view::npos;
+}
+
+// The solver answers a clue line with a record of its puzzle this similar; the vote counts a
+// record of any puzzle this similar.
+constexpr int32_t kAnswerThreshold = 70;
+constexpr int32_t kVoteThreshold = 75;
+
+bool Alike(std::string_view a, std::string_view b) {
+  return SignatureSimilar(a, b, kAnswerThreshold) || SignatureSimilar(b, a, kAnswerThreshold);
+}
+
+// Why the learned clues would mislead the program, or "": two that the solver could take for each
+// other, one alike to another record of the puzzle, or one that would vote for another puzzle.
+std::string Misleading(const std::string& questions, const std::string& key,
+                       const std::vector<LearnedClue>& clues) {
+  for (size_t i = 0; i < clues.size(); ++i) {
+    for (size_t j = i + 1; j < clues.size(); ++j) {
+      if (Alike(clues[i].signature, clues[j].signature))
+        return "the clues answered " + clues[i].answer + " and " + clues[j].answer +
+               " look alike to the solver: it could answer one with the other";
+    }
+  }
+  QuestionList stored;
+  ReadQuestionFile(questions, stored);
+  for (const qna record : stored) {
+    const std::string stored_key = KeyPart(record.question);
+    const std::string stored_line = ValuePart(record.question);
+    for (const LearnedClue& c : clues) {
+      if (stored_key == key) {
+        if (stored_line != c.signature && Alike(stored_line, c.signature))
+          return "the clue answered " + c.answer + " looks alike to the puzzle's record answered " +
+                 std::string(record.answer);
+      } else if (SignatureSimilar(stored_line, c.signature, kVoteThreshold)) {
+        return "the clue answered " + c.answer + " would vote for " + stored_key + " (its record answered " +
+               std::string(record.answer) + ")";
+      }
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -174,6 +215,8 @@ std::optional<DataUpdate> AddLearned(const std::string& questions, const std::st
     return refuse(
         "questions.txt ends in a one-character line without a line end, which the program does not read");
   if (lines.count % 2 != 0) return refuse("questions.txt ends with a question that has no answer");
+
+  if (const std::string why = Misleading(questions, key, clues); !why.empty()) return refuse(why);
 
   DataUpdate update;
   update.questions = questions;

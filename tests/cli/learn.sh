@@ -70,6 +70,11 @@ says "dangling question" 2 "" "ends with a question that has no answer" -- learn
 [ -e "$DIR/odd/mps.txt" ] && fail "a refused learn wrote mps.txt"
 printf 'K:S\r\nB' >"$DIR/odd/questions.txt"
 says "one-character last line" 2 "" "one-character line without a line end" -- learn "$DIR/person.txt" --data "$DIR/odd" --name Harbour
+# In a bold clue font the clues' lines look alike: records the solver would confuse are refused.
+printf 'clue_font = bold\n' >"$DIR/bold.txt"
+cp "$DIR/data/questions.txt" "$DIR/q.before"
+says "alike in bold" 2 "" "look alike to the solver" -- learn "$DIR/person.txt" --data "$DIR/data" --name Bold --theme "$DIR/bold.txt"
+cmp -s "$DIR/q.before" "$DIR/data/questions.txt" || fail "a refused learn changed questions.txt"
 printf '# nothing on the puzzle screen\nwait 10\n' >"$DIR/idle.txt"
 says "no puzzle seen" 2 "" "no picture key" -- learn "$DIR/idle.txt" --data "$DIR/data" --name Harbour
 # A file without a line end at its end gets one before the new records.
