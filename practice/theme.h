@@ -1,7 +1,7 @@
 // A look for the practice game: pictures drawn in place of its own art, and colours of what the
 // program reads no colour of (it may still see them in its pictures: the selection panel's inside
-// shows in the panel corner's picture). Every host draws through RenderGame, so a theme in GameOptions changes
-// the game in all of them; without one the game draws as it always has.
+// shows in the panel corner's picture). Every host draws through RenderGame, so a theme in GameOptions
+// changes the game in all of them; without one the game draws as it always has.
 //
 // The file is text, one setting a line: `name = value`. A line starting with '#' and a blank
 // line are ignored. Pictures are 24-bit BMP files, their paths relative to the theme file, each
