@@ -57,8 +57,17 @@ void DrawTopBar(PixelImage& page, std::string_view subtitle) {
   ui::DrawText(page, 22, 38, subtitle, MakeColor(170, 185, 220), 1);
 }
 
-void DrawHomeIcon(PixelImage& page) {
+// A theme's picture in place of the art of `slot`, at the slot's top-left corner; false when the
+// theme has none.
+bool DrawThemePicture(PixelImage& page, const std::optional<PixelImage>& picture, const Rect& slot) {
+  if (!picture) return false;
+  Blit(page, ImageView(*picture), {slot.left, slot.top});
+  return true;
+}
+
+void DrawHomeIcon(PixelImage& page, const Theme& theme) {
   const Rect r = HomeIconRect(page.width());
+  if (DrawThemePicture(page, theme.home_icon, r)) return;
   // A light rim around the dark square keeps the icon from matching a pixel off its place.
   FillRect(page, r, MakeColor(205, 210, 225));
   FillRect(page, GrowRect(r, -1), MakeColor(25, 25, 35));
@@ -74,10 +83,13 @@ void DrawBody(PixelImage& page, Color top, Color bottom) {
 }
 
 // A wooden button filling `rect`, as the reveal and done buttons.
-void DrawWoodButton(PixelImage& page, const Rect& rect, std::string_view label, bool hover) {
+void DrawWoodButton(PixelImage& page, const Rect& rect, std::string_view label, bool hover,
+                    const Theme& theme) {
   FillRoundRect(page, rect, 5, Lift(MakeColor(80, 45, 20), hover));
   const Rect face = GrowRect(rect, -2);
-  VerticalGradient(page, face, Lift(MakeColor(196, 134, 72), hover), Lift(MakeColor(140, 86, 40), hover));
+  const Color top = theme.wood_button.value_or(MakeColor(196, 134, 72));
+  const Color bottom = theme.wood_button ? Scaled(*theme.wood_button, 5, 7) : MakeColor(140, 86, 40);
+  VerticalGradient(page, face, Lift(top, hover), Lift(bottom, hover));
   // Grain: a few darker streaks of different lengths.
   for (int32_t i = 0; i < 4; ++i) {
     const int32_t y = face.top + 5 + i * 8;
@@ -116,8 +128,9 @@ void DrawGlossyButton(PixelImage& page, const Rect& rect, std::string_view label
 
 // ---- Puzzle screen --------------------------------------------------------------------------
 
-void DrawFrameButton(PixelImage& page) {
+void DrawFrameButton(PixelImage& page, const Theme& theme) {
   const Point c = kPuzzleOrigin;
+  if (DrawThemePicture(page, theme.frame_button, RectAroundPoint(9, c))) return;
   FillCircle(page, c, 9, MakeColor(255, 226, 160));
   FillCircle(page, c, 7, MakeColor(245, 128, 20));
   // The dark curved stroke: the left half of a ring.
@@ -234,6 +247,9 @@ void DrawCluePanel(const Game& game, PixelImage& page) {
     if (word == game.selected_word()) FillRect(page, GrowRect(r, 3), kSelectedLineColor);
     const Word& w = p.words()[static_cast<size_t>(word)];
     ui::DrawText(page, r.left + 1, r.top, w.Line(), kClueTextColor, 1);
+    // Bold: each stroke drawn again one pixel to the right.
+    if (game.theme().clue_font == ClueFont::kBold)
+      ui::DrawText(page, r.left + 2, r.top, w.Line(), kClueTextColor, 1);
   }
   for (int half = 0; half < 2; ++half) {
     for (int marker : {51, 52}) {
@@ -247,16 +263,18 @@ void DrawCluePanel(const Game& game, PixelImage& page) {
 void DrawPuzzle(const Game& game, PixelImage& page) {
   const Crossword& p = *game.puzzle();
   DrawTopBar(page, "Practice room");
-  DrawBody(page, MakeColor(40, 110, 140), MakeColor(18, 66, 96));
-  DrawFrameButton(page);
+  const Theme& theme = game.theme();
+  DrawBody(page, theme.body_top.value_or(MakeColor(40, 110, 140)),
+           theme.body_bottom.value_or(MakeColor(18, 66, 96)));
+  DrawFrameButton(page, theme);
   if (game.leaving()) {
     DrawTextCentred(page, DoneButtonRect(), "Well done!", kTitleColor, 2);
   } else {
-    DrawWoodButton(page, DoneButtonRect(), "DONE", Hovered(game, DoneButtonRect()));
+    DrawWoodButton(page, DoneButtonRect(), "DONE", Hovered(game, DoneButtonRect()), theme);
   }
   // Reveal acts on the selected word, so it shows only while one is selected.
   if (game.selected_word() >= 0 && !game.leaving()) {
-    DrawWoodButton(page, RevealButtonRect(), "REVEAL", Hovered(game, RevealButtonRect()));
+    DrawWoodButton(page, RevealButtonRect(), "REVEAL", Hovered(game, RevealButtonRect()), theme);
   }
   ui::DrawText(page, 24, 76, p.name(), kTitleColor, 3);
   int solved = 0;
@@ -272,7 +290,8 @@ void DrawPuzzle(const Game& game, PixelImage& page) {
 
 // ---- Selection screen -----------------------------------------------------------------------
 
-void DrawTick(PixelImage& page, const Rect& badge) {
+void DrawTick(PixelImage& page, const Rect& badge, const Theme& theme) {
+  if (DrawThemePicture(page, theme.tick_badge, badge)) return;
   FillRoundRect(page, badge, 3, kBadgeWhite);
   const Point a{badge.left + 3, badge.top + 8};
   const Point b{badge.left + 7, badge.top + 12};
@@ -288,7 +307,7 @@ void DrawSelection(const Game& game, PixelImage& page) {
   const Rect panel = SelectionPanelRect();
   FillRect(page, panel, kPanelFrame);
   FrameRect(page, GrowRect(panel, -3), 2, kPanelBevel);
-  FillRect(page, GrowRect(panel, -9), kPanelInside);
+  FillRect(page, GrowRect(panel, -9), game.theme().panel_inside.value_or(kPanelInside));
   // Rivets on the corners of the frame.
   for (const Point c : {Point{panel.left + 4, panel.top + 4}, Point{panel.right - 4, panel.top + 4},
                         Point{panel.left + 4, panel.bottom - 4}, Point{panel.right - 4, panel.bottom - 4}}) {
@@ -306,14 +325,15 @@ void DrawSelection(const Game& game, PixelImage& page) {
                     std::to_string(p.size()) + " x " + std::to_string(p.size()), kTileInk, 1);
     DrawTextCentred(page, {tile.left, tile.top + 78, tile.right, tile.top + 90},
                     solved ? "solved" : std::to_string(p.words().size()) + " words", kTileInk, 1);
-    if (solved) DrawTick(page, BadgeRect(i));
+    if (solved) DrawTick(page, BadgeRect(i), game.theme());
   }
 }
 
 // ---- End screen -----------------------------------------------------------------------------
 
-void DrawEndBadge(PixelImage& page, Point c) {
+void DrawEndBadge(PixelImage& page, Point c, const Theme& theme) {
   const Rect r = RectAroundPoint(9, c);
+  if (DrawThemePicture(page, theme.end_badge, r)) return;
   FillRect(page, r, MakeColor(30, 70, 30));
   for (int32_t y = r.top + 1; y < r.bottom; ++y) {
     for (int32_t x = r.left + 1; x < r.right; ++x) {
@@ -345,7 +365,7 @@ void DrawEnd(const Game& game, PixelImage& page) {
   DrawTopBar(page, "");
   DrawBody(page, MakeColor(60, 40, 100), MakeColor(30, 20, 60));
   const Point o = EndOrigin(game.end_variant());
-  DrawEndBadge(page, o);
+  DrawEndBadge(page, o, game.theme());
   ui::DrawText(page, o.x + 16, o.y - 7, "PUZZLE COMPLETE", kCream, 2);
   const Crossword* p = game.puzzle();
   const std::string name = p ? p->name() : std::string("Puzzle");
@@ -450,10 +470,11 @@ PixelImage RenderGame(const Game& game, int32_t page_width) {
 
 void RenderGame(const Game& game, int32_t page_width, PixelImage& page) {
   const int32_t width = std::max(page_width, kPageWidth);
+  const Color background = game.theme().site_background.value_or(kSiteBackground);
   if (page.width() == width && page.height() == kPageHeight) {
-    FillRect(page, {0, 0, width - 1, kPageHeight - 1}, kSiteBackground);
+    FillRect(page, {0, 0, width - 1, kPageHeight - 1}, background);
   } else {
-    page = PixelImage(width, kPageHeight, kSiteBackground);
+    page = PixelImage(width, kPageHeight, background);
   }
   switch (game.screen()) {
     case ScreenId::kSelection:
@@ -469,7 +490,7 @@ void RenderGame(const Game& game, int32_t page_width, PixelImage& page) {
       DrawEnd(game, page);
       break;
   }
-  DrawHomeIcon(page);
+  DrawHomeIcon(page, game.theme());
   if (game.overlay() != OverlayKind::kNone) DrawOverlay(game, page);
 }
 
@@ -488,7 +509,8 @@ void DrawPageAt(const Game& game, PixelImage& target, const Rect& area, PixelIma
   const int32_t shown = std::min(height, game_page.height());
   Blit(target, ImageView(game_page, {0, 0, width - 1, shown - 1}), {area.left, area.top});
   if (shown < height)
-    FillRect(target, {area.left, area.top + shown, area.right, area.bottom}, kSiteBackground);
+    FillRect(target, {area.left, area.top + shown, area.right, area.bottom},
+             game.theme().site_background.value_or(kSiteBackground));
 }
 
 }  // namespace nimbo::practice

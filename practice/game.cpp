@@ -15,6 +15,11 @@ bool IsLetterKey(uint16_t vk) {
 
 }  // namespace
 
+const Theme& Game::theme() const {
+  static const Theme kOwnLook;
+  return options_.theme ? *options_.theme : kOwnLook;
+}
+
 Game::Game(GameOptions options)
     : options_(options), random_(options.seed * 2654435761u + 1u), solved_(Puzzles().size(), false) {}
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "practice/layout.h"
 #include "practice/puzzles.h"
+#include "practice/theme.h"
 
 namespace nimbo::practice {
 
@@ -29,6 +31,8 @@ struct GameOptions {
   // seconds to animate away; a program that looks only every few seconds must still see each one
   // go, so this is longer than the slowest look (some 3 s) and a click.
   uint32_t leave_ms = 4000;
+  // The look it is drawn with; none: its own.
+  std::shared_ptr<const Theme> theme;
 };
 
 struct GameStats {
@@ -77,6 +81,8 @@ class Game {
   void KeyDown(uint16_t vk);
   void Tick(uint32_t now_ms);
   void NoteZoomReset() { ++stats_.zoom_resets; }
+  // The look to draw with: the options' theme, or an empty one.
+  const Theme& theme() const;
 
   // Jumps straight to a screen, for tests, shots and reference cuts.
   void OpenPuzzle(int index);  // without the loading screen

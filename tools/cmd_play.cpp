@@ -25,13 +25,18 @@
 #include "args.h"
 #include "contact_sheet.h"
 #include "engine/decision.h"
+#include "gfx/references.h"
 #include "linux/curl_downloader.h"
 #include "linux/files.h"
+#include "linux/folder_resources.h"
 #include "linux/http_server.h"
 #include "linux/image_file.h"
+#include "look.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
+#include "practice_shot.h"
+#include "screen/capture.h"
 #include "settings/config.h"
 #include "sim/play_world.h"
 #include "soak.h"
@@ -69,12 +74,21 @@ struct PlayOptions {
   uint32_t leave_ms = practice::GameOptions{}.leave_ms;
   // The display scaling the practice game's browser draws its page at.
   int scale_percent = 100;
+  // The look the practice game is drawn with; none: its own.
+  std::shared_ptr<const practice::Theme> theme;
+  // A folder of reference pictures ID.bmp the program uses instead of the practice game's own.
+  std::string refs;
+  // A folder whose questions.txt and mps.txt the server hands out instead of the practice data.
+  std::string data;
+  // Where the explanation of the first step that went wrong goes; none: no explanation.
+  std::string explain;
 };
 
 practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
   practice::BrowserSetup setup;
   setup.game.leave_ms = options.leave_ms;
   setup.scale_percent = options.scale_percent;
+  setup.game.theme = options.theme;
   return setup;
 }
 
@@ -126,7 +140,16 @@ class PlaySession {
         window_(world_.window),
         program_(world_.program),
         ctx_(world_.ctx) {
-    for (auto& [id, picture] : practice::CutReferences()) world_.resources.Add(id, std::move(picture));
+    if (options.refs.empty()) {
+      for (auto& [id, picture] : practice::CutReferences()) world_.resources.Add(id, std::move(picture));
+    } else {
+      linux_backend::FolderResources folder(options.refs);
+      for (const ReferenceSize& size : kReferenceSizes) {
+        auto picture = folder.Bitmap(size.id);
+        if (!picture) throw UsageError{"no readable " + std::to_string(size.id) + ".bmp in " + options.refs};
+        world_.resources.Add(size.id, std::move(*picture));
+      }
+    }
     world_.after_timer = [this](int id) { Watch(id); };
     ServeData();
   }
@@ -176,12 +199,19 @@ class PlaySession {
 
   int solved() const { return browser_.game().stats().puzzles_solved; }
 
+  // A run that fell short is explained at its end, unless a step was already.
+  void ExplainLoss() { Explain("the run fell short of its puzzles"); }
+
   // The contact sheet. Returns the file written, or "".
   std::string WriteContactSheet() const { return sheet_.Write(options_.out); }
 
  private:
   void ServeData() {
-    const practice::DataFiles data = practice::FormatDataFiles(practice::CollectPuzzleData());
+    practice::DataFiles data = practice::FormatDataFiles(practice::CollectPuzzleData());
+    if (!options_.data.empty()) {
+      data.questions = ReadDataFile("questions.txt");
+      data.mps = ReadDataFile("mps.txt");
+    }
     server_.Set(std::string(kAppData) + "version.dat", linux_backend::Ok(data.version));
     server_.Set(std::string(kAppData) + "questions.txt", linux_backend::Ok(data.questions));
     server_.Set(std::string(kAppData) + "mps.txt", linux_backend::Ok(data.mps));
@@ -195,6 +225,13 @@ class PlaySession {
     settings.AlwaysHint = true;
     SaveSettings(files_, settings);
     CConfig(files_).WriteString(kServerBaseSection, kServerBaseKey, server_.base());
+  }
+
+  std::string ReadDataFile(const std::string& name) {
+    const auto path = std::filesystem::path(options_.data) / name;
+    auto bytes = files_.Read(path.string());
+    if (!bytes) throw UsageError{"cannot read " + path.string()};
+    return *bytes;
   }
 
   // After each message of the program's window, once it has run and the window has painted,
@@ -381,6 +418,11 @@ class PlaySession {
                   s.words_right, s.words_wrong, s.words_revealed);
     }
     if (s.words_right > 0 && last_.words_right == 0) Keep("first answer typed");
+    if (s.words_wrong > last_.words_wrong) Explain("a word typed wrong");
+    const auto clicks_elsewhere = [](const practice::GameStats& g) {
+      return g.clicks_on_nothing - g.bonus_reclicks - g.clicks_while_leaving;
+    };
+    if (clicks_elsewhere(s) > clicks_elsewhere(last_)) Explain("a click on nothing");
     if (s.BonusObjects() != last_.BonusObjects()) {
       std::printf("[%s] bonus object collected (%d)\n", now.c_str(), s.BonusObjects());
       Keep("bonus object");
@@ -415,6 +457,37 @@ class PlaySession {
     if (layout == layout::kSelection) Keep("puzzle selection");
   }
 
+  // The first step that went wrong: what the program's searches see in the game's window now,
+  // the window itself, and for each picture not found, it beside its best candidate.
+  void Explain(const std::string& what) {
+    if (options_.explain.empty() || explained_) return;
+    explained_ = true;
+    PixelImage frame;
+    SnapshotWindow(sim_.desktop, sim_.desktop, browser_.frame(), frame);
+    const std::filesystem::path dir = MakeFolder(options_.explain);
+    const std::string text =
+        "[" + VirtualTime(sim_.clock.ElapsedMs()) + "] " + what + "\n" + ExplainShot(world_.resources, frame);
+    WriteFile(dir / "explain.txt", text);
+    std::string error;
+    linux_backend::SaveImageFile((dir / "screen.png").string(), frame, &error);
+    const ScreenReport screen = LocateScreen(world_.resources, frame);
+    std::vector<SearchReport> missed;
+    for (const SearchReport& r : screen.searches) {
+      if (!r.found && r.best) missed.push_back(r);
+    }
+    for (const auto& [use, r] : ScreenSearches(world_.resources, frame, screen)) {
+      if (!r.found && r.best) missed.push_back(r);
+    }
+    for (const SearchReport& r : missed) {
+      if (const auto picture = world_.resources.Bitmap(r.id)) {
+        linux_backend::SaveImageFile((dir / ("picture_" + std::to_string(r.id) + ".png")).string(),
+                                     SideBySide(*picture, frame, r, 8), &error);
+      }
+    }
+    std::printf("[%s] %s: explained in %s\n", VirtualTime(sim_.clock.ElapsedMs()).c_str(), what.c_str(),
+                (dir / "explain.txt").string().c_str());
+  }
+
   // Keeps the moment under this caption the first time it comes.
   void Keep(const std::string& caption) { sheet_.Keep(caption, program_, window_.picture()); }
 
@@ -435,6 +508,7 @@ class PlaySession {
   practice::GameStats last_;
   std::string notice_;
   ContactSheet sheet_;
+  bool explained_ = false;
 };
 
 // "S" or "S,S,...", each 1 (fastest) to 10.
@@ -464,7 +538,11 @@ int RunPlay(const Args& words) {
                          {"soak"},
                          {"period"},
                          {"leave-ms"},
-                         {"scale"}},
+                         {"scale"},
+                         {"theme"},
+                         {"refs"},
+                         {"data"},
+                         {"explain"}},
                         0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
@@ -479,11 +557,19 @@ int RunPlay(const Args& words) {
   options.trace = args.Has("trace");
   options.scale_percent =
       IntOption(args, "scale", options.scale_percent, practice::kMinScale, practice::kMaxScale);
+  if (const auto theme = args.Get("theme")) options.theme = ThemeArg(*theme);
+  if (const auto refs = args.Get("refs")) {
+    if (!std::filesystem::is_directory(*refs)) throw UsageError{"no folder " + *refs};
+    options.refs = *refs;
+  }
+  if (const auto data = args.Get("data")) options.data = *data;
+  if (const auto explain = args.Get("explain")) options.explain = *explain;
   // The pictures are written at the end: a folder that cannot take them is refused before the run.
   MakeFolder(options.out);
 
   PlaySession session(options);
   const bool done = session.Run();
+  if (!done) session.ExplainLoss();
   session.PrintSummary();
   const std::string sheet = session.WriteContactSheet();
   if (!sheet.empty()) std::printf("contact sheet: %s\n", sheet.c_str());
@@ -496,7 +582,8 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT]",
+              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR] [--data "
+              "DIR] [--explain DIR]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
@@ -526,7 +613,20 @@ NIMBO_COMMAND(play, "play",
               "      the program can see them go\n"
               "  --scale PERCENT\n"
               "      the display scaling the practice game's browser draws its page at, 100..300 (default\n"
-              "      100); at any other than 100 the program cannot play, and says so on its window\n",
+              "      100); at any other than 100 the program cannot play, and says so on its window\n"
+              "  --theme FILE\n"
+              "      draw the practice game with this theme (see the README's \"When the game changes\n"
+              "      its look\")\n"
+              "  --refs DIR\n"
+              "      the program's reference pictures from this folder, ID.bmp (as nimbo capture writes\n"
+              "      them), instead of the practice game's own\n"
+              "  --data DIR\n"
+              "      the questions.txt and mps.txt the update server hands out (as nimbo learn writes\n"
+              "      them), instead of the practice game's own\n"
+              "  --explain DIR\n"
+              "      at the first step that goes wrong (a word typed wrong, a click on nothing) or at the\n"
+              "      end of a run that falls short: explain.txt (what nimbo explain says of the game's\n"
+              "      window then), screen.png, and picture_ID.png for each picture not found\n",
               RunPlay);
 
 }  // namespace nimbo::tool

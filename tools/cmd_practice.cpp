@@ -8,11 +8,13 @@
 
 #include "args.h"
 #include "gfx/bmp.h"
+#include "gfx/geometry.h"
 #include "linux/image_file.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
 #include "practice/scenes.h"
+#include "practice_shot.h"
 #include "sim/backend.h"
 
 namespace nimbo::tool {
@@ -44,26 +46,52 @@ bool WritableImageName(std::string name) {
   return name.ends_with(".png") || name.ends_with(".bmp");
 }
 
-int Shot(const std::string& scene, const std::string& out, int scale_percent) {
+int Shot(const std::string& scene, const std::string& out, int scale_percent,
+         std::shared_ptr<const practice::Theme> theme) {
   if (!WritableImageName(out))
     throw UsageError{"cannot write '" + out + "': shot writes only .png or .bmp files"};
-  sim::SimBackend backend;
-  practice::BrowserSetup setup;
-  setup.game = practice::SceneOptions();
-  setup.rect = {0, 0, practice::kFittedWidth, practice::kFittedHeight};
-  setup.scale_percent = scale_percent;
-  practice::BrowserWindow browser(backend.desktop, setup);
-  if (!practice::SetUpScene(browser.game(), scene)) {
+  const auto shot = PracticeShot(scene, scale_percent, std::move(theme));
+  if (!shot) {
     std::string names;
     for (const auto& n : practice::SceneNames()) names += " " + n;
     throw UsageError{"unknown screen '" + scene + "'; one of:" + names};
   }
-  // The window as the program's snapshot sees it, chrome and all.
-  backend.desktop.Invalidate(browser.frame());
-  const PixelImage shot =
-      backend.desktop.Capture({0, 0, practice::kFittedWidth - 1, practice::kFittedHeight - 1});
   std::string error;
-  if (!linux_backend::SaveImageFile(out, shot, &error)) throw UsageError{error};
+  if (!linux_backend::SaveImageFile(out, *shot, &error)) throw UsageError{error};
+  return 0;
+}
+
+// A person's script (nimbo learn) that opens puzzle `index` from the selection screen and types
+// every word's answer, each word chosen by a click on its first cell (twice where the first click
+// chooses the crossing word). Worked out on a game of its own, as the person would see it.
+int Person(int index, const std::string& out) {
+  if (index < 0 || index >= static_cast<int>(practice::Puzzles().size()))
+    throw UsageError{"no puzzle " + std::to_string(index) + " (0.." +
+                     std::to_string(practice::Puzzles().size() - 1) + ")"};
+  sim::SimBackend backend;
+  practice::BrowserSetup setup;
+  setup.game = practice::SceneOptions();
+  setup.rect = {0, 0, practice::kFittedWidth, practice::kFittedHeight};
+  practice::BrowserWindow browser(backend.desktop, setup);
+  practice::Game& game = browser.game();
+  std::string script = "# Puzzle " + std::to_string(index) + " played by a person: every word typed once.\n";
+  auto click = [&](Point page) {
+    const Point at = browser.ToWindow(page);
+    script += "click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    game.Click(page);
+  };
+  click(RectCenter(practice::TileRect(index)));
+  script += "wait 500\n";
+  const practice::Crossword& p = *game.puzzle();
+  for (size_t i = 0; i < p.words().size(); ++i) {
+    const practice::Word& w = p.words()[i];
+    click(practice::CellCentre(p, w.row, w.col));
+    if (game.selected_word() != static_cast<int>(i)) click(practice::CellCentre(p, w.row, w.col));
+    script += "type " + w.answer + "\n";
+    practice::TypeText(game, w.answer);
+  }
+  WriteFile(out, script);
+  std::printf("wrote %s: %zu words of %s\n", out.c_str(), p.words().size(), p.name().c_str());
   return 0;
 }
 
@@ -76,11 +104,17 @@ int Practice(const Args& words) {
     return what == "refs" ? Refs(args.positional()[0]) : Data(args.positional()[0]);
   }
   if (what == "shot") {
-    ParsedArgs args(rest, {{"scale"}}, 2, 2);
+    ParsedArgs args(rest, {{"scale"}, {"theme"}}, 2, 2);
+    const auto theme = args.Get("theme");
     return Shot(args.positional()[0], args.positional()[1],
-                IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale));
+                IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale),
+                theme ? ThemeArg(*theme) : nullptr);
   }
-  throw UsageError{"unknown practice job '" + what + "': say refs, data or shot", true};
+  if (what == "person") {
+    ParsedArgs args(rest, {}, 2, 2);
+    return Person(ParseInt(args.positional()[0], "puzzle number", 0, 1000), args.positional()[1]);
+  }
+  throw UsageError{"unknown practice job '" + what + "': say refs, data, shot or person", true};
 }
 
 std::string PracticeHelp() {
@@ -106,13 +140,20 @@ std::string PracticeHelp() {
          "      one screen of the practice game as the program's snapshot sees it, written to OUT, a\n"
          "      PNG or BMP file as its name ends in .png or .bmp; with --scale, as a browser draws it\n"
          "      under that display scaling, 100..300 (default 100): the page larger and smoothed, the\n"
-         "      browser's frame as it is. SCREEN is one of:\n" +
-         screens + "\n";
+         "      browser's frame as it is; with --theme FILE, drawn with that theme (see the README's\n"
+         "      \"When the game changes its look\"). SCREEN is one of:\n" +
+         screens +
+         "\n"
+         "  person N OUT\n"
+         "      a script for nimbo learn: a person opens puzzle N (0 is the first) from the selection\n"
+         "      screen and types every word's answer\n";
 }
 
 }  // namespace
 
-NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT]",
-              "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
+NIMBO_COMMAND(
+    practice, "practice",
+    "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT] [--theme FILE] | person N OUT",
+    "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
 
 }  // namespace nimbo::tool

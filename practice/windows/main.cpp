@@ -3,20 +3,24 @@
 // the page area, showing and playing the same BrowserView as the simulated desktop's browser.
 //
 //   NimboPractice.exe [COUNTERS_FILE] [--at X,Y] [--zoom PERCENT] [--scale PERCENT] [--seed N]
+//                     [--theme FILE]
 //
 // The counters are written to COUNTERS_FILE, whole, whenever one changes, so a test can read
 // them while the game runs. Without arguments (a user's double click in the release folder) it
 // opens beside the place where Crossword Nimbo's window opens, so that both can be watched.
 // --scale draws the page as a browser does under that display scaling (100 to 300): larger and
-// smoothed, with its frame as it is.
+// smoothed, with its frame as it is. --theme draws the game in the look a theme file describes;
+// one that does not parse is refused with the file and line.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "practice/browser_view.h"
+#include "practice/theme.h"
 #include "win32/gdi.h"
 #include "win32/messages.h"
 
@@ -212,6 +216,14 @@ int main(int argc, char** argv) {
       }
     } else if (flag == "--seed") {
       options.seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+    } else if (flag == "--theme") {
+      ThemeError error;
+      auto theme = LoadTheme(argv[i + 1], &error);
+      if (!theme) {
+        std::fprintf(stderr, "NimboPractice.exe: theme %s\n", error.Text().c_str());
+        return 2;
+      }
+      options.theme = std::make_shared<const Theme>(std::move(*theme));
     } else {
       std::fprintf(stderr, "NimboPractice.exe: unknown option %s\n", argv[i]);
       return 2;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "gfx/geometry.h"
 #include "gfx/match_simd.h"
 
 namespace nimbo {
@@ -199,6 +200,56 @@ std::optional<Point> MatchTemplate(const ImageView& search, const PixelImage& te
 std::optional<Point> MatchTemplatePercent(const ImageView& search, const PixelImage& templ, int32_t tolerance,
                                           int32_t percent, MatchPath path) {
   return Search(search, templ, tolerance, AllowedMisses(percent, templ.width() * templ.height()), path);
+}
+
+int32_t CountMisses(const ImageView& search, const PixelImage& templ, int32_t tolerance, int32_t ox,
+                    int32_t oy) {
+  if (!search.valid() || !templ.valid() || ox < 0 || oy < 0 || ox + templ.width() > search.width() ||
+      oy + templ.height() > search.height())
+    return -1;
+  if (tolerance < 0) return templ.width() * templ.height();
+  const ChannelTest test(tolerance);
+  ViewRows rows(search);
+  int32_t misses = 0;
+  for (int32_t y = 0; y < templ.height(); ++y) {
+    const uint8_t* row = rows.Row(oy + y) + 3 * static_cast<ptrdiff_t>(ox);
+    const uint8_t* want = templ.Row(y);
+    for (int32_t x = 0; x < templ.width(); ++x) misses += test.Pixel(row + 3 * x, want + 3 * x) ? 0 : 1;
+  }
+  return misses;
+}
+
+std::optional<Candidate> BestCandidate(const ImageView& search, const PixelImage& templ, int32_t tolerance,
+                                       const Rect* except, int32_t give_up_at) {
+  if (!search.valid() || !templ.valid() || templ.width() > search.width() || templ.height() > search.height())
+    return std::nullopt;
+  const PixelImage copy = search.inside() ? PixelImage() : search.Copy();
+  const ImageView view = search.inside() ? search : ImageView(copy);
+  const int32_t pixels = templ.width() * templ.height();
+  if (tolerance < 0) {
+    if (pixels >= give_up_at) return std::nullopt;
+    return Candidate{CentreAt(0, 0, templ), pixels};
+  }
+  const ChannelTest test(tolerance);
+  const std::vector<Probe> probes = ProbeOrder(view, templ);
+  std::optional<Candidate> best;
+  for (int32_t oy = 0; oy <= view.height() - templ.height(); ++oy) {
+    const uint8_t* row = view.Row(oy);
+    for (int32_t ox = 0; ox <= view.width() - templ.width(); ++ox) {
+      const Point centre = CentreAt(ox, oy, templ);
+      if (except != nullptr && PointInRect(*except, centre)) continue;
+      // A position is dropped as soon as it fails as often as the best so far.
+      const int32_t bound = best ? best->misses : std::min(pixels + 1, give_up_at);
+      const uint8_t* base = row + 3 * static_cast<ptrdiff_t>(ox);
+      int32_t misses = 0;
+      for (const Probe& p : probes) {
+        if (!test.Pixel(base + p.offset, p.templ) && ++misses >= bound) break;
+      }
+      if (misses < bound) best = Candidate{centre, misses};
+      if (best && best->misses == 0 && except == nullptr) return best;
+    }
+  }
+  return best;
 }
 
 int32_t CountPixels(const ImageView& image, Color color, int32_t tolerance, MatchPath path) {

@@ -10,20 +10,13 @@
 #include "screen/areas_read.h"
 #include "screen/capture.h"
 #include "screen/match.h"
+#include "screen/references_used.h"
 #include "screen/scanner.h"
 #include "screen/windows.h"
 
 namespace nimbo {
 
 namespace {
-
-constexpr int kHomeIconRef = 988;
-constexpr int32_t kHomeIconTolerance = 45;
-constexpr int32_t kHomeIconPercent = 15;
-
-// The end-of-game anchor is rejected when this colour shows beside it.
-constexpr Color kEndOfGameRejectColor = 0x35C6F6;
-constexpr int32_t kEndOfGameRejectTolerance = 30;
 
 constexpr uint32_t kZoomResetDelayMs = 3000;
 
@@ -41,22 +34,6 @@ bool SearchesLeftQuarter(int phase) {
 bool SearchesRightQuarter(int phase) {
   return phase == 2 || phase == kPhaseAroundAnchor;
 }
-
-// The frame pictures that locate the game, in search order; the first accepted hit decides
-// the origin and which screen shows.
-struct AnchorSearch {
-  int ref;
-  int32_t screen_layout;
-  int32_t tolerance;
-  int32_t percent;
-  bool (*searched_in)(int phase);
-  bool reject_beside;  // refused when kEndOfGameRejectColor shows beside the hit
-};
-constexpr AnchorSearch kAnchorSearches[] = {
-    {314, layout::kEndOfGame, 45, 15, SearchesLeftQuarter, true},
-    {311, layout::kSelection, 25, 10, SearchesLeftQuarter, false},
-    {157, layout::kPuzzle, 60, 10, SearchesRightQuarter, false},
-};
 
 bool ContainsAny(std::string_view text, std::span<const std::string_view> parts) {
   for (std::string_view part : parts) {
@@ -231,8 +208,8 @@ bool GameScanner::SearchGameArea(bool auto_play) {
   a.HomeIconFound = home.has_value();
   if (home) a.HomeIconPoint = *home;
 
-  for (const AnchorSearch& anchor : kAnchorSearches) {
-    if (!anchor.searched_in(a.SearchPhase)) continue;
+  for (const AnchorPicture& anchor : kAnchorPictures) {
+    if (!(anchor.left_quarter ? SearchesLeftQuarter : SearchesRightQuarter)(a.SearchPhase)) continue;
     const auto hit = FindBitmapPercent(io_.resources, frame, anchor.ref, search, anchor.tolerance,
                                        anchor.percent, &searches_);
     if (!hit) continue;

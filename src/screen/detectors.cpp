@@ -27,14 +27,6 @@ const Detector kDetectors[] = {
     {12, 12, 306, 307, kPercent, 10, 55, std::nullopt},
 };
 
-struct MarkerDetector {
-  int marker;
-  Rect offsets[2];  // upper half, lower half
-  int first_ref;
-  int second_ref;
-};
-
-constexpr int32_t kMarkerTolerance = 85;
 const MarkerDetector kMarkers[] = {
     {kUpperMarker, {{-536, 242, -510, 300}, {-533, 436, -509, 485}}, 298, 299},
     {kLowerMarker, {{-531, 315, -510, 364}, {-531, 503, -508, 556}}, 300, 301},
@@ -59,6 +51,10 @@ std::optional<Point> SearchPair(platform::Resources& resources, const PixelImage
 
 std::span<const Detector> DetectorTable() {
   return kDetectors;
+}
+
+std::span<const MarkerDetector> MarkerTable() {
+  return kMarkers;
 }
 
 char DetectElement(platform::Resources& resources, const PixelImage& frame, ActionRectTable& rects,

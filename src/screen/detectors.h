@@ -31,6 +31,17 @@ struct Detector {
 
 std::span<const Detector> DetectorTable();
 
+// A clue-line marker: its rectangle (from the origin) for the upper and the lower half, and its
+// two pictures, searched exactly with kMarkerTolerance.
+struct MarkerDetector {
+  int marker;
+  Rect offsets[2];  // upper half, lower half
+  int first_ref;
+  int second_ref;
+};
+constexpr int32_t kMarkerTolerance = 85;
+std::span<const MarkerDetector> MarkerTable();
+
 // Runs detector `position` on the frame: 'X' when found, '.' otherwise (also for a position
 // without a detector). A hit of a following detector moves its entry of `rects` and drops the
 // position's picture from scan.ElementImages. The searches go through `memo` where given.

@@ -10,6 +10,7 @@
 #include "screen/detectors.h"
 #include "screen/match.h"
 #include "screen/puzzle_id.h"
+#include "screen/references_used.h"
 #include "screen/scanner.h"
 
 namespace nimbo {
@@ -21,12 +22,6 @@ constexpr Color kBlack = 0x000000;
 constexpr Color kClueTextColor = 0xFFFFFF;
 constexpr Color kSelectedClueColor = 0x6E634A;
 constexpr int32_t kSelectedCluePixels = 100;
-constexpr int kWhiteCellRef = 303;
-constexpr int32_t kWhiteCellTolerance = 95;
-constexpr int kPaleItemRef = 312;
-constexpr int32_t kPaleItemTolerance = 85;
-constexpr int kTickedItemRef = 313;
-constexpr int32_t kTickedItemTolerance = 165;
 constexpr Color kPaleItemColor = 0xCDE7FF;
 constexpr uint32_t kSettleWaitMs = 1500;
 
@@ -80,7 +75,8 @@ void PickPoints(platform::Resources& resources, const PixelImage& frame, Point o
   const Rect area = SelectionRectAt(origin);
   points.clear();
 
-  if (const auto hit = FindBitmapPercent(resources, frame, kPaleItemRef, area, kPaleItemTolerance, 8, memo)) {
+  if (const auto hit = FindBitmapPercent(resources, frame, kPaleItemRef, area, kPaleItemTolerance,
+                                         kPaleItemPercent, memo)) {
     if (CountColor(frame, kPaleItemColor, RectAroundPoint(4, *hit), 10) != 0) points.push_back(*hit);
   }
   if (!points.empty()) return;

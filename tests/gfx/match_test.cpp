@@ -225,6 +225,83 @@ TEST_P(MatchPaths, AgreesWithTheReferenceOnWideAndFlatImages) {
 // the vector lengths (16 and 32 positions), templates at the edges and corners of the region and
 // across the edge of the image, allowances on both sides of what the vector counters hold, and
 // the tolerances that pass everything or nothing. The colour counters run over the same regions.
+// The best candidate explains a search's answer: the fewest failing pixels anywhere, first in
+// raster order among equals, and the matcher accepts a position exactly when its count is
+// within the allowance. Held to a count of every position through the shared colour test.
+TEST(BestCandidate, AgreesWithCountsOfEveryPositionOnRandomImages) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const Color palette[] = {MakeColor(10, 10, 10), MakeColor(12, 10, 9), MakeColor(200, 0, 0)};
+  auto random_image = [&](int32_t w, int32_t h) {
+    PixelImage image(w, h);
+    for (int32_t y = 0; y < h; ++y) {
+      for (int32_t x = 0; x < w; ++x) image.Set(x, y, palette[pick(0, 2)]);
+    }
+    return image;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const PixelImage search = random_image(pick(1, 24), pick(1, 18));
+    const int32_t tw = pick(1, 6), th = pick(1, 6);
+    const PixelImage templ = random_image(tw, th);
+    const int32_t tolerance = pick(0, 3);
+    std::optional<Candidate> want;
+    std::optional<Candidate> want_outside;
+    const Rect except = RectAroundPoint(1, {search.width() / 2, search.height() / 2});
+    for (int32_t oy = 0; oy + th <= search.height(); ++oy) {
+      for (int32_t ox = 0; ox + tw <= search.width(); ++ox) {
+        int32_t misses = 0;
+        for (int32_t y = 0; y < th; ++y) {
+          for (int32_t x = 0; x < tw; ++x)
+            misses += ColorMatches(search.At(ox + x, oy + y), templ.At(x, y), tolerance) ? 0 : 1;
+        }
+        ASSERT_EQ(CountMisses(search, templ, tolerance, ox, oy), misses) << "round " << round;
+        const Point centre{ox + tw / 2, oy + th / 2};
+        if (!want || misses < want->misses) want = Candidate{centre, misses};
+        if (!PointInRect(except, centre) && (!want_outside || misses < want_outside->misses))
+          want_outside = Candidate{centre, misses};
+        // One position alone: found exactly when its count is within the allowance.
+        const int32_t percent = pick(0, 60);
+        const ImageView here(search, {ox, oy, ox + tw - 1, oy + th - 1});
+        ASSERT_EQ(MatchTemplatePercent(here, templ, tolerance, percent).has_value(),
+                  misses <= AllowedMisses(percent, tw * th))
+            << "round " << round;
+      }
+    }
+    const auto got = BestCandidate(search, templ, tolerance);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "round " << round;
+    if (!got) continue;
+    EXPECT_EQ(got->centre, want->centre) << "round " << round;
+    EXPECT_EQ(got->misses, want->misses) << "round " << round;
+    // Giving up at a count drops exactly the positions that fail that often.
+    const int32_t give_up_at = pick(0, tw * th + 1);
+    const auto near = BestCandidate(search, templ, tolerance, nullptr, give_up_at);
+    ASSERT_EQ(near.has_value(), want->misses < give_up_at) << "round " << round;
+    if (near) {
+      EXPECT_EQ(near->centre, want->centre) << "round " << round;
+    }
+    const auto outside = BestCandidate(search, templ, tolerance, &except);
+    ASSERT_EQ(outside.has_value(), want_outside.has_value()) << "round " << round;
+    if (outside) {
+      EXPECT_EQ(outside->centre, want_outside->centre) << "round " << round;
+      EXPECT_EQ(outside->misses, want_outside->misses) << "round " << round;
+    }
+  }
+}
+
+TEST(BestCandidate, TemplateThatDoesNotFitHasNone) {
+  const PixelImage search = Gradient(4, 4);
+  EXPECT_FALSE(BestCandidate(search, Gradient(5, 2), 0));
+  EXPECT_EQ(CountMisses(search, Gradient(2, 2), 0, 3, 0), -1);
+  // A region leaving the image reads black there, as the searches read it.
+  const PixelImage black(2, 2, MakeColor(0, 0, 0));
+  const auto best = BestCandidate(ImageView(search, {3, 3, 6, 6}), black, 0);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->misses, 0);
+  EXPECT_EQ(best->centre, (Point{2, 1}));  // the first all-black place: view columns 1-2, rows 0-1
+}
+
 TEST(MatchPathTable, EveryPathGivesTheScalarAnswers) {
   enum Found { kAtCopy, kFirstPosition, kNowhere };
   struct Case {
