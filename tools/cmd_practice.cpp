@@ -1,14 +1,21 @@
 // nimbo practice: the practice game's reference pictures, data files and screenshots.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "args.h"
 #include "gfx/bmp.h"
 #include "linux/image_file.h"
+#include "linux/page_server.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
@@ -44,7 +51,10 @@ bool WritableImageName(std::string name) {
   return name.ends_with(".png") || name.ends_with(".bmp");
 }
 
-int Shot(const std::string& scene, const std::string& out, int scale_percent) {
+// Which part of the drawn browser a shot keeps.
+enum class ShotArea { kWindow, kPage };
+
+int Shot(const std::string& scene, const std::string& out, int scale_percent, ShotArea area) {
   if (!WritableImageName(out))
     throw UsageError{"cannot write '" + out + "': shot writes only .png or .bmp files"};
   sim::SimBackend backend;
@@ -58,12 +68,34 @@ int Shot(const std::string& scene, const std::string& out, int scale_percent) {
     for (const auto& n : practice::SceneNames()) names += " " + n;
     throw UsageError{"unknown screen '" + scene + "'; one of:" + names};
   }
-  // The window as the program's snapshot sees it, chrome and all.
+  // The window as the program's snapshot sees it, chrome and all, or the page area alone (what
+  // the web page's canvas shows in a real browser).
   backend.desktop.Invalidate(browser.frame());
-  const PixelImage shot =
-      backend.desktop.Capture({0, 0, practice::kFittedWidth - 1, practice::kFittedHeight - 1});
+  const WinRect page = browser.PageArea();
+  const PixelImage shot = backend.desktop.Capture(
+      area == ShotArea::kPage ? Rect{page.left, page.top, page.right - 1, page.bottom - 1}
+                              : Rect{0, 0, practice::kFittedWidth - 1, practice::kFittedHeight - 1});
   std::string error;
   if (!linux_backend::SaveImageFile(out, shot, &error)) throw UsageError{error};
+  return 0;
+}
+
+volatile std::sig_atomic_t g_stop_serving = 0;
+
+int Serve(const std::string& dir, int port) {
+  if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / "practice.wasm"))
+    throw UsageError{"no practice page in '" + dir + "': build the practice_web target (em++) first"};
+  std::optional<linux_backend::PageServer> server;
+  try {
+    server.emplace(dir, static_cast<uint16_t>(port));
+  } catch (const std::runtime_error& e) {
+    throw UsageError{e.what()};
+  }
+  std::signal(SIGINT, [](int) { g_stop_serving = 1; });
+  std::signal(SIGTERM, [](int) { g_stop_serving = 1; });
+  std::printf("%s\n", server->url().c_str());
+  std::fflush(stdout);
+  while (g_stop_serving == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   return 0;
 }
 
@@ -76,11 +108,16 @@ int Practice(const Args& words) {
     return what == "refs" ? Refs(args.positional()[0]) : Data(args.positional()[0]);
   }
   if (what == "shot") {
-    ParsedArgs args(rest, {{"scale"}}, 2, 2);
+    ParsedArgs args(rest, {{"scale"}, {"page", false}}, 2, 2);
     return Shot(args.positional()[0], args.positional()[1],
-                IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale));
+                IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale),
+                args.Has("page") ? ShotArea::kPage : ShotArea::kWindow);
   }
-  throw UsageError{"unknown practice job '" + what + "': say refs, data or shot", true};
+  if (what == "serve") {
+    ParsedArgs args(rest, {{"port"}, {"dir"}}, 0, 0);
+    return Serve(args.Get("dir").value_or(NIMBO_BINARY_DIR "/web"), IntOption(args, "port", 0, 0, 65535));
+  }
+  throw UsageError{"unknown practice job '" + what + "': say refs, data, shot or serve", true};
 }
 
 std::string PracticeHelp() {
@@ -102,17 +139,27 @@ std::string PracticeHelp() {
          "  data DIR\n"
          "      the data files the program downloads: questions.txt, mps.txt and the version file (the\n"
          "      folder scan --data takes)\n"
-         "  shot SCREEN OUT [--scale PERCENT]\n"
+         "  shot SCREEN OUT [--scale PERCENT] [--page]\n"
          "      one screen of the practice game as the program's snapshot sees it, written to OUT, a\n"
          "      PNG or BMP file as its name ends in .png or .bmp; with --scale, as a browser draws it\n"
          "      under that display scaling, 100..300 (default 100): the page larger and smoothed, the\n"
-         "      browser's frame as it is. SCREEN is one of:\n" +
-         screens + "\n";
+         "      browser's frame as it is; with --page, the page area alone (848 x 600 at 100 %), as\n"
+         "      the web page's canvas shows it. SCREEN is one of:\n" +
+         screens +
+         "\n"
+         "  serve [--port P] [--dir D]\n"
+         "      serves the practice game's web page (D, default the build's web/ folder, made by the\n"
+         "      practice_web target) on 127.0.0.1, port P (default: a free one), prints its URL and\n"
+         "      serves until stopped. URL?screen=SCREEN opens it at one of the screens above, as shot\n"
+         "      draws its page area; URL/counters is the game's counters, as the page last posted them\n";
 }
 
 }  // namespace
 
-NIMBO_COMMAND(practice, "practice", "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT]",
-              "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
+NIMBO_COMMAND(
+    practice, "practice",
+    "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT] [--page] | serve [--port P] "
+    "[--dir D]",
+    "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
 
 }  // namespace nimbo::tool
