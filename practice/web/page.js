@@ -74,8 +74,11 @@ function startGame() {
       image.data.set(Module.HEAPU8.subarray(frame, frame + image.data.length));
       context.putImageData(image, 0, 0);
     }
-    // The screen it was opened at comes first, so a test knows which page it reads.
-    postCounters('opened=' + (screen || 'play') + '\n' + Module.UTF8ToString(call('nimbo_counters', 'number', [], [])));
+    // The screen it was opened at comes first, so a test knows which page it reads; then the
+    // page area's size in screen pixels, which a program that fits the window changes.
+    var viewport = Math.round(window.innerWidth * ratio) + 'x' + Math.round(window.innerHeight * ratio);
+    postCounters('opened=' + (screen || 'play') + '\nviewport=' + viewport + '\n' +
+                 Module.UTF8ToString(call('nimbo_counters', 'number', [], [])));
   }
   update();
   canvas.focus();

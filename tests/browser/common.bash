@@ -26,6 +26,9 @@ browser_cleanup() {
 spawn() {
   "$@" &
   BROWSER_PIDS+=($!)
+  # Out of the job table: Chromium ends on a trap of its own when told to stop, which bash would
+  # report.
+  disown $!
 }
 
 start_display() {

@@ -118,6 +118,15 @@ wait_for_counters '^zoom_resets=1$' || fail "Ctrl+0 was not seen as a zoom reset
 pointer_aside
 canvas_is "$(expected puzzle-playing)" unzoomed || fail "after Ctrl+0 the canvas is not the shot"
 
+# --- the page area's size reaches the counters, and follows the window
+viewport=$(counter viewport)
+echo "$browser: page area $viewport"
+read -r vw vh <<<"${viewport/x/ }"
+{ [ "${vw:-0}" -ge 848 ] && [ "${vh:-0}" -ge 600 ]; } || fail "the page area is $viewport, smaller than the canvas it shows whole"
+xdotool windowsize "$BROWSER_WINDOW" 700 500
+wait_for_counters '^viewport=([1-7][0-9]{2}|[0-9]{1,2})x([1-4][0-9]{2}|[0-9]{1,2})$' ||
+  fail "a 700 x 500 window left the page area at $(counter viewport)"
+
 echo "$browser: $((SECONDS - started)) s"
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
