@@ -8,6 +8,7 @@
 #   start_browser NAME URL       chromium or firefox at URL, a fresh profile; sets BROWSER_WINDOW
 #   page_counters                the counters the page last posted
 #   wait_for_counters PATTERN    until they match the grep -E pattern (30 s)
+#   zoom_to_125                  Ctrl+plus twice: the page at 125 %
 
 BROWSER_PIDS=()
 PAGE_TITLE="Crossword Cove - Practice"
@@ -61,6 +62,14 @@ start_serve() {
   done
   echo "nimbo practice serve printed no URL: $(cat "$WORK/serve.err")"
   return 1
+}
+
+# The browser's zoom to 125 % (Ctrl+plus twice, in steps of 110 and 125 %), as a user may have left it.
+zoom_to_125() {
+  xdotool key ctrl+plus
+  sleep 0.3
+  xdotool key ctrl+plus
+  wait_for_counters '^zoom_percent=125$'
 }
 
 page_counters() { curl -s --max-time 5 "${PAGE_URL}counters"; }
@@ -131,6 +140,8 @@ user_pref("browser.translations.enable", false);
 user_pref("browser.urlbar.suggest.searches", false);
 user_pref("extensions.pocket.enabled", false);
 user_pref("layout.css.devPixelsPerPx", "1.0");
+// Chromium's zoom steps, so that Ctrl+plus twice is 125 % in both browsers.
+user_pref("toolkit.zoomManager.zoomValues", ".25,.33,.5,.67,.75,.8,.9,1,1.1,1.25,1.5,1.75,2,2.5,3,4,5");
 user_pref("gfx.color_management.mode", 0);
 PREFS
       spawn firefox-esr --no-remote --new-instance --profile "$profile" --width 1024 --height 800 "$url" \

@@ -107,8 +107,7 @@ xdotool key BackSpace
 canvas_is "$(expected puzzle-playing)" backspace || fail "Backspace did not take the letter out"
 
 # --- the browser's zoom, and Ctrl+0 bringing it back, as the program does
-xdotool key ctrl+plus
-wait_for_counters '^zoom_percent=(10[1-9]|1[1-9][0-9])$' || fail "Ctrl+plus did not zoom the page"
+zoom_to_125 || fail "Ctrl+plus twice did not zoom the page to 125 %"
 pointer_aside
 canvas_is "$(expected puzzle-playing)" zoomed differs || fail "the zoomed page looks as at 100 %"
 import -window root "$shots/$browser-zoomed.png"
