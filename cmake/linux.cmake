@@ -124,3 +124,14 @@ if(NIMBO_BENCH)
     target_compile_definitions(nimbo_bench PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
 endif()
+
+# crossword-nimbo beside the practice page in each browser (label `browser`), in a build that has
+# the program.
+if(NIMBO_TESTS AND NIMBO_EMXX AND TARGET crossword-nimbo)
+  foreach(browser chromium firefox)
+    add_test(NAME browser.program_${browser} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/browser/program.sh ${browser}
+      $<TARGET_FILE:nimbo> $<TARGET_FILE:crossword-nimbo> ${CMAKE_BINARY_DIR}/web
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(browser.program_${browser} PROPERTIES LABELS browser TIMEOUT 600)
+  endforeach()
+endif()

@@ -6,6 +6,7 @@
 #   start_display [WxH]          Xvfb on a free display (DISPLAY is set) and openbox
 #   start_serve NIMBO DIR        nimbo practice serve; sets PAGE_URL
 #   start_browser NAME URL       chromium or firefox at URL, a fresh profile; sets BROWSER_WINDOW
+#   start_program PROGRAM ARGS   crossword-nimbo in WORK; sets PROGRAM_WINDOW
 #   page_counters                the counters the page last posted
 #   wait_for_counters PATTERN    until they match the grep -E pattern (30 s)
 #   zoom_to_125                  Ctrl+plus twice: the page at 125 %
@@ -70,6 +71,25 @@ zoom_to_125() {
   sleep 0.3
   xdotool key ctrl+plus
   wait_for_counters '^zoom_percent=125$'
+}
+
+# crossword-nimbo, started in WORK (its settings and data files beside it), and its window, found
+# by the title it shows; sets PROGRAM_WINDOW.
+start_program() {
+  local w
+  pushd "$WORK" >/dev/null || return 1
+  spawn "$@" >"$WORK/program.log" 2>&1
+  popd >/dev/null || return 1
+  for _ in $(seq 300); do
+    w=$(xdotool search --onlyvisible --name '^Crossword Nimbo' 2>/dev/null | head -n1)
+    if [ -n "$w" ]; then
+      PROGRAM_WINDOW=$w
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "no window of $1 titled 'Crossword Nimbo...': $(tail -n5 "$WORK/program.log")"
+  return 1
 }
 
 page_counters() { curl -s --max-time 5 "${PAGE_URL}counters"; }
@@ -138,6 +158,7 @@ user_pref("browser.sessionstore.resume_from_crash", false);
 user_pref("browser.tabs.warnOnClose", false);
 user_pref("browser.translations.enable", false);
 user_pref("browser.urlbar.suggest.searches", false);
+user_pref("browser.urlbar.autoFill", false);
 user_pref("extensions.pocket.enabled", false);
 user_pref("layout.css.devPixelsPerPx", "1.0");
 // Chromium's zoom steps, so that Ctrl+plus twice is 125 % in both browsers.
