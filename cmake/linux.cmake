@@ -32,7 +32,25 @@ nimbo_folder_library(nimbo_linux src/linux PNG::PNG CURL::libcurl)
 target_sources(nimbo_linux PRIVATE ${NIMBO_EMBEDDED_REFS})
 nimbo_folder_library(nimbo_sim src/sim nimbo_linux)
 nimbo_folder_library(nimbo_practice practice nimbo_sim)
+# The web page's host logic, built natively too so its tests need no browser.
+target_sources(nimbo_practice PRIVATE ${CMAKE_SOURCE_DIR}/practice/web/page.cpp)
 target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})
+
+# The practice game as a web page (build/web), made by em++ when emscripten is installed; nimbo
+# practice serve serves it.
+if(NIMBO_WEB)
+  find_program(NIMBO_EMXX em++)
+endif()
+if(NIMBO_EMXX)
+  file(GLOB NIMBO_WEB_INPUTS CONFIGURE_DEPENDS practice/*.cpp practice/*.h practice/web/* src/gfx/*.cpp
+    src/gfx/*.h src/ui/bitmap_font.*)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web/practice.wasm
+    COMMAND ${CMAKE_COMMAND} -E env EMXX=${NIMBO_EMXX}
+            bash ${CMAKE_SOURCE_DIR}/scripts/build_web.sh ${CMAKE_BINARY_DIR}/web
+    DEPENDS ${NIMBO_WEB_INPUTS} ${CMAKE_SOURCE_DIR}/scripts/build_web.sh
+    COMMENT "Building the practice game's web page with em++")
+  add_custom_target(practice_web ALL DEPENDS ${CMAKE_BINARY_DIR}/web/practice.wasm)
+endif()
 # The program's artwork, drawn by code (nimbo art).
 nimbo_folder_library(nimbo_art art)
 target_include_directories(nimbo_art PUBLIC ${CMAKE_SOURCE_DIR})
@@ -43,7 +61,8 @@ file(GLOB NIMBO_TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
 list(FILTER NIMBO_TOOL_SOURCES EXCLUDE REGEX "/nimbo\\.cpp$")
 add_library(nimbo_tool_objects OBJECT ${NIMBO_TOOL_SOURCES})
 target_link_libraries(nimbo_tool_objects PUBLIC nimbo_art nimbo_practice nimbo_sim nimbo_linux)
-target_compile_definitions(nimbo_tool_objects PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_definitions(nimbo_tool_objects PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  NIMBO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_executable(nimbo tools/nimbo.cpp)
 target_link_libraries(nimbo PRIVATE nimbo_tool_objects)
 set_target_properties(nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -83,6 +102,14 @@ if(NIMBO_TESTS)
     add_test(NAME cli.${tname} COMMAND bash ${script} $<TARGET_FILE:nimbo>
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   endforeach()
+  # The web page in real browsers under Xvfb (label `browser`): one test per browser.
+  if(NIMBO_EMXX)
+    foreach(browser chromium firefox)
+      add_test(NAME browser.page_${browser} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/browser/page.sh ${browser}
+        $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/web WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+      set_tests_properties(browser.page_${browser} PROPERTIES LABELS browser TIMEOUT 600)
+    endforeach()
+  endif()
 endif()
 
 include(${CMAKE_SOURCE_DIR}/cmake/fuzz.cmake)
@@ -96,4 +123,15 @@ if(NIMBO_BENCH)
       benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(nimbo_bench PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
+endif()
+
+# crossword-nimbo beside the practice page in each browser (label `browser`), in a build that has
+# the program.
+if(NIMBO_TESTS AND NIMBO_EMXX AND TARGET crossword-nimbo)
+  foreach(browser chromium firefox)
+    add_test(NAME browser.program_${browser} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/browser/program.sh ${browser}
+      $<TARGET_FILE:nimbo> $<TARGET_FILE:crossword-nimbo> ${CMAKE_BINARY_DIR}/web
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(browser.program_${browser} PROPERTIES LABELS browser TIMEOUT 600)
+  endforeach()
 endif()

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need (only the missing ones). lighttpd is
-# the update tests' web server; the tests start it themselves, on loopback.
+# the update tests' web server; the tests start it themselves, on loopback. emscripten builds the
+# practice game's web page, which the browser tests open in Chromium and Firefox ESR under Xvfb
+# and openbox.
 set -euo pipefail
 pkgs=(build-essential cmake googletest libgtest-dev libbenchmark-dev libpng-dev
       libcurl4-openssl-dev clang-format clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix python3
       lighttpd lighttpd-mod-openssl openssl
+      emscripten nodejs chromium firefox-esr openbox xvfb xdotool x11-utils imagemagick curl
       ${NIMBO_EXTRA_PKGS:-})
 missing=()
 for p in "${pkgs[@]}"; do

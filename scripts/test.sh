@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test run from a fresh clone: dependencies, native build and tests, sanitizer
-# runs, a short fuzz run, the Windows cross build and its tests under Wine. Each phase prints
-# how long it took; the run ends with ctest's summary of the native run.
+# runs, a short fuzz run, the Windows cross build and its tests under Wine, the practice game's
+# web page in real browsers. Each phase prints how long it took; the run ends with ctest's
+# summary of the native run.
 #
 # The Wine tests play in real time and mostly wait: they run in the background beside the
 # sanitizer, fuzz and thread-sanitizer phases, which run niced so the real-time play keeps its
@@ -58,6 +59,13 @@ cat "$wine_log"
 echo "== wine tests (in the background): $((SECONDS - wine_started)) s from their start"
 phase "waiting for the wine tests"
 
-ctest --preset default -j "$jobs" --timeout 900
+# The practice game's web page in Chromium and Firefox ESR under Xvfb, one browser at a time
+# (each on a display of its own), once the Wine tests no longer compete for the processors.
+browser_status=0
+ctest --preset default -L browser --timeout 900 --output-on-failure || browser_status=$?
+phase "browser tests"
+
+ctest --preset default -j "$jobs" --timeout 900 -LE browser
 phase "default tests"
+[ "$browser_status" -eq 0 ] || exit "$browser_status"
 exit "$wine_status"

@@ -1,15 +1,22 @@
 // nimbo practice: the practice game's reference pictures, data files and screenshots.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "args.h"
 #include "gfx/bmp.h"
 #include "gfx/geometry.h"
 #include "linux/image_file.h"
+#include "linux/page_server.h"
 #include "practice/browser.h"
 #include "practice/data.h"
 #include "practice/refs.h"
@@ -47,10 +54,10 @@ bool WritableImageName(std::string name) {
 }
 
 int Shot(const std::string& scene, const std::string& out, int scale_percent,
-         std::shared_ptr<const practice::Theme> theme) {
+         std::shared_ptr<const practice::Theme> theme, ShotArea area) {
   if (!WritableImageName(out))
     throw UsageError{"cannot write '" + out + "': shot writes only .png or .bmp files"};
-  const auto shot = PracticeShot(scene, scale_percent, std::move(theme));
+  const auto shot = PracticeShot(scene, scale_percent, std::move(theme), area);
   if (!shot) {
     std::string names;
     for (const auto& n : practice::SceneNames()) names += " " + n;
@@ -95,6 +102,25 @@ int Person(int index, const std::string& out) {
   return 0;
 }
 
+volatile std::sig_atomic_t g_stop_serving = 0;
+
+int Serve(const std::string& dir, int port) {
+  if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / "practice.wasm"))
+    throw UsageError{"no practice page in '" + dir + "': build the practice_web target (em++) first"};
+  std::optional<linux_backend::PageServer> server;
+  try {
+    server.emplace(dir, static_cast<uint16_t>(port));
+  } catch (const std::runtime_error& e) {
+    throw UsageError{e.what()};
+  }
+  std::signal(SIGINT, [](int) { g_stop_serving = 1; });
+  std::signal(SIGTERM, [](int) { g_stop_serving = 1; });
+  std::printf("%s\n", server->url().c_str());
+  std::fflush(stdout);
+  while (g_stop_serving == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return 0;
+}
+
 int Practice(const Args& words) {
   if (words.empty()) throw UsageError{"missing the job", true};
   const std::string& what = words[0];
@@ -104,17 +130,21 @@ int Practice(const Args& words) {
     return what == "refs" ? Refs(args.positional()[0]) : Data(args.positional()[0]);
   }
   if (what == "shot") {
-    ParsedArgs args(rest, {{"scale"}, {"theme"}}, 2, 2);
+    ParsedArgs args(rest, {{"scale"}, {"theme"}, {"page", false}}, 2, 2);
     const auto theme = args.Get("theme");
     return Shot(args.positional()[0], args.positional()[1],
                 IntOption(args, "scale", 100, practice::kMinScale, practice::kMaxScale),
-                theme ? ThemeArg(*theme) : nullptr);
+                theme ? ThemeArg(*theme) : nullptr, args.Has("page") ? ShotArea::kPage : ShotArea::kWindow);
   }
   if (what == "person") {
     ParsedArgs args(rest, {}, 2, 2);
     return Person(ParseInt(args.positional()[0], "puzzle number", 0, 1000), args.positional()[1]);
   }
-  throw UsageError{"unknown practice job '" + what + "': say refs, data, shot or person", true};
+  if (what == "serve") {
+    ParsedArgs args(rest, {{"port"}, {"dir"}}, 0, 0);
+    return Serve(args.Get("dir").value_or(NIMBO_BINARY_DIR "/web"), IntOption(args, "port", 0, 0, 65535));
+  }
+  throw UsageError{"unknown practice job '" + what + "': say refs, data, shot, person or serve", true};
 }
 
 std::string PracticeHelp() {
@@ -136,24 +166,31 @@ std::string PracticeHelp() {
          "  data DIR\n"
          "      the data files the program downloads: questions.txt, mps.txt and the version file (the\n"
          "      folder scan --data takes)\n"
-         "  shot SCREEN OUT [--scale PERCENT]\n"
+         "  shot SCREEN OUT [--scale PERCENT] [--theme FILE] [--page]\n"
          "      one screen of the practice game as the program's snapshot sees it, written to OUT, a\n"
          "      PNG or BMP file as its name ends in .png or .bmp; with --scale, as a browser draws it\n"
          "      under that display scaling, 100..300 (default 100): the page larger and smoothed, the\n"
          "      browser's frame as it is; with --theme FILE, drawn with that theme (see the README's\n"
-         "      \"When the game changes its look\"). SCREEN is one of:\n" +
+         "      \"When the game changes its look\"); with --page, the page area alone (848 x 600 at\n"
+         "      100 %), as the web page's canvas shows it. SCREEN is one of:\n" +
          screens +
          "\n"
          "  person N OUT\n"
          "      a script for nimbo learn: a person opens puzzle N (0 is the first) from the selection\n"
-         "      screen and types every word's answer\n";
+         "      screen and types every word's answer\n"
+         "  serve [--port P] [--dir D]\n"
+         "      serves the practice game's web page (D, default the build's web/ folder, made by the\n"
+         "      practice_web target) on 127.0.0.1, port P (default: a free one), prints its URL and\n"
+         "      serves until stopped. URL?screen=SCREEN opens it at one of the screens above, as shot\n"
+         "      draws its page area; URL/counters is the game's counters, as the page last posted them\n";
 }
 
 }  // namespace
 
-NIMBO_COMMAND(
-    practice, "practice",
-    "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT] [--theme FILE] | person N OUT",
-    "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
+NIMBO_COMMAND(practice, "practice",
+              "practice refs DIR | data DIR | shot SCREEN OUT.png [--scale PERCENT] [--theme FILE] [--page] "
+              "| person N OUT"
+              " | serve [--port P] [--dir D]",
+              "the practice game's reference pictures, data files and screenshots", PracticeHelp(), Practice);
 
 }  // namespace nimbo::tool

@@ -13,7 +13,7 @@
 namespace nimbo::tool {
 
 std::optional<PixelImage> PracticeShot(const std::string& scene, int scale_percent,
-                                       std::shared_ptr<const practice::Theme> theme) {
+                                       std::shared_ptr<const practice::Theme> theme, ShotArea area) {
   sim::SimBackend backend;
   practice::BrowserSetup setup;
   setup.game = practice::SceneOptions();
@@ -23,7 +23,10 @@ std::optional<PixelImage> PracticeShot(const std::string& scene, int scale_perce
   practice::BrowserWindow browser(backend.desktop, setup);
   if (!practice::SetUpScene(browser.game(), scene)) return std::nullopt;
   backend.desktop.Invalidate(browser.frame());
-  return backend.desktop.Capture({0, 0, practice::kFittedWidth - 1, practice::kFittedHeight - 1});
+  const WinRect page = browser.PageArea();
+  return backend.desktop.Capture(area == ShotArea::kPage
+                                     ? Rect{page.left, page.top, page.right - 1, page.bottom - 1}
+                                     : Rect{0, 0, practice::kFittedWidth - 1, practice::kFittedHeight - 1});
 }
 
 std::shared_ptr<const practice::Theme> ThemeArg(const std::string& path) {

@@ -12,9 +12,14 @@
 
 namespace nimbo::tool {
 
-// The browser window showing the named screen, chrome and all; nullopt for an unknown name.
+// Which part of the drawn browser a shot keeps: the window as the program's snapshot sees it,
+// chrome and all, or the page area alone (what the web page's canvas shows in a real browser).
+enum class ShotArea { kWindow, kPage };
+
+// The browser window (or its page area) showing the named screen; nullopt for an unknown name.
 std::optional<PixelImage> PracticeShot(const std::string& scene, int scale_percent,
-                                       std::shared_ptr<const practice::Theme> theme = nullptr);
+                                       std::shared_ptr<const practice::Theme> theme = nullptr,
+                                       ShotArea area = ShotArea::kWindow);
 
 // The theme file of a --theme option; a theme that does not parse is a UsageError naming the line.
 std::shared_ptr<const practice::Theme> ThemeArg(const std::string& path);

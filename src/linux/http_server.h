@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "linux/loopback_socket.h"
+
 namespace nimbo::linux_backend {
 
 struct Reply {
@@ -74,22 +76,9 @@ inline Reply Redirect(int status, std::string location) {
 class LoopbackServer {
  public:
   LoopbackServer() {
-    listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (listen_fd_ < 0) throw std::runtime_error("socket");
-    const int on = 1;
-    ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listen_fd_, 16) != 0) {
-      ::close(listen_fd_);
-      throw std::runtime_error("bind/listen");
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    const ListeningSocket s = ListenOnLoopback(0, 16);
+    listen_fd_ = s.fd;
+    port_ = s.port;
     thread_ = std::thread([this] { Run(); });
   }
 

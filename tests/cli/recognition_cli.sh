@@ -200,6 +200,12 @@ check "shot to .png" 0 "" -- practice shot puzzle "$P/shot.png"
 check "shot at 150 %" 0 "" -- practice shot puzzle "$P/scaled.png" --scale 150
 cmp -s "$P/shot.png" "$P/scaled.png" && { echo "FAIL: the page at 150 % is the page at 100 %"; failures=$((failures + 1)); }
 says "shot at 99 %" 2 "" "out of range 100..300" -- practice shot puzzle "$P/low.png" --scale 99
+# The page area alone is what the web page's canvas shows (tests/browser/page.sh compares them).
+check "shot of the page area" 0 "" -- practice shot puzzle "$P/page.png" --page
+size=$(python3 -c 'import struct,sys; print(*struct.unpack(">II", open(sys.argv[1], "rb").read(24)[16:24]))' "$P/page.png")
+[ "$size" = "848 600" ] || { echo "FAIL: the page area is $size, not 848 600"; failures=$((failures + 1)); }
+says "serve without a built page" 2 "" "no practice page in '$P': build the practice_web target" -- practice serve --dir "$P"
+says "serve on a port out of range" 2 "" "out of range 0..65535" -- practice serve --port 70000 --dir "$P"
 
 # Fixtures of the practice game, when they are there: the expected JSON beside each PNG.
 FIX=$(dirname "$0")/../fixtures/scan
