@@ -31,6 +31,9 @@ add_custom_command(OUTPUT ${NIMBO_EMBEDDED_REFS}
 nimbo_folder_library(nimbo_linux src/linux PNG::PNG CURL::libcurl)
 target_sources(nimbo_linux PRIVATE ${NIMBO_EMBEDDED_REFS})
 nimbo_folder_library(nimbo_sim src/sim nimbo_linux)
+# The X11 backend: EWMH windows, MIT-SHM capture, XTest input.
+find_package(X11 REQUIRED COMPONENTS Xext Xtst)
+nimbo_folder_library(nimbo_x11 src/x11 nimbo_linux X11::X11 X11::Xext X11::Xtst)
 nimbo_folder_library(nimbo_practice practice nimbo_sim)
 target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})
 # The program's artwork, drawn by code (nimbo art).
@@ -61,11 +64,12 @@ if(NIMBO_TESTS)
   # One test program per folder of tests/, so each area builds and runs on its own; tests/wine
   # holds Windows programs, built by the win64 preset.
   file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
+  # tests/x11 holds programs run on a virtual display (below).
   # tests/fuzz holds fuzz harnesses, one program each (cmake/fuzz.cmake).
   list(FILTER test_dirs EXCLUDE REGEX "/tests/fuzz$")
   foreach(dir ${test_dirs})
     get_filename_component(area ${dir} NAME)
-    if(IS_DIRECTORY ${dir} AND NOT area STREQUAL "wine")
+    if(IS_DIRECTORY ${dir} AND NOT area STREQUAL "wine" AND NOT area STREQUAL "x11")
       file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
       if(srcs)
         add_executable(${area}_tests ${srcs})
@@ -76,6 +80,18 @@ if(NIMBO_TESTS)
       endif()
     endif()
   endforeach()
+  # The X11 backend on a virtual display with openbox (scripts/x11_run.sh), labelled x11: the
+  # platform behaviour table and the stuck-input table, shared with the other backends.
+  set(NIMBO_X11_RUN bash ${CMAKE_SOURCE_DIR}/scripts/x11_run.sh)
+  add_executable(x11_conformance ${CMAKE_SOURCE_DIR}/tests/conformance/cases.cpp
+    ${CMAKE_SOURCE_DIR}/tests/conformance/stuck_input.cpp ${CMAKE_SOURCE_DIR}/tests/x11/x11_fixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/x11/conformance_main.cpp)
+  target_include_directories(x11_conformance PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(x11_conformance PRIVATE nimbo_x11)
+  add_test(NAME x11.conformance COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance>)
+  add_test(NAME x11.stuck_input COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance> --stuck-input)
+  set_tests_properties(x11.conformance x11.stuck_input PROPERTIES
+    LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.
   file(GLOB cli_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*.sh)
   foreach(script ${cli_tests})

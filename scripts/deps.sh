@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need (only the missing ones). lighttpd is
-# the update tests' web server; the tests start it themselves, on loopback.
+# the update tests' web server; the tests start it themselves, on loopback. The X11 backend builds
+# against Xlib, XShm and XTest, and its tests run under Xvfb with openbox, driven by xdotool.
 set -euo pipefail
 pkgs=(build-essential cmake googletest libgtest-dev libbenchmark-dev libpng-dev
       libcurl4-openssl-dev clang-format clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix python3
       lighttpd lighttpd-mod-openssl openssl
+      libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool x11-apps imagemagick
       ${NIMBO_EXTRA_PKGS:-})
 missing=()
 for p in "${pkgs[@]}"; do
