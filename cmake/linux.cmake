@@ -36,6 +36,10 @@ find_package(X11 REQUIRED COMPONENTS Xext Xtst)
 nimbo_folder_library(nimbo_x11 src/x11 nimbo_linux X11::X11 X11::Xext X11::Xtst)
 nimbo_folder_library(nimbo_practice practice nimbo_sim)
 target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})
+# The practice game as an X11 program, beside which the Linux program plays in the x11 tests.
+add_executable(nimbo-practice practice/x11/main.cpp)
+target_link_libraries(nimbo-practice PRIVATE nimbo_practice nimbo_x11)
+set_target_properties(nimbo-practice PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The program's artwork, drawn by code (nimbo art).
 nimbo_folder_library(nimbo_art art)
 target_include_directories(nimbo_art PUBLIC ${CMAKE_SOURCE_DIR})
@@ -90,7 +94,10 @@ if(NIMBO_TESTS)
   target_link_libraries(x11_conformance PRIVATE nimbo_x11)
   add_test(NAME x11.conformance COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance>)
   add_test(NAME x11.stuck_input COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance> --stuck-input)
-  set_tests_properties(x11.conformance x11.stuck_input PROPERTIES
+  add_test(NAME x11.practice_window COMMAND ${NIMBO_X11_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/x11/practice_window.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
+    ${CMAKE_BINARY_DIR}/artefacts/x11_practice_window)
+  set_tests_properties(x11.conformance x11.stuck_input x11.practice_window PROPERTIES
     LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.
   file(GLOB cli_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*.sh)

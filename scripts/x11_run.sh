@@ -52,11 +52,16 @@ if ((wm)); then
   cp /etc/xdg/openbox/rc.xml "$work/config/openbox/rc.xml" 2>/dev/null || true
   XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  # Up once it names itself on the root window.
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
-  done
+  # openbox names itself on the root window before it manages windows: a window mapped just
+  # then stays unmapped. Up once a probe window is managed (listed), and gone again.
+  listed() { xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q "window id # 0x"; }
+  xlogo -geometry 16x16+0+0 &
+  probe=$!
+  for _ in $(seq 400); do listed && break; sleep 0.05; done
+  kill "$probe" 2>/dev/null
+  wait "$probe" 2>/dev/null
+  for _ in $(seq 200); do listed || break; sleep 0.05; done
+  listed && { cat "$work/openbox.log" >&2; echo "openbox does not manage windows" >&2; exit 1; }
 fi
 
 "$@" &

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game_screen.h"
+#include "practice/browser_view.h"
+#include "screen/browser_frames.h"
 #include "world.h"
 
 namespace nimbo::testing {
@@ -326,6 +328,20 @@ TEST(BrowserPreparation, EachFrameClassGetsItsZoomResetAndPageFit) {
     f.world.backend.clock.Advance(3000);
     f.screen.SearchGameArea();
     EXPECT_EQ(f.world.backend.desktop.sent().size(), c.zoom_reset ? 4u : 0u) << c.frame_class;
+  }
+}
+
+// The practice game owns its class names; the program's table must know them.
+TEST(BrowserPreparation, ThePracticeWindowsClassesAreInTheTable) {
+  const struct {
+    const char* frame;
+    const char* page;
+  } windows[] = {{practice::kFrameClass, practice::kPageClass},
+                 {practice::kX11FrameClass, practice::kX11PageClass}};
+  for (const auto& w : windows) {
+    const BrowserFrame* frame = BrowserFrameOf(w.frame);
+    ASSERT_NE(frame, nullptr) << w.frame;
+    EXPECT_EQ(frame->page_class, w.page);
   }
 }
 
