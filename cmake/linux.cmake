@@ -115,7 +115,7 @@ if(NIMBO_BENCH)
   file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   if(bench_srcs)
     add_executable(nimbo_bench ${bench_srcs})
-    target_link_libraries(nimbo_bench PRIVATE nimbo_practice nimbo_sim nimbo_linux
+    target_link_libraries(nimbo_bench PRIVATE nimbo_practice nimbo_sim nimbo_x11 nimbo_linux
       benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(nimbo_bench PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()
