@@ -36,6 +36,19 @@ find_package(X11 REQUIRED COMPONENTS Xext Xtst)
 nimbo_folder_library(nimbo_x11 src/x11 nimbo_linux X11::X11 X11::Xext X11::Xtst)
 nimbo_folder_library(nimbo_practice practice nimbo_sim)
 target_include_directories(nimbo_practice PUBLIC ${CMAKE_SOURCE_DIR})
+# crossword-nimbo, the Linux program, carries the skin and button bitmaps as the Windows program
+# carries them in its resources.
+file(GLOB NIMBO_UI_BITMAPS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ui/*.bmp)
+set(NIMBO_EMBEDDED_UI ${CMAKE_BINARY_DIR}/generated/embedded_ui.cpp)
+add_custom_command(OUTPUT ${NIMBO_EMBEDDED_UI}
+  COMMAND ${CMAKE_COMMAND} -DREFS_DIR=${CMAKE_SOURCE_DIR}/resources/ui -DOUT=${NIMBO_EMBEDDED_UI}
+          -DFUNCTION=EmbeddedUiBitmaps -P ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  DEPENDS ${NIMBO_UI_BITMAPS} ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  COMMENT "Embedding the skin and button bitmaps")
+file(GLOB NIMBO_X11_APP_SOURCES CONFIGURE_DEPENDS src/x11/app/*.cpp)
+add_executable(crossword-nimbo ${NIMBO_X11_APP_SOURCES} ${NIMBO_EMBEDDED_UI})
+target_link_libraries(crossword-nimbo PRIVATE nimbo_x11)
+set_target_properties(crossword-nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The practice game as an X11 program, beside which the Linux program plays in the x11 tests.
 add_executable(nimbo-practice practice/x11/main.cpp)
 target_link_libraries(nimbo-practice PRIVATE nimbo_practice nimbo_x11)
@@ -97,7 +110,10 @@ if(NIMBO_TESTS)
   add_test(NAME x11.practice_window COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/practice_window.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
     ${CMAKE_BINARY_DIR}/artefacts/x11_practice_window)
-  set_tests_properties(x11.conformance x11.stuck_input x11.practice_window PROPERTIES
+  add_test(NAME x11.play COMMAND ${NIMBO_X11_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/x11/play.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
+    $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play)
+  set_tests_properties(x11.conformance x11.stuck_input x11.practice_window x11.play PROPERTIES
     LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.
   file(GLOB cli_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*.sh)

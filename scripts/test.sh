@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run from a fresh clone: dependencies, native build and tests, sanitizer
-# runs, a short fuzz run, the Windows cross build and its tests under Wine. Each phase prints
-# how long it took; the run ends with ctest's summary of the native run.
+# runs, a short fuzz run, the Windows cross build and its tests under Wine, the X11 tests under
+# Xvfb. Each phase prints how long it took.
 #
 # The Wine tests play in real time and mostly wait: they run in the background beside the
 # sanitizer, fuzz and thread-sanitizer phases, which run niced so the real-time play keeps its
@@ -58,6 +58,10 @@ cat "$wine_log"
 echo "== wine tests (in the background): $((SECONDS - wine_started)) s from their start"
 phase "waiting for the wine tests"
 
-ctest --preset default -j "$jobs" --timeout 900
+ctest --preset default -j "$jobs" --timeout 900 -LE x11
 phase "default tests"
+
+# The X11 backend and the Linux program on virtual displays of their own, one at a time.
+ctest --preset default -L x11 --timeout 900 --output-on-failure
+phase "x11 tests"
 exit "$wine_status"
