@@ -2,7 +2,8 @@
 # crossword-nimbo beside nimbo-practice under openbox, with data from a loopback web server
 # through the curl downloader, AutoPlay pressed by a real X click (xdotool). Passes when the
 # practice game counts 3 puzzles solved with no word wrong, the game was brought in front and
-# had the keyboard while it was played, and play stops once the game window is minimised.
+# had the keyboard while it was played, the program's window kept in front of it (always on top),
+# and play stops once the game window is minimised.
 # Screenshots go to a contact sheet in OUT_DIR.
 # Run through x11_run.sh: play.sh crossword-nimbo nimbo-practice NIMBO_TOOL OUT_DIR
 set -euo pipefail
@@ -41,7 +42,7 @@ pids+=($!)
 # version marker, as an installed program has, makes it ask the server for newer data.
 cp "$program" "$out/prog/"
 echo 0 >"$out/prog/version.current.dat"
-printf '[SPEED]\r\nPlaySpeed:=1\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\n[UPDATE]\r\nServerBase:=http://127.0.0.1:%s\r\n' \
+printf '[SPEED]\r\nPlaySpeed:=1\r\n[GENERAL]\r\nAlwaysOnTop:=1\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\n[UPDATE]\r\nServerBase:=http://127.0.0.1:%s\r\n' \
   "$port" >"$out/prog/Vorlix.ini"
 "$practice_exe" "$counters" --at 250,30 &
 pids+=($!)
@@ -51,12 +52,14 @@ game=$(xdotool search --sync --name "Crossword Cove - Practice" | head -n 1)
 "$out/prog/$(basename "$program")" >"$out/program.log" 2>&1 &
 program_pid=$!
 pids+=($program_pid)
-xdotool search --sync --name "^Crossword Nimbo" >/dev/null
+main=$(xdotool search --sync --name "^Crossword Nimbo" | head -n 1)
 # The update runs first (the buttons are disabled meanwhile); the served marker is newer.
 wait_until 60 grep -q "crosswordcove_hd.mps.txt" "$out/server.log" || fail "the program fetched no data"
 wait_until 60 test -f "$out/prog/questions.txt" || fail "the program wrote no questions.txt"
 sleep 1
 shot
+
+xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the program's window is not always on top"
 
 # The AutoPlay button is a named child window of the program's.
 autoplay=$(xdotool search --name "^AutoPlay$" | head -n 1)
@@ -83,6 +86,15 @@ while [ "$(counter puzzles_solved)" -lt 3 ]; do
   [ "$(counter words_wrong)" -eq 0 ] || fail "a word was typed wrong"
   [ "$(date +%s)" -lt "$deadline" ] || fail "3 puzzles were not solved in time"
   [ "$(xdotool getactivewindow 2>/dev/null)" = "$game" ] && in_front=1
+  # The program's window stays above the game it plays (the stacking list is bottom to top).
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  game_at=-1 main_at=-1 i=0
+  for w in $stacking; do
+    [ $((w)) = "$game" ] && game_at=$i
+    [ $((w)) = "$main" ] && main_at=$i
+    i=$((i + 1))
+  done
+  [ "$main_at" -gt "$game_at" ] || fail "the program's window went behind the game ($stacking)"
   if [ $(($(date +%s) - last_shot)) -ge 10 ]; then
     shot
     last_shot=$(date +%s)

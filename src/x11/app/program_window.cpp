@@ -2,8 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "ui/image_canvas.h"
@@ -64,7 +66,14 @@ ProgramWindow::ProgramWindow(Display* d, platform::WindowSystem& windows, platfo
     enabled_[i] = true;
   }
   texts_[IndexOf(ui::control::kCollapse)] = ui::kCollapseText;
-  XFlush(d_);
+  // Shown before the program starts: the manager ignores a state asked for (always on top) on a
+  // window it does not manage yet. A second at most, for a manager that never maps it.
+  XSync(d_, False);
+  XEvent mapped;
+  for (int waited_ms = 0; waited_ms < 1000; waited_ms += 10) {
+    if (XCheckTypedWindowEvent(d_, window_, MapNotify, &mapped)) break;
+    usleep(10000);
+  }
 }
 
 ProgramWindow::~ProgramWindow() {
@@ -288,14 +297,21 @@ void ProgramWindow::SetTopmost(bool topmost) {
   XFlush(d_);
 }
 
-// Dots per inch from the screen's size in pixels and millimetres, both ways.
+// The desktop's scaling setting, as LOGPIXELS is Windows': Xft.dpi in the server's resources,
+// which desktops set from their scaling choice. Without it, 96: the millimetres a server reports
+// are often made up (Xvfb says 100 dots per inch), and no desktop scales from them.
 int32_t ProgramWindow::ScreenDensitySum() {
-  const int screen = DefaultScreen(d_);
-  auto dpi = [](int pixels, int mm) {
-    return mm > 0 ? static_cast<int32_t>(std::lround(pixels * 25.4 / mm)) : 96;
-  };
-  return dpi(DisplayWidth(d_, screen), DisplayWidthMM(d_, screen)) +
-         dpi(DisplayHeight(d_, screen), DisplayHeightMM(d_, screen));
+  constexpr int32_t kDefaultDpi = 96;
+  int32_t dpi = kDefaultDpi;
+  if (const char* resources = XResourceManagerString(d_)) {
+    const std::string text = resources;
+    const size_t at = text.find("Xft.dpi:");
+    if (at != std::string::npos && (at == 0 || text[at - 1] == '\n')) {
+      const double value = std::atof(text.c_str() + at + 8);
+      if (value >= 48 && value <= 480) dpi = static_cast<int32_t>(std::lround(value));
+    }
+  }
+  return 2 * dpi;
 }
 
 void ProgramWindow::Repaint(int id) {
