@@ -106,6 +106,7 @@ if(NIMBO_TESTS)
   target_include_directories(x11_conformance PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(x11_conformance PRIVATE nimbo_x11)
   add_test(NAME x11.conformance COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance>)
+  add_test(NAME x11.capture_get_image COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance> --get-image capture)
   add_test(NAME x11.stuck_input COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance> --stuck-input)
   add_test(NAME x11.practice_window COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/practice_window.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
@@ -113,7 +114,8 @@ if(NIMBO_TESTS)
   add_test(NAME x11.play COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/play.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
     $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play)
-  set_tests_properties(x11.conformance x11.stuck_input x11.practice_window x11.play PROPERTIES
+  set_tests_properties(x11.conformance x11.capture_get_image x11.stuck_input x11.practice_window x11.play
+    PROPERTIES
     LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.
   file(GLOB cli_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*.sh)

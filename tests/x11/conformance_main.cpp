@@ -1,6 +1,7 @@
 // The platform behaviour table and the stuck-input table on the X11 backend, run on the display
-// in DISPLAY: x11_conformance [NAME_FILTER] | --stuck-input. Prints one line per case or run;
-// exits 1 when any failed, 77 when there is no display.
+// in DISPLAY: x11_conformance [--get-image] [NAME_FILTER] | --stuck-input. Prints one line per
+// case or run; exits 1 when any failed, 77 when there is no display. --get-image reads the screen
+// with XGetImage, the way taken where shared memory is out of reach.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -31,18 +32,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SKIPPED: no X display\n");
     return 77;
   }
-  const std::string arg = argc > 1 ? argv[1] : "";
+  int first = 1;
+  auto capture = nimbo::x11::CaptureMethod::kSharedMemory;
+  if (argc > 1 && std::string(argv[1]) == "--get-image") {
+    capture = nimbo::x11::CaptureMethod::kGetImage;
+    first = 2;
+  }
+  const std::string arg = argc > first ? argv[first] : "";
+  const auto make = [capture] { return MakeX11Fixture(capture); };
   auto started = Clock::now();
   int runs = 0;
   int failed = 0;
   if (arg == "--stuck-input") {
-    failed = RunStuckInput(MakeX11Fixture, {}, [&](const std::string& run, const Outcome& outcome) {
+    failed = RunStuckInput(make, {}, [&](const std::string& run, const Outcome& outcome) {
       ++runs;
       Print(run.c_str(), outcome, MsSince(started));
       started = Clock::now();
     });
   } else {
-    failed = RunCases(MakeX11Fixture, arg, [&](const Case& c, const Outcome& outcome) {
+    failed = RunCases(make, arg, [&](const Case& c, const Outcome& outcome) {
       ++runs;
       Print(c.name, outcome, MsSince(started));
       started = Clock::now();

@@ -254,8 +254,10 @@ class X11Fixture : public Fixture {
 
 }  // namespace
 
-std::unique_ptr<Fixture> MakeX11Fixture() {
-  auto backend = x11::CreatePlatform();
+std::unique_ptr<Fixture> MakeX11Fixture(x11::CaptureMethod capture) {
+  x11::BackendOptions options;
+  options.capture = capture;
+  auto backend = x11::CreatePlatform(options);
   if (!backend) return nullptr;
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) return nullptr;

@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "conformance/fixture.h"
+#include "x11/backend.h"
 
 namespace nimbo::conformance {
 
-// Nullptr when the display cannot be opened.
-std::unique_ptr<Fixture> MakeX11Fixture();
+// Nullptr when the display cannot be opened. `capture` chooses how the backend reads the screen.
+std::unique_ptr<Fixture> MakeX11Fixture(x11::CaptureMethod capture = x11::CaptureMethod::kAuto);
 
 }  // namespace nimbo::conformance
