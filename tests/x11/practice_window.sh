@@ -4,34 +4,25 @@
 # its counter file, and fits its page area when the window is resized.
 # Run through x11_run.sh: practice_window.sh nimbo-practice NIMBO_TOOL OUT_DIR
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../wine/common.sh"
 exe=$1 tool=$2 out=$3
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 counters="$out/counters.txt"
 rm -f "$counters"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$counters" ] && sed 's/^/  /' "$counters" >&2
-  exit 1
-}
+started=$(date +%s)
 
 # Waits up to a minute of wall time (a busy machine) for counter `name` to read `want`.
 expect() {
-  local name=$1 want=$2 got="" deadline=$(($(date +%s) + 60))
-  while [ "$(date +%s)" -lt "$deadline" ]; do
-    got=""
-    [ -f "$counters" ] && got=$(tr -d '\r' <"$counters" | sed -n "s/^$name=//p")
-    [ "$got" = "$want" ] && return 0
-    sleep 0.05
-  done
-  fail "$name is '$got', want $want ($3)"
+  is() { [ "$(counter "$1")" = "$2" ]; }
+  wait_until 60 is "$1" "$2" || fail "$1 is $(counter "$1"), want $2 ($3)"
 }
 
 "$exe" "$counters" --at 40,30 &
 practice=$!
 trap 'kill $practice 2>/dev/null || true' EXIT
-expect clicks 0 "the counter file is written at start"
+wait_until 60 test -f "$counters" || fail "the counter file is not written at start"
+expect clicks 0 "the counter file at start"
 win=$(xdotool search --sync --name "Crossword Cove - Practice" | head -n 1)
 [ -n "$win" ] || fail "no practice window on the display"
 xprop -id "$win" WM_CLASS | grep -q '"NimboPractice"' || fail "the window's class is $(xprop -id "$win" WM_CLASS)"
