@@ -61,6 +61,12 @@ shot
 
 xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the program's window is not always on top"
 
+# A second start from the same folder brings the first one's window to the front and ends.
+xdotool windowactivate --sync "$game"
+timeout 30 "$out/prog/$(basename "$program")" || fail "a second start did not end by itself"
+wait_until 10 test "$(xdotool getactivewindow)" = "$main" || fail "a second start did not bring the first to the front"
+[ "$(xdotool search --name "^Crossword Nimbo" | wc -l)" = 1 ] || fail "two program windows after a second start"
+
 # The AutoPlay button is a named child window of the program's.
 autoplay=$(xdotool search --name "^AutoPlay$" | head -n 1)
 [ -n "$autoplay" ] || fail "no AutoPlay button"

@@ -3,8 +3,10 @@
 // Windows. The right-click menu holds the commands of the Windows program's menus that this
 // one has.
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ namespace {
 constexpr uint32_t kUpdateStopWaitMs = 750;
 // The longest the loop sleeps between two pumps: the timers' resolution.
 constexpr int kPumpIntervalMs = 10;
+// How long a second start waits for the first program's window, which may still be starting.
+constexpr uint32_t kFirstWindowWaitMs = 5000;
 
 // The skin and button bitmaps first, then the reference pictures; decoded bitmaps of the
 // window are kept, as the Windows program keeps its loaded skin.
@@ -65,6 +69,22 @@ int Run() {
   }
   auto* d = static_cast<Display*>(backend->display());
   platform::Platform p = backend->platform();
+
+  // Two programs would write the same data files and both drive the game: a second start brings
+  // the first one's window to the front and ends. The lock goes with the process.
+  const std::string lock_path = p.files->Join(p.files->ProgramFolder(), ".crossword-nimbo.lock");
+  const int lock = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock >= 0 && flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    for (uint32_t waited = 0; waited < kFirstWindowWaitMs; waited += 100) {
+      const platform::WindowHandle first = p.windows->FindWindow(ProgramWindow::kClassName, ui::kWindowTitle);
+      if (first != platform::kNoWindow) {
+        p.windows->SetForegroundWindow(first);
+        break;
+      }
+      p.clock->Sleep(100);
+    }
+    return 0;
+  }
   ProgramResources resources(*p.resources);
   p.resources = &resources;
 
