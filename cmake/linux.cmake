@@ -31,6 +31,9 @@ add_custom_command(OUTPUT ${NIMBO_EMBEDDED_REFS}
 nimbo_folder_library(nimbo_linux src/linux PNG::PNG CURL::libcurl)
 target_sources(nimbo_linux PRIVATE ${NIMBO_EMBEDDED_REFS})
 nimbo_folder_library(nimbo_sim src/sim nimbo_linux)
+# The X11 backend: EWMH windows, MIT-SHM capture, XTest input.
+find_package(X11 REQUIRED COMPONENTS Xext Xtst)
+nimbo_folder_library(nimbo_x11 src/x11 nimbo_linux X11::X11 X11::Xext X11::Xtst)
 nimbo_folder_library(nimbo_practice practice nimbo_sim)
 # The web page's host logic, built natively too so its tests need no browser.
 target_sources(nimbo_practice PRIVATE ${CMAKE_SOURCE_DIR}/practice/web/page.cpp)
@@ -51,6 +54,23 @@ if(NIMBO_EMXX)
     COMMENT "Building the practice game's web page with em++")
   add_custom_target(practice_web ALL DEPENDS ${CMAKE_BINARY_DIR}/web/practice.wasm)
 endif()
+# crossword-nimbo, the Linux program, carries the skin and button bitmaps as the Windows program
+# carries them in its resources.
+file(GLOB NIMBO_UI_BITMAPS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ui/*.bmp)
+set(NIMBO_EMBEDDED_UI ${CMAKE_BINARY_DIR}/generated/embedded_ui.cpp)
+add_custom_command(OUTPUT ${NIMBO_EMBEDDED_UI}
+  COMMAND ${CMAKE_COMMAND} -DREFS_DIR=${CMAKE_SOURCE_DIR}/resources/ui -DOUT=${NIMBO_EMBEDDED_UI}
+          -DFUNCTION=EmbeddedUiBitmaps -P ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  DEPENDS ${NIMBO_UI_BITMAPS} ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  COMMENT "Embedding the skin and button bitmaps")
+file(GLOB NIMBO_X11_APP_SOURCES CONFIGURE_DEPENDS src/x11/app/*.cpp)
+add_executable(crossword-nimbo ${NIMBO_X11_APP_SOURCES} ${NIMBO_EMBEDDED_UI})
+target_link_libraries(crossword-nimbo PRIVATE nimbo_x11)
+set_target_properties(crossword-nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The practice game as an X11 program, beside which the Linux program plays in the x11 tests.
+add_executable(nimbo-practice practice/x11/main.cpp)
+target_link_libraries(nimbo-practice PRIVATE nimbo_practice nimbo_x11)
+set_target_properties(nimbo-practice PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # The program's artwork, drawn by code (nimbo art).
 nimbo_folder_library(nimbo_art art)
 target_include_directories(nimbo_art PUBLIC ${CMAKE_SOURCE_DIR})
@@ -80,11 +100,12 @@ if(NIMBO_TESTS)
   # One test program per folder of tests/, so each area builds and runs on its own; tests/wine
   # holds Windows programs, built by the win64 preset.
   file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
+  # tests/x11 holds programs run on a virtual display (below).
   # tests/fuzz holds fuzz harnesses, one program each (cmake/fuzz.cmake).
   list(FILTER test_dirs EXCLUDE REGEX "/tests/fuzz$")
   foreach(dir ${test_dirs})
     get_filename_component(area ${dir} NAME)
-    if(IS_DIRECTORY ${dir} AND NOT area STREQUAL "wine")
+    if(IS_DIRECTORY ${dir} AND NOT area STREQUAL "wine" AND NOT area STREQUAL "x11")
       file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
       if(srcs)
         add_executable(${area}_tests ${srcs})
@@ -95,6 +116,26 @@ if(NIMBO_TESTS)
       endif()
     endif()
   endforeach()
+  # The X11 backend on a virtual display with openbox (scripts/x11_run.sh), labelled x11: the
+  # platform behaviour table and the stuck-input table, shared with the other backends.
+  set(NIMBO_X11_RUN bash ${CMAKE_SOURCE_DIR}/scripts/x11_run.sh)
+  add_executable(x11_conformance ${CMAKE_SOURCE_DIR}/tests/conformance/cases.cpp
+    ${CMAKE_SOURCE_DIR}/tests/conformance/stuck_input.cpp ${CMAKE_SOURCE_DIR}/tests/x11/x11_fixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/x11/conformance_main.cpp)
+  target_include_directories(x11_conformance PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(x11_conformance PRIVATE nimbo_x11)
+  add_test(NAME x11.conformance COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance>)
+  add_test(NAME x11.capture_get_image COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance> --get-image capture)
+  add_test(NAME x11.stuck_input COMMAND ${NIMBO_X11_RUN} $<TARGET_FILE:x11_conformance> --stuck-input)
+  add_test(NAME x11.practice_window COMMAND ${NIMBO_X11_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/x11/practice_window.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
+    ${CMAKE_BINARY_DIR}/artefacts/x11_practice_window)
+  add_test(NAME x11.play COMMAND ${NIMBO_X11_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/x11/play.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
+    $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play)
+  set_tests_properties(x11.conformance x11.capture_get_image x11.stuck_input x11.practice_window x11.play
+    PROPERTIES
+    LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.
   file(GLOB cli_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*.sh)
   foreach(script ${cli_tests})
@@ -119,7 +160,7 @@ if(NIMBO_BENCH)
   file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   if(bench_srcs)
     add_executable(nimbo_bench ${bench_srcs})
-    target_link_libraries(nimbo_bench PRIVATE nimbo_practice nimbo_sim nimbo_linux
+    target_link_libraries(nimbo_bench PRIVATE nimbo_practice nimbo_sim nimbo_x11 nimbo_linux
       benchmark::benchmark benchmark::benchmark_main)
     target_compile_definitions(nimbo_bench PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   endif()

@@ -21,6 +21,9 @@ constexpr int32_t kFittedHeight = kPageHeight + kChromeTop + kChromeBorder;
 constexpr const char* kFrameClass = "Chrome_WidgetWin_1";
 constexpr const char* kPageClass = "Chrome_RenderWidgetHostHWND";
 constexpr const char* kWindowTitle = "Crossword Cove - Practice";
+// The same two windows on X11, by their WM_CLASS class.
+constexpr const char* kX11FrameClass = "NimboPractice";
+constexpr const char* kX11PageClass = "NimboPracticePage";
 
 // The display scalings a view can be given, in percent.
 constexpr int kMinScale = 100;

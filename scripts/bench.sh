@@ -18,7 +18,10 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$bin/nimbo_bench" --benchmark_format=json "$@" >"$work/bench.json" 2>"$work/bench.err" || {
+# The capture benchmarks read a virtual X display of their own; without Xvfb they are skipped.
+run_x=()
+command -v Xvfb >/dev/null && run_x=(bash "$root/scripts/x11_run.sh" --no-wm)
+"${run_x[@]}" "$bin/nimbo_bench" --benchmark_format=json "$@" >"$work/bench.json" 2>"$work/bench.err" || {
   cat "$work/bench.err"
   exit 1
 }
@@ -128,6 +131,22 @@ for index, scene in ((0, "the game at 150 %"), (1, "a page without the game")):
     once = ms("BM_SearchingLookEveryTime/%d/1" % index)
     if once is not None:
         print("  (a look with its search, %s, changing: %s)" % (scene, text(once)))
+
+def wall_ms(name):
+    b = find(name + "/real_time")
+    if b is None or b.get("error_occurred"):
+        return None
+    return b["real_time"] * scale[b["time_unit"]]
+
+# Capture on X11, in wall time (the server does half the work); the baseline is XGetImage of
+# the whole window, the copy through the socket that shared memory saves.
+get_window = wall_ms("BM_CaptureX11/1/1")
+for figure, name in (("capture 848x600 with XShm", "BM_CaptureX11/0/0"),
+                     ("capture 848x600 with XGetImage", "BM_CaptureX11/1/0"),
+                     ("capture 1280x800 window with XShm", "BM_CaptureX11/0/1"),
+                     ("capture 848x600 on the simulated desktop", "BM_CaptureSim/0"),
+                     ("capture 1280x800 window on the simulated desktop", "BM_CaptureSim/1")):
+    line(figure, wall_ms(name), get_window, " (baseline XGetImage of the 1280x800 window)")
 
 out, err = open(sys.argv[2]).read(), open(sys.argv[3]).read()
 v = re.search(r"virtual time: (\d+):(\d+):(\d+)", out)

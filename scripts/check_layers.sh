@@ -2,7 +2,7 @@
 # Fails when an include does not point down. The folders by rank, from low to high; folders of
 # one rank are peers, separated by commas:
 #   gfx < platform < settings, questions < screen < engine < input, ui, update < app, art
-#     < linux, win32 < sim, davovozo < practice < tools
+#     < linux, win32 < sim, davovozo, x11 < practice < tools
 # The folders of the program are those of src/; practice/, art/ and tools/ sit beside src/. A
 # file includes files of its own folder and of lower ranks only. Peers include each other not at
 # all, so no chain of includes leads back to where it started. Besides, practice/ includes none
@@ -33,7 +33,7 @@ layers=(
   "input ui update"
   "app art"
   "linux win32"
-  "sim davovozo"
+  "sim davovozo x11"
   "practice"
   "tools"
 )

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run from a fresh clone: dependencies, native build and tests, sanitizer
-# runs, a short fuzz run, the Windows cross build and its tests under Wine, the practice game's
-# web page in real browsers. Each phase prints how long it took; the run ends with ctest's
-# summary of the native run.
+# runs, a short fuzz run, the Windows cross build and its tests under Wine, the X11 tests under
+# Xvfb and the practice game's web page in real browsers. Each phase prints how long it took.
 #
 # The Wine tests play in real time and mostly wait: they run in the background beside the
 # sanitizer, fuzz and thread-sanitizer phases, which run niced so the real-time play keeps its
@@ -59,13 +58,18 @@ cat "$wine_log"
 echo "== wine tests (in the background): $((SECONDS - wine_started)) s from their start"
 phase "waiting for the wine tests"
 
-# The practice game's web page in Chromium and Firefox ESR under Xvfb, one browser at a time
-# (each on a display of its own), once the Wine tests no longer compete for the processors.
+# The X11 backend and the Linux program, then the practice game's web page in Chromium and
+# Firefox ESR, each on a virtual display of its own, one at a time, once the Wine tests no longer
+# compete for the processors. A failure is told at the end, after every phase ran.
+x11_status=0
+ctest --preset default -L x11 --timeout 900 --output-on-failure || x11_status=$?
+phase "x11 tests"
 browser_status=0
 ctest --preset default -L browser --timeout 900 --output-on-failure || browser_status=$?
 phase "browser tests"
 
-ctest --preset default -j "$jobs" --timeout 900 -LE browser
+ctest --preset default -j "$jobs" --timeout 900 -LE 'x11|browser'
 phase "default tests"
+[ "$x11_status" -eq 0 ] || exit "$x11_status"
 [ "$browser_status" -eq 0 ] || exit "$browser_status"
 exit "$wine_status"

@@ -8,8 +8,8 @@
 #include "gfx/match.h"
 #include "gfx/paint.h"
 #include "linux/image_file.h"
-#include "sim/image_canvas.h"
 #include "ui/bitmap_font.h"
+#include "ui/image_canvas.h"
 #include "ui/main_window.h"
 
 namespace nimbo::tool {
@@ -57,7 +57,7 @@ std::string ContactSheet::Write(const std::string& folder) const {
   const int32_t rows = static_cast<int32_t>((moments_.size() + 1) / 2);
   PixelImage sheet(kGap + columns * (tile_w + kGap), kGap + rows * (tile_h + kGap),
                    MakeColor(0x30, 0x30, 0x30));
-  sim::ImageCanvas canvas(sheet);
+  ui::ImageCanvas canvas(sheet);
   for (size_t i = 0; i < moments_.size(); ++i) {
     const Moment& m = moments_[i];
     const Point at{kGap + static_cast<int32_t>(i % 2) * (tile_w + kGap),

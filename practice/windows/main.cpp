@@ -14,13 +14,11 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "platform/platform.h"
 #include "practice/browser_view.h"
-#include "practice/theme.h"
+#include "practice/window_options.h"
 #include "win32/gdi.h"
 #include "win32/messages.h"
 
@@ -29,18 +27,6 @@ namespace {
 
 constexpr UINT_PTR kTickTimer = 1;
 constexpr UINT kTickMs = 20;
-
-// What a test reads, one "name=value" line each.
-std::string CountersText(const GameStats& s) {
-  char text[512];
-  std::snprintf(
-      text, sizeof(text),
-      "puzzles_solved=%d\r\nwords_right=%d\r\nwords_wrong=%d\r\nclicks_on_nothing=%d\r\n"
-      "overlays_closed=%d\r\ngames_started=%d\r\nzoom_resets=%d\r\nclicks=%d\r\nletters_typed=%d\r\n",
-      s.puzzles_solved, s.words_right, s.words_wrong, s.clicks_on_nothing, s.overlays_closed,
-      s.puzzles_opened, s.zoom_resets, s.clicks, s.letters_typed);
-  return text;
-}
 
 class PracticeWindow {
  public:
@@ -190,47 +176,14 @@ class PracticeWindow {
 
 int main(int argc, char** argv) {
   using namespace nimbo::practice;
-  // Crossword Nimbo's window opens at the screen's top-left corner, 233 pixels wide at most.
-  int x = 250;
-  int y = 30;
-  int zoom = 100;
-  int scale = 100;
-  GameOptions options;
-  const bool has_counters = argc > 1 && std::string(argv[1]).rfind("--", 0) != 0;
-  const std::string counters = has_counters ? argv[1] : "";
-  for (int i = has_counters ? 2 : 1; i < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (i + 1 >= argc) {
-      std::fprintf(stderr,
-                   "usage: NimboPractice.exe [COUNTERS_FILE] [--at X,Y] [--zoom PERCENT] [--seed N]\n");
-      return 2;
-    }
-    if (flag == "--at" && std::sscanf(argv[i + 1], "%d,%d", &x, &y) == 2) continue;
-    if (flag == "--zoom") {
-      zoom = std::atoi(argv[i + 1]);
-    } else if (flag == "--scale") {
-      scale = std::atoi(argv[i + 1]);
-      if (scale < kMinScale || scale > kMaxScale) {
-        std::fprintf(stderr, "NimboPractice.exe: --scale takes %d to %d\n", kMinScale, kMaxScale);
-        return 2;
-      }
-    } else if (flag == "--seed") {
-      options.seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-    } else if (flag == "--theme") {
-      ThemeError error;
-      auto theme = LoadTheme(argv[i + 1], &error);
-      if (!theme) {
-        std::fprintf(stderr, "NimboPractice.exe: theme %s\n", error.Text().c_str());
-        return 2;
-      }
-      options.theme = std::make_shared<const Theme>(std::move(*theme));
-    } else {
-      std::fprintf(stderr, "NimboPractice.exe: unknown option %s\n", argv[i]);
-      return 2;
-    }
+  std::string error;
+  const auto options = ParseWindowOptions(argc, argv, "NimboPractice.exe", error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
   }
-  PracticeWindow window(counters, options, zoom, scale);
-  if (!window.Create(x, y)) {
+  PracticeWindow window(options->counters_path, options->game, options->zoom_percent, options->scale_percent);
+  if (!window.Create(options->x, options->y)) {
     std::fprintf(stderr, "NimboPractice.exe: could not make the window\n");
     return 1;
   }

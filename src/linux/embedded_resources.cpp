@@ -7,7 +7,7 @@
 namespace nimbo::linux_backend {
 
 std::optional<PixelImage> EmbeddedResources::Bitmap(int id) {
-  for (const EmbeddedBitmap& b : EmbeddedBitmaps()) {
+  for (const EmbeddedBitmap& b : table_) {
     if (b.id != id) continue;
     DecodedImage decoded = DecodeBmp(std::string_view(reinterpret_cast<const char*>(b.bytes), b.size));
     if (!decoded.ok()) return std::nullopt;

@@ -18,12 +18,18 @@ struct EmbeddedBitmap {
 
 // Every embedded picture, by ascending file name; defined in the generated source.
 std::span<const EmbeddedBitmap> EmbeddedBitmaps();
+// The skin and button bitmaps (resources/ui), generated into the programs that show them.
+std::span<const EmbeddedBitmap> EmbeddedUiBitmaps();
 
 class EmbeddedResources : public platform::Resources {
  public:
+  explicit EmbeddedResources(std::span<const EmbeddedBitmap> table = EmbeddedBitmaps()) : table_(table) {}
   // Decodes the embedded BMP at every call, as the program loads a resource at every use;
   // nullopt for an id that is not embedded.
   std::optional<PixelImage> Bitmap(int id) override;
+
+ private:
+  std::span<const EmbeddedBitmap> table_;
 };
 
 }  // namespace nimbo::linux_backend

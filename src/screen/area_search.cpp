@@ -1,6 +1,5 @@
 // The game-area search: finds where the game is drawn inside the chosen browser window, takes
 // the scan's one snapshot, and prepares a newly chosen browser once (zoom reset, page fit).
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include "gfx/geometry.h"
 #include "platform/waits.h"
 #include "screen/areas_read.h"
+#include "screen/browser_frames.h"
 #include "screen/capture.h"
 #include "screen/match.h"
 #include "screen/references_used.h"
@@ -20,11 +20,6 @@ namespace {
 
 constexpr uint32_t kZoomResetDelayMs = 3000;
 
-constexpr std::array<std::string_view, 3> kBrowserClasses = {"IEFrame", "Chrome_WidgetWin_1",
-                                                             "MozillaWindowClass"};
-constexpr std::string_view kChromeFrameClass = "Chrome_WidgetWin_1";
-constexpr std::string_view kChromePageClass = "Chrome_RenderWidgetHostHWND";
-
 // The phases in which the wide cycle searches each frame picture; phase 7 is the steady
 // search around the last match, which tries all three.
 constexpr int kPhaseAroundAnchor = kWideSearchCycle + 1;
@@ -33,13 +28,6 @@ bool SearchesLeftQuarter(int phase) {
 }
 bool SearchesRightQuarter(int phase) {
   return phase == 2 || phase == kPhaseAroundAnchor;
-}
-
-bool ContainsAny(std::string_view text, std::span<const std::string_view> parts) {
-  for (std::string_view part : parts) {
-    if (text.find(part) != std::string_view::npos) return true;
-  }
-  return false;
 }
 
 // Ctrl+0, each event in its own SendInput call: the browser's zoom back to 100 %.
@@ -53,10 +41,11 @@ void SendZoomReset(platform::Input& input) {
   for (const auto& e : events) input.SendKeys(std::span(&e, 1));
 }
 
-// Sizes a Chrome window so that its page area is exactly 848 x 600. The 5 pixels taken off
+// Sizes a browser window so that its page area is exactly 848 x 600. The 5 pixels taken off
 // the width make the page slightly narrow; the next call widens it to the exact fit.
-void FitChromePage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window) {
-  const platform::WindowHandle page = FindChildByClass(ws, window, kChromePageClass);
+void FitPage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window,
+             std::string_view page_class) {
+  const platform::WindowHandle page = FindChildByClass(ws, window, page_class);
   if (page == platform::kNoWindow) return;
   area.ResizedWindow = window;
   const WinRect w = ws.WindowRect(window).value_or(WinRect{});
@@ -100,34 +89,35 @@ uint32_t TrackWindowChange(platform::WindowSystem& ws, platform::Clock& clock, A
   return now;
 }
 
-// While auto-play runs the page is not sized, but a Chrome page that already has the fitted size
-// counts as fitted. Without this a game first seen by the search that started auto-play would
-// stay unfitted, and every screen that hides the frame pictures (the break's overlay) would be
+// While auto-play runs the page is not sized, but a page that already has the fitted size counts
+// as fitted. Without this a game first seen by the search that started auto-play would stay
+// unfitted, and every screen that hides the frame pictures (the break's overlay) would be
 // searched for until auto-play stopped.
-void NoteFittedChromePage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window) {
-  const platform::WindowHandle page = FindChildByClass(ws, window, kChromePageClass);
+void NoteFittedPage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window,
+                    std::string_view page_class) {
+  const platform::WindowHandle page = FindChildByClass(ws, window, page_class);
   if (page == platform::kNoWindow) return;
   const WinRect p = ws.WindowRect(page).value_or(WinRect{});
   if (p.width() == kPageWidth && p.height() == kPageHeight) area.ResizedWindow = window;
 }
 
 // Browser preparation, never while auto-play runs: keys and size changes would disturb moves.
-// A newly chosen browser gets its zoom reset once it has been in front for a while; a Chrome
-// window showing the home icon gets its page fitted.
+// A newly chosen browser gets its zoom reset once it has been in front for a while; a browser
+// window with a page child (Chrome's) showing the home icon gets its page fitted.
 void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t now, AreaSearchState& a,
                     platform::WindowHandle window, bool auto_play) {
   if (a.NewWindowPending && ws.ForegroundWindow() == window &&
       now - a.window_change_tick >= kZoomResetDelayMs && !auto_play) {
     a.NewWindowPending = false;
-    if (ContainsAny(ws.ClassName(window, kGameWindowQuery.class_max_chars), kBrowserClasses))
+    if (BrowserFrameOf(ws.ClassName(window, kGameWindowQuery.class_max_chars)) != nullptr)
       SendZoomReset(input);
-  } else if (a.HomeIconFound && ws.Exists(window) && (!auto_play || a.ResizedWindow != window) &&
-             ws.ClassName(window, kGameWindowQuery.class_max_chars).find(kChromeFrameClass) !=
-                 std::string::npos) {
+  } else if (a.HomeIconFound && ws.Exists(window) && (!auto_play || a.ResizedWindow != window)) {
+    const BrowserFrame* frame = BrowserFrameOf(ws.ClassName(window, kGameWindowQuery.class_max_chars));
+    if (frame == nullptr || frame->page_class.empty()) return;
     if (auto_play) {
-      NoteFittedChromePage(ws, a, window);
+      NoteFittedPage(ws, a, window, frame->page_class);
     } else {
-      FitChromePage(ws, a, window);
+      FitPage(ws, a, window, frame->page_class);
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/program.h"
-#include "sim/image_canvas.h"
+#include "ui/image_canvas.h"
 #include "ui/skin.h"
 
 namespace nimbo::sim {
@@ -144,7 +144,7 @@ void ProgramWindow::PaintPending() {
     if (display_picture_.width() != r.width() || display_picture_.height() != r.height()) {
       display_picture_ = PixelImage(r.width(), r.height());
     }
-    ImageCanvas canvas(display_picture_);
+    ui::ImageCanvas canvas(display_picture_);
     display_->Paint(canvas);
     display_dirty_ = false;
   }
@@ -159,26 +159,25 @@ void ProgramWindow::PaintWindow() {
   const int32_t h = main.height();
   if (picture_.width() != w || picture_.height() != h) picture_ = PixelImage(w, h);
   if (!picture_.valid()) return;
-  ImageCanvas canvas(picture_);
+  ui::ImageCanvas canvas(picture_);
   if (model_ == nullptr) {
     canvas.Fill({0, 0, w, h}, ui::kSkinlessBackground);
     return;
   }
-  ui::PaintSkinnedDialog(canvas, *model_, nullptr);
-  if (IsControlVisible(ui::control::kDisplay) && display_picture_.valid()) {
-    const WinRect r = ControlRect(ui::control::kDisplay);
-    canvas.Copy(display_picture_, {0, 0}, {r.left, r.top}, r.width(), r.height());
+  std::array<ui::DrawnButton, ui::kButtons.size()> buttons;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const int id = ui::kButtons[i];
+    buttons[i] = {id, ControlRect(id), IsControlVisible(id), IsEnabled(id)};
   }
-  for (int id : ui::kButtons) {
-    if (!IsControlVisible(id)) continue;
-    const ui::ButtonState state{.pressed = pressed_ == id, .enabled = IsEnabled(id)};
-    ui::PaintButtonFace(canvas, ControlRect(id), model_->FaceOf(id, state), nullptr);
-  }
+  static const PixelImage kNoPicture;
+  const bool display_shown = IsControlVisible(ui::control::kDisplay);
+  ui::PaintDrawnWindow(canvas, *model_, nullptr, display_shown ? display_picture_ : kNoPicture,
+                       ControlRect(ui::control::kDisplay), buttons, pressed_);
 }
 
 void ProgramWindow::Paint(PixelImage& canvas) {
   if (!picture_.valid()) return;
-  ImageCanvas(canvas).Copy(picture_, {0, 0}, {0, 0}, picture_.width(), picture_.height());
+  ui::ImageCanvas(canvas).Copy(picture_, {0, 0}, {0, 0}, picture_.width(), picture_.height());
 }
 
 void ProgramWindow::OnMouseButton(int button, bool down, Point window_pt) {

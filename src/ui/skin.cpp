@@ -59,4 +59,21 @@ void PaintButtonFace(Canvas& canvas, const WinRect& rect, const ButtonFace& face
   canvas.DrawText(FacesOf(face.look).label, rect, kLabelFont, kWhite, TextPlacement::kCentered);
 }
 
+void PaintDrawnWindow(Canvas& canvas, const MainWindow& model, const PixelImage* skin,
+                      const PixelImage& display_picture, const WinRect& display_rect,
+                      std::span<const DrawnButton> buttons, int pressed,
+                      const std::function<std::optional<PixelImage>(int bitmap_id)>& face_bitmap) {
+  PaintSkinnedDialog(canvas, model, skin);
+  if (display_picture.valid()) {
+    canvas.Copy(display_picture, {0, 0}, {display_rect.left, display_rect.top}, display_rect.width(),
+                display_rect.height());
+  }
+  for (const DrawnButton& b : buttons) {
+    if (!b.visible) continue;
+    const ButtonFace face = model.FaceOf(b.id, ButtonState{.pressed = pressed == b.id, .enabled = b.enabled});
+    const std::optional<PixelImage> bitmap = face_bitmap ? face_bitmap(face.bitmap()) : std::nullopt;
+    PaintButtonFace(canvas, b.rect, face, bitmap ? &*bitmap : nullptr);
+  }
+}
+
 }  // namespace nimbo::ui

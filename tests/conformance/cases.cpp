@@ -148,7 +148,12 @@ void CaptureShowsTheWindowsPixels(Fixture& fx, Outcome& f) {
       }
     }
   }
-  // A rectangle hanging off the top-left corner of the screen: the part outside reads black.
+  // A rectangle hanging off the top-left corner of the screen, over a window there: the part
+  // outside reads black, the part inside shows the window where it is.
+  const WinRect corner_rect{0, 0, 16, 16};
+  const PixelImage corner_picture = Pattern(corner_rect.width(), corner_rect.height(), 4);
+  fx.MakeWindow({"NimboConfCorner", "corner", corner_rect, kNoWindow, corner_picture});
+  fx.Settle();
   const int32_t w = p.screen->ScreenWidth();
   const int32_t h = p.screen->ScreenHeight();
   Expect(f, w > 0 && h > 0, "screen size " + Str(w) + "x" + Str(h));
@@ -158,6 +163,10 @@ void CaptureShowsTheWindowsPixels(Fixture& fx, Outcome& f) {
     Expect(f, corner.At(0, 0) == 0 && corner.At(2, 7) == 0 && corner.At(7, 1) == 0,
            "pixels off the screen read " + Hex(corner.At(0, 0)) + ", " + Hex(corner.At(2, 7)) + ", " +
                Hex(corner.At(7, 1)) + ", not black");
+    Expect(f, corner.At(3, 2) == corner_picture.At(0, 0) && corner.At(7, 7) == corner_picture.At(4, 5),
+           "the screen's corner reads " + Hex(corner.At(3, 2)) + " and " + Hex(corner.At(7, 7)) +
+               " in a capture hanging off it, the window there shows " + Hex(corner_picture.At(0, 0)) +
+               " and " + Hex(corner_picture.At(4, 5)));
   }
   Expect(f, !p.screen->Capture({10, 10, 9, 20}).valid(), "an inverted rectangle gives a valid image");
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game_screen.h"
+#include "practice/browser_view.h"
+#include "screen/browser_frames.h"
 #include "world.h"
 
 namespace nimbo::testing {
@@ -33,11 +35,12 @@ struct Scene {
   // Makes the browser a Chrome window 1000 x 700 at (100, 50) with the home icon showing and
   // a page area of the given size.
   platform::WindowHandle page = kNoWindow;
-  void MakePage(int32_t width, int32_t height) {
+  void MakePage(int32_t width, int32_t height,
+                const std::string& page_class = "Chrome_RenderWidgetHostHWND") {
     world.StampReference(frame, 988, kHomeIcon);
     Show();
     sim::WindowAttributes desc;
-    desc.class_name = "Chrome_RenderWidgetHostHWND";
+    desc.class_name = page_class;
     desc.rect = {110, 120, 110 + width, 120 + height};
     desc.parent = world.browser;
     page = world.backend.desktop.CreateWindow(desc);
@@ -293,6 +296,53 @@ TEST_F(Fit, ResizingClearsTheLocatedGame) {
   // Next call sees a new size: no steady search, the cycle goes on from step 3.
   screen.SearchGameArea();
   EXPECT_EQ(area.SearchPhase, 3);
+}
+
+// The browsers of both systems by their frame's class (Windows class or X11 WM_CLASS): which get
+// the zoom reset, and which have a page child the fit measures.
+TEST(BrowserPreparation, EachFrameClassGetsItsZoomResetAndPageFit) {
+  const struct {
+    const char* frame_class;
+    const char* page_class;
+    bool zoom_reset;
+    bool page_fit;
+  } cases[] = {
+      {"Chrome_WidgetWin_1", "Chrome_RenderWidgetHostHWND", true, true},
+      {"MozillaWindowClass", "Chrome_RenderWidgetHostHWND", true, false},
+      {"Chromium", "Chrome_RenderWidgetHostHWND", true, false},
+      {"firefox-esr", "", true, false},
+      {"NimboPractice", "NimboPracticePage", true, true},
+      // Another frame's page child is not this frame's page.
+      {"NimboPractice", "Chrome_RenderWidgetHostHWND", true, false},
+      {"SomeEditor", "Chrome_RenderWidgetHostHWND", false, false},
+  };
+  for (const auto& c : cases) {
+    Scene f;
+    f.world.browser_class = c.frame_class;
+    f.MakePage(850, 600, c.page_class);
+    f.world.backend.desktop.SetForegroundWindow(f.world.browser);
+    f.world.backend.desktop.ClearSent();
+    f.screen.SearchGameArea();  // new window; finds the home icon
+    f.screen.SearchGameArea();  // the icon was found last time: fit, where there is a page child
+    EXPECT_EQ(f.WindowSize(), c.page_fit ? (Point{993, 700}) : (Point{1000, 700})) << c.frame_class;
+    f.world.backend.clock.Advance(3000);
+    f.screen.SearchGameArea();
+    EXPECT_EQ(f.world.backend.desktop.sent().size(), c.zoom_reset ? 4u : 0u) << c.frame_class;
+  }
+}
+
+// The practice game owns its class names; the program's table must know them.
+TEST(BrowserPreparation, ThePracticeWindowsClassesAreInTheTable) {
+  const struct {
+    const char* frame;
+    const char* page;
+  } windows[] = {{practice::kFrameClass, practice::kPageClass},
+                 {practice::kX11FrameClass, practice::kX11PageClass}};
+  for (const auto& w : windows) {
+    const BrowserFrame* frame = BrowserFrameOf(w.frame);
+    ASSERT_NE(frame, nullptr) << w.frame;
+    EXPECT_EQ(frame->page_class, w.page);
+  }
 }
 
 TEST_F(Search, GameInFrontNeedsTheOriginAndTheForeground) {

@@ -8,7 +8,7 @@
 
 #include "input/injection.h"
 #include "sim/backend.h"
-#include "sim/image_canvas.h"
+#include "ui/image_canvas.h"
 #include "ui/skin.h"
 
 namespace nimbo::test {
@@ -38,7 +38,7 @@ class ProgramWindowTest : public ::testing::Test {
   std::optional<Point> FaceDiffers(int id, ui::FaceState state) {
     const WinRect r = window.ControlRect(id);
     PixelImage expected = window.picture();
-    sim::ImageCanvas canvas(expected);
+    ui::ImageCanvas canvas(expected);
     ui::PaintButtonFace(canvas, r, {model.LookOf(id), state}, nullptr);
     for (int32_t y = r.top; y < r.bottom; ++y) {
       for (int32_t x = r.left; x < r.right; ++x) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "sim/image_canvas.h"
 #include "ui/hint_display.h"
+#include "ui/image_canvas.h"
 
 namespace nimbo::ui {
 namespace {
@@ -56,7 +56,7 @@ class HintDisplayTest : public ::testing::Test {
 
   // One paint, as the window system runs it after a repaint request.
   const PixelImage& Paint() {
-    sim::ImageCanvas canvas(picture);
+    ui::ImageCanvas canvas(picture);
     display.Paint(canvas);
     return picture;
   }
@@ -207,7 +207,7 @@ TEST_F(HintDisplayTest, NoticesShowInABandOverThePicturesButNotOverTheAnswer) {
   notices.Set(Notice::kNoQuestions, std::string(kNoQuestionsText));
   notices.Set(Notice::kServerUnreachable, ServerUnreachableText("https://updates.crosswordnimbo.example"));
   PixelImage alone(220, 180, MakeColor(1, 1, 1));
-  sim::ImageCanvas alone_canvas(alone);
+  ui::ImageCanvas alone_canvas(alone);
   const WinRect band = NoticeBand(alone_canvas, notices.Texts(), NimboDisplay::kNoticeArea);
   PaintNotices(alone_canvas, notices.Texts(), NimboDisplay::kNoticeArea);
   ASSERT_LT(band.top, NimboDisplay::kPictureOrigin.y + NimboDisplay::kPictureHeight);
@@ -305,7 +305,7 @@ TEST_F(HintDisplayTest, WithoutSkinOrMarkerResourcesItStillDraws) {
   NimboDisplay bare(resources, play, scan, capture, settings, notices, [] {});
   bare.SetState(MakeBlankState());
   bare.ShowHint({5});
-  sim::ImageCanvas canvas(picture);
+  ui::ImageCanvas canvas(picture);
   bare.Paint(canvas);
   EXPECT_EQ(picture.At(0, 0), NimboDisplay::kPanelColor);
   EXPECT_EQ(picture.At(60, 80), kRed);  // the drawn pointer

@@ -4,9 +4,9 @@
 
 #include "gfx/pixel_util.h"
 #include "image_compare.h"
-#include "sim/image_canvas.h"
+#include "ui/image_canvas.h"
 
-namespace nimbo::sim {
+namespace nimbo::ui {
 namespace {
 
 constexpr Color kRed = MakeColor(200, 0, 0);
@@ -178,4 +178,4 @@ TEST(ImageCanvas, TextIsPlacedInItsRectangle) {
 }
 
 }  // namespace
-}  // namespace nimbo::sim
+}  // namespace nimbo::ui

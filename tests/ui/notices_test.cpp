@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "sim/image_canvas.h"
+#include "ui/image_canvas.h"
 
 namespace nimbo::ui {
 namespace {
@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 
 TEST(Notices, WrapBreaksAtBlanksAndInsideWordsTooLongForALine) {
   PixelImage image(10, 10);
-  const sim::ImageCanvas canvas(image);
+  const ui::ImageCanvas canvas(image);
   const auto width_of = [&](const char* s) { return canvas.TextWidth(s, kNoticeFont); };
   const struct {
     const char* text;
@@ -42,7 +42,7 @@ TEST(Notices, WrapBreaksAtBlanksAndInsideWordsTooLongForALine) {
 
 TEST(Notices, WrappedAddressKeepsEveryCharacterAndFillsItsLines) {
   PixelImage image(10, 10);
-  const sim::ImageCanvas canvas(image);
+  const ui::ImageCanvas canvas(image);
   const std::string text = ServerUnreachableText("https://updates.crosswordnimbo.example");
   for (int32_t width : {60, 90, 140, 214}) {
     const Lines lines = WrapText(canvas, text, kNoticeFont, width);
@@ -88,7 +88,7 @@ TEST(Notices, BoardTakesNoticesFromAnotherThread) {
 
 TEST(Notices, BandSitsAtTheBottomOfItsAreaAsHighAsItsLines) {
   PixelImage image(220, 180, kGround);
-  sim::ImageCanvas canvas(image);
+  ui::ImageCanvas canvas(image);
   const WinRect area{4, 0, 200, 170};
   const Lines texts = {std::string(kNoQuestionsText), ServerUnreachableText("http://127.0.0.1:8080")};
   size_t lines = 0;
@@ -121,7 +121,7 @@ TEST(Notices, BandSitsAtTheBottomOfItsAreaAsHighAsItsLines) {
 
 TEST(Notices, NoTextsNoBand) {
   PixelImage image(220, 180, kGround);
-  sim::ImageCanvas canvas(image);
+  ui::ImageCanvas canvas(image);
   EXPECT_EQ(NoticeBand(canvas, {}, {0, 0, 220, 180}).height(), 0);
   PaintNotices(canvas, {}, {0, 0, 220, 180});
   EXPECT_EQ(image, PixelImage(220, 180, kGround));

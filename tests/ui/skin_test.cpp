@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "sim/image_canvas.h"
 #include "ui/fake_shell.h"
+#include "ui/image_canvas.h"
 
 namespace nimbo::ui {
 namespace {
@@ -56,7 +56,7 @@ TEST(SkinPainting, CollapsedWindowShowsTheSkinFromTheCollapseRow) {
   for (const auto& c : cases) {
     for (int i = 0; i < c.collapses; ++i) model.ToggleCollapse(false);
     PixelImage picture(kSkinSize.x, c.height);
-    sim::ImageCanvas canvas(picture);
+    ui::ImageCanvas canvas(picture);
     PaintSkinnedDialog(canvas, model, &skin);
     EXPECT_EQ(picture.At(0, 0), skin.At(0, c.first_row)) << c.name;
     EXPECT_EQ(picture.At(200, c.height - 1), skin.At(200, c.first_row + c.height - 1)) << c.name;
@@ -71,7 +71,7 @@ TEST(SkinPainting, EachStatusLineStaysInItsRectangle) {
       MainWindow model(shell);
       model.SetStatusText(line, "Games: 12", false);
       PixelImage picture(kSkinSize.x, height);
-      sim::ImageCanvas canvas(picture);
+      ui::ImageCanvas canvas(picture);
       PaintSkinnedDialog(canvas, model, nullptr);
       const WinRect r = StatusLineRect(line, kSkinSize.x, height);
       const Ink ink = InkOf(picture, r);
@@ -88,7 +88,7 @@ TEST(SkinPainting, FaceBitmapsAreCopiedUnscaled) {
   PixelImage face(kButtonWidth, kButtonHeight, MakeColor(1, 2, 3));
   face.Set(kButtonWidth - 1, kButtonHeight - 1, MakeColor(9, 9, 9));
   PixelImage picture(120, 60, MakeColor(50, 50, 50));
-  sim::ImageCanvas canvas(picture);
+  ui::ImageCanvas canvas(picture);
   const WinRect r{10, 5, 10 + kButtonWidth, 5 + kButtonHeight};
   PaintButtonFace(canvas, r, {ButtonLook::kStop, FaceState::kPressed}, &face);
   EXPECT_EQ(picture.At(10, 5), MakeColor(1, 2, 3));
@@ -100,7 +100,7 @@ TEST(SkinPainting, StandInFacesTellStatesApartAndCarryTheirLabel) {
   const WinRect r{0, 0, kButtonWidth, kButtonHeight};
   auto paint = [&r](ButtonLook look, FaceState state) {
     PixelImage picture(kButtonWidth, kButtonHeight);
-    sim::ImageCanvas canvas(picture);
+    ui::ImageCanvas canvas(picture);
     PaintButtonFace(canvas, r, {look, state}, nullptr);
     return picture;
   };

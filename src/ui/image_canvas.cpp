@@ -1,4 +1,4 @@
-#include "sim/image_canvas.h"
+#include "ui/image_canvas.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "gfx/stretch.h"
 #include "ui/bitmap_font.h"
 
-namespace nimbo::sim {
+namespace nimbo::ui {
 
 // The stretch takes white for transparent.
 static_assert(ui::kTransparentWhite == MakeColor(255, 255, 255));
@@ -66,4 +66,4 @@ void ImageCanvas::DrawText(std::string_view text, const WinRect& rect, const ui:
   if (bold) ui::DrawText(target_, at.x + 1, at.y, text, color, scale);
 }
 
-}  // namespace nimbo::sim
+}  // namespace nimbo::ui

@@ -1,14 +1,14 @@
-// A Canvas that paints into a PixelImage: how the simulated desktop and the nimbo tool show
-// what the program's window would show. Text uses the small bitmap font, scaled to the
+// A Canvas that paints into a PixelImage: how the simulated desktop, the nimbo tool and the X11
+// program show what the program's window shows. Text uses the small bitmap font, scaled to the
 // requested height in whole steps.
 #pragma once
 
 #include "gfx/image.h"
 #include "ui/canvas.h"
 
-namespace nimbo::sim {
+namespace nimbo::ui {
 
-class ImageCanvas : public ui::Canvas {
+class ImageCanvas : public Canvas {
  public:
   // Paints into `target`, which must outlive the canvas.
   explicit ImageCanvas(PixelImage& target) : target_(target) {}
@@ -35,4 +35,4 @@ class ImageCanvas : public ui::Canvas {
   PixelImage& target_;
 };
 
-}  // namespace nimbo::sim
+}  // namespace nimbo::ui
