@@ -58,6 +58,11 @@ if(NIMBO_TESTS)
   nimbo_windows_program(conformance)
 endif()
 
+# The Win32 capture timed against the path it replaced, run under Wine by scripts/bench.sh.
+add_executable(capture_bench ${CMAKE_SOURCE_DIR}/bench/win32/capture_bench.cpp)
+target_link_libraries(capture_bench PRIVATE nimbo_win32 psapi)
+nimbo_windows_program(capture_bench)
+
 # The practice game as a Windows program: the same game and browser code as on the simulated
 # desktop (the simulated window itself stays out). A window program, as the release ships it: a
 # double click opens no console.

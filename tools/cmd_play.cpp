@@ -69,6 +69,8 @@ struct PlayOptions {
   uint32_t leave_ms = practice::GameOptions{}.leave_ms;
   // The display scaling the practice game's browser draws its page at.
   int scale_percent = 100;
+  // Where the program's account of its steps at real time goes; none when empty.
+  std::string account;
 };
 
 practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
@@ -101,6 +103,10 @@ class ProgramFolder {
   std::string path_;
 };
 
+int64_t RealMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
 std::string VirtualTime(uint64_t ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(ms / 3600000),
@@ -114,13 +120,15 @@ class PlaySession {
  public:
   explicit PlaySession(const PlayOptions& options)
       : options_(options),
+        account_(options.account.empty() ? nullptr : std::make_unique<app::StepAccount>(RealMicroseconds)),
         files_(folder_.path()),
         world_({.browser =
                     [&options](sim::Desktop& desktop) {
                       return std::make_unique<practice::BrowserWindow>(desktop, BrowserSetupOf(options));
                     },
                 .program_at = kProgramWindowAt,
-                .outside = {.files = &files_, .downloader = &downloads_, .sound = &sound_}}),
+                .outside = {.files = &files_, .downloader = &downloads_, .sound = &sound_},
+                .account = account_.get()}),
         sim_(world_.sim),
         browser_(world_.browser<practice::BrowserWindow>()),
         window_(world_.window),
@@ -175,6 +183,12 @@ class PlaySession {
   }
 
   int solved() const { return browser_.game().stats().puzzles_solved; }
+
+  // The step account, to its file; false when it cannot be written.
+  bool WriteAccount() const {
+    if (account_ == nullptr) return true;
+    return linux_backend::RealFiles(".").Write(options_.account, account_->Report());
+  }
 
   // The contact sheet. Returns the file written, or "".
   std::string WriteContactSheet() const { return sheet_.Write(options_.out); }
@@ -419,6 +433,7 @@ class PlaySession {
   void Keep(const std::string& caption) { sheet_.Keep(caption, program_, window_.picture()); }
 
   PlayOptions options_;
+  std::unique_ptr<app::StepAccount> account_;
   ProgramFolder folder_;
   linux_backend::RealFiles files_;
   linux_backend::CurlDownloader downloads_;
@@ -464,7 +479,8 @@ int RunPlay(const Args& words) {
                          {"soak"},
                          {"period"},
                          {"leave-ms"},
-                         {"scale"}},
+                         {"scale"},
+                         {"account"}},
                         0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
@@ -477,6 +493,7 @@ int RunPlay(const Args& words) {
   options.play_time = IntOption(args, "play-time", options.soak_minutes > 0 ? 5 : options.play_time, 0, 6);
   if (const auto out = args.Get("out")) options.out = *out;
   options.trace = args.Has("trace");
+  if (const auto account = args.Get("account")) options.account = *account;
   options.scale_percent =
       IntOption(args, "scale", options.scale_percent, practice::kMinScale, practice::kMaxScale);
   // The pictures are written at the end: a folder that cannot take them is refused before the run.
@@ -489,6 +506,10 @@ int RunPlay(const Args& words) {
   if (!sheet.empty()) std::printf("contact sheet: %s\n", sheet.c_str());
   std::printf("puzzles solved: %d\n", session.solved());
   std::fflush(stdout);
+  if (!session.WriteAccount()) {
+    std::fprintf(stderr, "cannot write the step account to %s\n", options.account.c_str());
+    return 1;
+  }
   return done ? 0 : 1;
 }
 
@@ -496,7 +517,7 @@ int RunPlay(const Args& words) {
 
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
-              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT]",
+              "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--account FILE]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
@@ -526,7 +547,11 @@ NIMBO_COMMAND(play, "play",
               "      the program can see them go\n"
               "  --scale PERCENT\n"
               "      the display scaling the practice game's browser draws its page at, 100..300 (default\n"
-              "      100); at any other than 100 the program cannot play, and says so on its window\n",
+              "      100); at any other than 100 the program cannot play, and says so on its window\n"
+              "  --account FILE\n"
+              "      write there where the program's real time went, step by step (capture, scan, search,\n"
+              "      decision, input, paint, wait): calls, time and a histogram of durations; the virtual\n"
+              "      run and its output stay as they are\n",
               RunPlay);
 
 }  // namespace nimbo::tool
