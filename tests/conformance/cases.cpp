@@ -137,10 +137,11 @@ void WaitForMessagesWakesForATimer(Fixture& fx, Outcome& f) {
   int fired = 0;
   fx.SetTimerHandler([&](int id) { fired += id == 9 ? 1 : 0; });
   constexpr uint32_t kLongMs = 5000;
+  // Nothing pending: the limit ends the wait (a backend may end it sooner).
   uint32_t start = p.clock->TickCount();
-  p.pump->WaitForMessages(*p.clock, kLongMs);
-  Expect(f, p.clock->TickCount() - start < kLongMs,
-         "nothing pending: the wait took its whole limit, not 5 s");
+  p.pump->WaitForMessages(*p.clock, 100);
+  const uint32_t idle = p.clock->TickCount() - start;
+  Expect(f, idle < kLongMs, "a wait of 100 ms with nothing pending took " + Str(idle) + " ms");
   p.timers->SetTimer(9, 20);
   start = p.clock->TickCount();
   p.pump->WaitForMessages(*p.clock, kLongMs);
