@@ -60,7 +60,7 @@ endif()
 
 # The Win32 capture timed against the path it replaced, run under Wine by scripts/bench.sh.
 add_executable(capture_bench ${CMAKE_SOURCE_DIR}/bench/win32/capture_bench.cpp)
-target_link_libraries(capture_bench PRIVATE nimbo_win32 psapi)
+target_link_libraries(capture_bench PRIVATE nimbo_win32)
 nimbo_windows_program(capture_bench)
 
 # The practice game as a Windows program: the same game and browser code as on the simulated

@@ -101,9 +101,17 @@ searching_peak=$(peak_kb "$program")
 practice=$!
 wait_until 60 test -f "$counters" || fail "the practice game did not start"
 is_running "$practice" NimboPractice.exe || fail "process $practice is not the practice game"
-read -r ax ay < <(centre 1003)
-click "$ax" "$ay"
-sleep 5 # the first scans find the game
+# AutoPlay by a real click, again when a click went astray (the practice window took the front
+# meanwhile): playing shows as the game's first click.
+clicked_since() { [ "$(counter clicks)" -gt "$1" ]; }
+clicks=$(counter clicks)
+for _ in 1 2 3; do
+  read -r ax ay < <(centre 1003)
+  click "$ax" "$ay"
+  wait_until 30 clicked_since "$clicks" && break
+done
+clicked_since "$clicks" || fail "auto-play did not start"
+log "auto-play started; measuring ${seconds} s"
 p0=$(cpu_ticks "$program") g0=$(cpu_ticks "$practice") solved0=$(counter puzzles_solved)
 sleep "$seconds"
 p1=$(cpu_ticks "$program") g1=$(cpu_ticks "$practice") solved1=$(counter puzzles_solved)

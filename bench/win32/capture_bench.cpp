@@ -2,13 +2,11 @@
 // run: a window of the size of a browser window's snapshot (849 x 601) is shown and copied
 //   ours      into the kept frame through the backend's kept DIB section (ScreenSource::CaptureInto);
 //   baseline  as before: a new DIB section and a new image for every copy.
-// Each is timed in rounds of kCopies copies, alternating, and the median round stands for it;
-// the page faults per copy come from the process's count. Both paths must read the same pixels.
+// Each is timed in rounds of kCopies copies, alternating, and the median round stands for it.
+// Both paths must read the same pixels.
 // Google Benchmark has no mingw build here, so the program times itself; scripts/bench.sh runs it
 // and prints its line.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,24 +66,12 @@ double NowMs() {
   return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-DWORD PageFaults() {
-  PROCESS_MEMORY_COUNTERS c{};
-  c.cb = sizeof(c);
-  GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof(c));
-  return c.PageFaultCount;
-}
-
-struct Figure {
-  double ms_per_copy;
-  double faults_per_copy;
-};
-
+// Milliseconds a copy, over one round.
 template <class Copy>
-Figure Round(Copy copy) {
-  const DWORD faults = PageFaults();
+double Round(Copy copy) {
   const double start = NowMs();
   for (int i = 0; i < kCopies; ++i) copy();
-  return {(NowMs() - start) / kCopies, static_cast<double>(PageFaults() - faults) / kCopies};
+  return (NowMs() - start) / kCopies;
 }
 
 double Median(std::vector<double> v) {
@@ -132,23 +118,19 @@ int main() {
     std::printf("capture (Win32): the two paths read different pixels (or not the window's)\n");
     return 1;
   }
-  std::vector<double> ours_ms, ours_faults, base_ms, base_faults;
+  std::vector<double> ours_ms, base_ms;
   for (int round = 0; round < kRounds; ++round) {
-    const Figure ours = Round([&] { screen->CaptureInto(rect, frame); });
-    const Figure base = Round([&] {
+    ours_ms.push_back(Round([&] { screen->CaptureInto(rect, frame); }));
+    base_ms.push_back(Round([&] {
       PixelImage copy = FreshCapture(rect);
       frame = std::move(copy);
-    });
-    ours_ms.push_back(ours.ms_per_copy);
-    ours_faults.push_back(ours.faults_per_copy);
-    base_ms.push_back(base.ms_per_copy);
-    base_faults.push_back(base.faults_per_copy);
+    }));
   }
   const double ours = Median(ours_ms), base = Median(base_ms);
   std::printf(
       "capture (Win32 under Wine): ours %.2f ms, baseline %.2f ms, %.3gx (a %dx%d window into the kept "
-      "frame; baseline a new section and image each copy; page faults a copy: ours %.0f, baseline %.0f)\n",
-      ours, base, ours > 0 ? base / ours : 0.0, kWidth, kHeight, Median(ours_faults), Median(base_faults));
+      "frame; baseline a new section and image each copy)\n",
+      ours, base, ours > 0 ? base / ours : 0.0, kWidth, kHeight);
   DestroyWindow(window);
   return 0;
 }
