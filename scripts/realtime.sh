@@ -101,6 +101,12 @@ searching_peak=$(peak_kb "$program")
 practice=$!
 wait_until 60 test -f "$counters" || fail "the practice game did not start"
 is_running "$practice" NimboPractice.exe || fail "process $practice is not the practice game"
+# The program prepares a newly found browser (zoom reset, page fitted) only while it watches; a
+# game whose page was never fitted cannot be located behind the break overlay, so AutoPlay waits
+# for the preparation.
+zoom_reset() { [ "$(counter zoom_resets)" -gt 0 ]; }
+wait_until 60 zoom_reset || log "the program did not reset the practice game's zoom"
+sleep 3
 # AutoPlay by a real click, again when a click went astray (the practice window took the front
 # meanwhile): playing shows as the game's first click.
 clicked_since() { [ "$(counter clicks)" -gt "$1" ]; }

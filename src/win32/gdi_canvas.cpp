@@ -14,12 +14,15 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // A DIB section holding a copy of the image.
+// A bitmap of the screen's format holding the image. Not a DIB section: each section is a fresh
+// mapping of memory, and the display paints its board picture this way at every scan.
 HBITMAP MakeBitmap(const PixelImage& image) {
   if (!image.valid()) return nullptr;
   const BITMAPINFO info = DibInfo(image.width(), image.height());
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap != nullptr && bits != nullptr) std::memcpy(bits, image.bytes().data(), image.bytes().size());
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap =
+      CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, image.bytes().data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
   return bitmap;
 }
 
