@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/game_screen.h"
+#include "gfx/geometry.h"
 #include "gfx/hash.h"
 #include "gfx/match.h"
 #include "gfx/paint.h"
@@ -132,6 +133,25 @@ void BM_SnapshotWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SnapshotWindow)->Unit(benchmark::kMicrosecond);
+
+// The simulated backend's capture of the browser window: /1 into the kept frame, as the scan
+// takes it; /0 into a fresh image each time, as every capture was taken before the frame was kept
+// (the baseline).
+void BM_SimCapture(benchmark::State& state) {
+  PuzzleScene scene;
+  const bool kept = state.range(0) == 1;
+  const Rect rect = WindowRectTakenInclusive(kBrowser);
+  PixelImage frame;
+  for (auto _ : state) {
+    if (kept) {
+      scene.ctx.platform.screen->CaptureInto(rect, frame);
+    } else {
+      frame = scene.ctx.platform.screen->Capture(rect);
+    }
+    benchmark::DoNotOptimize(frame.bytes().data());
+  }
+}
+BENCHMARK(BM_SimCapture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace nimbo

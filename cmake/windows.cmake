@@ -58,6 +58,11 @@ if(NIMBO_TESTS)
   nimbo_windows_program(conformance)
 endif()
 
+# The Win32 capture timed against the path it replaced, run under Wine by scripts/bench.sh.
+add_executable(capture_bench ${CMAKE_SOURCE_DIR}/bench/win32/capture_bench.cpp)
+target_link_libraries(capture_bench PRIVATE nimbo_win32)
+nimbo_windows_program(capture_bench)
+
 # The practice game as a Windows program: the same game and browser code as on the simulated
 # desktop (the simulated window itself stays out). A window program, as the release ships it: a
 # double click opens no console.
@@ -111,6 +116,8 @@ if(NIMBO_TESTS)
   target_include_directories(gdi_canvas_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(gdi_canvas_test PRIVATE nimbo_win32)
   nimbo_windows_program(gdi_canvas_test)
+  # It reads the program's pictures, beside it.
+  add_dependencies(gdi_canvas_test CrosswordNimbo)
   add_test(NAME wine.gdi_canvas COMMAND ${NIMBO_WINE_RUN} $<TARGET_FILE:gdi_canvas_test>)
   set_tests_properties(wine.gdi_canvas PROPERTIES
     LABELS wine SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine_desktop)

@@ -3,7 +3,8 @@
 #   <figure>: ours <time>, baseline <time or floor>, <ratio>x
 # The ratio is baseline / ours: how many times faster than the literal algorithm, or, against a
 # floor, the share of the floor's speed reached; for headless play, virtual over real time.
-# Baselines are measured in the same run. Extra arguments go to the benchmark program
+# Baselines are measured in the same run; last, the Win32 capture under Wine (see its
+# program, bench/win32/capture_bench.cpp). Extra arguments go to the benchmark program
 # (for example --benchmark_filter=Vote).
 # Usage: bash scripts/bench.sh [benchmark arguments...]
 set -euo pipefail
@@ -78,6 +79,8 @@ def counter(name, key):
 scan, snap = ms("BM_ScanPuzzleSteady"), ms("BM_SnapshotWindow")
 line("scan", scan, snap, " (floor: the window snapshot every scan starts with; scan without it %s)" %
      (text(scan - snap) if scan and snap else "n/a"))
+line("capture (simulated)", ms("BM_SimCapture/1"), ms("BM_SimCapture/0"),
+     " (the browser window into the kept frame; baseline a fresh image each capture)")
 fresh = ms("BM_ScanPuzzleSteadyFresh")
 if fresh:
     print("  (the same scan with every search done afresh, no kept answers: %s)" % text(fresh))
@@ -159,3 +162,16 @@ if v and reals:
 else:
     print("headless play: n/a (nimbo play printed no times)")
 PY
+
+# The Win32 capture, cross-built and run under Wine on a display of its own, against the path it
+# replaced (BENCH_NO_WINE=1 leaves it out).
+if [ -z "${BENCH_NO_WINE:-}" ]; then
+  win=${BENCH_WIN_BUILD_DIR:-build-win64}
+  if { [ -f "$win/CMakeCache.txt" ] || cmake --preset win64 >/dev/null 2>&1; } &&
+    cmake --build "$win" -j2 --target capture_bench >/dev/null 2>&1; then
+    bash scripts/wine_run.sh --prefix "$win/wineprefix-bench" "$win/capture_bench.exe" 2>/dev/null |
+      tr -d '\r' | grep '^capture' || echo "capture (Win32 under Wine): n/a (the bench did not run)"
+  else
+    echo "capture (Win32 under Wine): n/a (no Windows build)"
+  fi
+fi

@@ -82,6 +82,8 @@ struct PlayOptions {
   std::string data;
   // Where the explanation of the first step that went wrong goes; none: no explanation.
   std::string explain;
+  // Where the program's account of its steps at real time goes; none when empty.
+  std::string account;
 };
 
 practice::BrowserSetup BrowserSetupOf(const PlayOptions& options) {
@@ -115,6 +117,10 @@ class ProgramFolder {
   std::string path_;
 };
 
+int64_t RealMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
+}
+
 std::string VirtualTime(uint64_t ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(ms / 3600000),
@@ -128,13 +134,15 @@ class PlaySession {
  public:
   explicit PlaySession(const PlayOptions& options)
       : options_(options),
+        account_(options.account.empty() ? nullptr : std::make_unique<app::StepAccount>(RealMicroseconds)),
         files_(folder_.path()),
         world_({.browser =
                     [&options](sim::Desktop& desktop) {
                       return std::make_unique<practice::BrowserWindow>(desktop, BrowserSetupOf(options));
                     },
                 .program_at = kProgramWindowAt,
-                .outside = {.files = &files_, .downloader = &downloads_, .sound = &sound_}}),
+                .outside = {.files = &files_, .downloader = &downloads_, .sound = &sound_},
+                .account = account_.get()}),
         sim_(world_.sim),
         browser_(world_.browser<practice::BrowserWindow>()),
         window_(world_.window),
@@ -201,6 +209,12 @@ class PlaySession {
 
   // A run that fell short is explained at its end, unless a step was already.
   void ExplainLoss() { Explain("the run fell short of its puzzles"); }
+
+  // The step account, to its file; false when it cannot be written.
+  bool WriteAccount() const {
+    if (account_ == nullptr) return true;
+    return linux_backend::RealFiles(".").Write(options_.account, account_->Report());
+  }
 
   // The contact sheet. Returns the file written, or "".
   std::string WriteContactSheet() const { return sheet_.Write(options_.out); }
@@ -492,6 +506,7 @@ class PlaySession {
   void Keep(const std::string& caption) { sheet_.Keep(caption, program_, window_.picture()); }
 
   PlayOptions options_;
+  std::unique_ptr<app::StepAccount> account_;
   ProgramFolder folder_;
   linux_backend::RealFiles files_;
   linux_backend::CurlDownloader downloads_;
@@ -542,7 +557,8 @@ int RunPlay(const Args& words) {
                          {"theme"},
                          {"refs"},
                          {"data"},
-                         {"explain"}},
+                         {"explain"},
+                         {"account"}},
                         0, 0);
   PlayOptions options;
   options.puzzles = IntOption(args, "puzzles", options.puzzles, 1, 50);
@@ -555,6 +571,7 @@ int RunPlay(const Args& words) {
   options.play_time = IntOption(args, "play-time", options.soak_minutes > 0 ? 5 : options.play_time, 0, 6);
   if (const auto out = args.Get("out")) options.out = *out;
   options.trace = args.Has("trace");
+  if (const auto account = args.Get("account")) options.account = *account;
   options.scale_percent =
       IntOption(args, "scale", options.scale_percent, practice::kMinScale, practice::kMaxScale);
   if (const auto theme = args.Get("theme")) options.theme = ThemeArg(*theme);
@@ -575,6 +592,10 @@ int RunPlay(const Args& words) {
   if (!sheet.empty()) std::printf("contact sheet: %s\n", sheet.c_str());
   std::printf("puzzles solved: %d\n", session.solved());
   std::fflush(stdout);
+  if (!session.WriteAccount()) {
+    std::fprintf(stderr, "cannot write the step account to %s\n", options.account.c_str());
+    return 1;
+  }
   return done ? 0 : 1;
 }
 
@@ -583,7 +604,7 @@ int RunPlay(const Args& words) {
 NIMBO_COMMAND(play, "play",
               "play [--puzzles N] [--speed S[,S...]] [--play-time I] [--out DIR] [--trace] [--soak MINUTES "
               "[--period MINUTES]] [--leave-ms MS] [--scale PERCENT] [--theme FILE] [--refs DIR] [--data "
-              "DIR] [--explain DIR]",
+              "DIR] [--explain DIR] [--account FILE]",
               "let the program play the practice game",
               "The program plays the practice game on the simulated desktop, on a virtual clock, and\n"
               "prints its progress. Exit 0 when it solved the puzzles (or the soak ran clean), 1 when\n"
@@ -627,6 +648,10 @@ NIMBO_COMMAND(play, "play",
               "      at the first step that goes wrong (a word typed wrong, a click on nothing) or at the\n"
               "      end of a run that falls short: explain.txt (what nimbo explain says of the game's\n"
               "      window then), screen.png, and picture_ID.png for each picture not found\n",
+              "  --account FILE\n"
+              "      write there where the program's real time went, step by step (capture, scan, search,\n"
+              "      decision, input, paint, wait): calls, time and a histogram of durations; the virtual\n"
+              "      run and its output stay as they are\n",
               RunPlay);
 
 }  // namespace nimbo::tool

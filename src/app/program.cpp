@@ -20,12 +20,14 @@ const platform::Platform& Complete(const platform::Platform& p) {
 
 }  // namespace
 
-Program::Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game)
-    : ctx_(Complete(platform)),
+Program::Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game, StepAccount* account)
+    : account_(account),
+      accounted_(account != nullptr ? std::make_unique<AccountedServices>(platform, *account) : nullptr),
+      ctx_(Complete(accounted_ != nullptr ? accounted_->platform() : platform)),
       screen_(ctx_),
       engine_(ctx_.play, ctx_.scan, ctx_.questions, *platform.threads,
               [this](int32_t count) { return RandomIndex(ctx_.random, *ctx_.platform.clock, count); }),
-      live_(game != nullptr ? nullptr : std::make_unique<LiveGame>(ctx_, screen_, engine_)),
+      live_(game != nullptr ? nullptr : std::make_unique<LiveGame>(ctx_, screen_, engine_, account)),
       window_(shell),
       display_(*platform.resources, ctx_.play, ctx_.scan, ctx_.capture, ctx_.settings, window_.notices(),
                [&shell] { shell.Repaint(ui::control::kDisplay); }),
@@ -51,6 +53,7 @@ bool Program::Close(std::thread& updater, uint32_t limit_ms) {
 }
 
 void Program::PaintWindow(ui::Canvas& canvas, const PixelImage* skin) const {
+  StepScope step(account_, Step::kPaint);
   ui::PaintSkinnedDialog(canvas, window_, skin);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/accounted_services.h"
 #include "app/context.h"
 #include "app/game_port.h"
 #include "app/game_screen.h"
@@ -23,8 +24,10 @@ class Program {
  public:
   // The program on `platform`, its main window behind `shell`. A test that scripts the game
   // passes `game` in place of the live game screen and engine (it must outlive the program).
-  // Throws platform::MissingService, naming the service, when `platform` lacks one.
-  Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game = nullptr);
+  // Throws platform::MissingService, naming the service, when `platform` lacks one. With an
+  // `account` (which must outlive the program) every step of the run is counted in it.
+  Program(platform::Platform platform, ui::WindowShell& shell, GamePort* game = nullptr,
+          StepAccount* account = nullptr);
   virtual ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -42,12 +45,21 @@ class Program {
   bool Close(std::thread& updater, uint32_t limit_ms);
 
   // WM_TIMER and WM_COMMAND of the main window.
-  void OnTimer(int id) { loop_.OnTimer(id); }
-  void OnCommand(int id) { loop_.OnCommand(id); }
+  void OnTimer(int id) {
+    StepScope step(account_, Step::kOther);
+    loop_.OnTimer(id);
+  }
+  void OnCommand(int id) {
+    StepScope step(account_, Step::kOther);
+    loop_.OnCommand(id);
+  }
   // WM_PAINT of the client area (skin and status lines; `skin` may be missing) and of the
   // display control.
   void PaintWindow(ui::Canvas& canvas, const PixelImage* skin) const;
-  void PaintDisplay(ui::Canvas& canvas) { display_.Paint(canvas); }
+  void PaintDisplay(ui::Canvas& canvas) {
+    StepScope step(account_, Step::kPaint);
+    display_.Paint(canvas);
+  }
 
   Context& context() { return ctx_; }
   GameScreen& screen() { return screen_; }
@@ -57,6 +69,9 @@ class Program {
   PlayLoop& loop() { return loop_; }
 
  private:
+  StepAccount* account_;
+  // The services the account watches, in place of the backend's own; none without an account.
+  std::unique_ptr<AccountedServices> accounted_;
   Context ctx_;
   GameScreen screen_;
   Engine engine_;

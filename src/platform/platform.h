@@ -134,6 +134,14 @@ class MessagePump {
   // Removes and dispatches every pending message of the calling thread, due timers included.
   // Handlers may call back into the core re-entrantly.
   virtual void PumpMessages() = 0;
+  // Returns when a message arrives for the calling thread (a due timer included) or `limit_ms`
+  // have passed, whichever comes first, and dispatches nothing (MsgWaitForMultipleObjects with
+  // QS_ALLINPUT). This fallback sleeps 1 ms on `clock`, so a waiting loop looks at its queue
+  // every millisecond; a backend whose queue can be waited on overrides it.
+  virtual void WaitForMessages(Clock& clock, uint32_t limit_ms) {
+    (void)limit_ms;
+    clock.Sleep(1);
+  }
 };
 
 // Window timers of the main window, with Windows semantics: setting a running timer restarts

@@ -9,9 +9,11 @@ void PumpMessages(platform::MessagePump& pump) {
 void PumpWait(platform::Clock& clock, platform::MessagePump& pump, uint32_t ms) {
   const uint32_t start = clock.TickCount();
   // Unsigned difference: correct across the tick counter's wrap.
-  while (clock.TickCount() - start < ms) {
+  for (;;) {
+    const uint32_t elapsed = clock.TickCount() - start;
+    if (elapsed >= ms) return;
     PumpMessages(pump);
-    clock.Sleep(1);
+    pump.WaitForMessages(clock, ms - elapsed);
   }
 }
 

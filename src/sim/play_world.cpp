@@ -20,21 +20,27 @@ PlayWorld::PlayWorld(const PlayWorldSetup& setup)
     : sim(setup.screen_width, setup.screen_height),
       browser_(setup.browser ? setup.browser(sim.desktop) : nullptr),
       window(sim.desktop, setup.program_at.value_or(Point{setup.screen_width + 100, 0})),
-      program(CreatePlatform(sim, ServicesOf(setup, resources)), window, setup.game),
-      ctx(program.context()) {
+      program(CreatePlatform(sim, ServicesOf(setup, resources)), window, setup.game, setup.account),
+      ctx(program.context()),
+      account_(setup.account) {
   window.Attach(program);
   sim.timers.on_timer = [this](int id) { DispatchTimer(id); };
 }
 
+void PlayWorld::PaintPending() {
+  app::StepScope step(account_, app::Step::kPaint);
+  window.PaintPending();
+}
+
 void PlayWorld::DispatchTimer(int id) {
   program.OnTimer(id);
-  window.PaintPending();
+  PaintPending();
   if (after_timer) after_timer(id);
 }
 
 void PlayWorld::DispatchCommand(int id) {
   program.OnCommand(id);
-  window.PaintPending();
+  PaintPending();
 }
 
 void PlayWorld::ClickControl(int id) {
@@ -45,7 +51,7 @@ void PlayWorld::ClickControl(int id) {
                          platform::mouse_flags::kMove | platform::mouse_flags::kAbsolute});
   sim.desktop.SendMouse({0, 0, platform::mouse_flags::kLeftDown});
   sim.desktop.SendMouse({0, 0, platform::mouse_flags::kLeftUp});
-  window.PaintPending();
+  PaintPending();
 }
 
 void PlayWorld::RunFor(uint32_t ms) {

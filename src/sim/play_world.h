@@ -34,6 +34,8 @@ struct PlayWorldSetup {
   // A scripted game in place of the live game screen and engine, for tests that drive the play
   // loop themselves; it must outlive the world.
   app::GamePort* game = nullptr;
+  // Where the program counts its steps at real time, or none; it must outlive the world.
+  app::StepAccount* account = nullptr;
 };
 
 class PlayWorld {
@@ -76,6 +78,11 @@ class PlayWorld {
   Context& ctx;
   // Runs after each timer message and its painting: nimbo play watches the game here.
   std::function<void(int id)> after_timer;
+
+ private:
+  // The program window's pending painting, counted in the account.
+  void PaintPending();
+  app::StepAccount* account_;
 };
 
 // A top-level window showing a still picture, as `nimbo scan` shows a screenshot in place of

@@ -95,8 +95,21 @@ int ButtonFace::bitmap() const {
 
 bool MainWindow::SetStatusText(int line, const std::string& text, bool repaint) {
   if (line < 0 || line >= status_line::kCount) return false;
-  status_[static_cast<size_t>(line)] = text;
-  if (repaint) shell_.RepaintWindow();
+  std::string& shown = status_[static_cast<size_t>(line)];
+  const uint32_t bit = 1u << line;
+  if (shown != text) {
+    shown = text;
+    unpainted_lines_ |= bit;
+  }
+  // The monitor tick and the statistics say the same text again at every step: a line whose
+  // picture would not change is not painted again, and a line that changed alone is painted alone.
+  if (!repaint || (unpainted_lines_ & bit) == 0) return true;
+  if (unpainted_lines_ == bit) {
+    shell_.RepaintStatusLine(line);
+  } else {
+    shell_.RepaintWindow();
+  }
+  unpainted_lines_ = 0;
   return true;
 }
 

@@ -135,6 +135,12 @@ class WindowShell {
   // Asks for a repaint with background erase: of one control, or of the whole window.
   virtual void Repaint(int id) = 0;
   virtual void RepaintWindow() = 0;
+  // Asks for a repaint of one status line's rectangle (StatusLineRect) alone; by default, of the
+  // whole window.
+  virtual void RepaintStatusLine(int line) {
+    (void)line;
+    RepaintWindow();
+  }
 };
 
 // The skinned dialog's state and the main window's rules over its shell. Everything runs on the
@@ -147,8 +153,8 @@ class MainWindow {
 
   WindowShell& shell() { return shell_; }
 
-  // SetStatusText: stores the text of line 0..4 and repaints when asked; false and nothing
-  // changed for any other line.
+  // SetStatusText: stores the text of line 0..4 and repaints when asked, unless no line's text
+  // changed since the last repaint asked for; false and nothing changed for any other line.
   bool SetStatusText(int line, const std::string& text, bool repaint);
   const std::string& StatusText(int line) const;
 
@@ -190,6 +196,8 @@ class MainWindow {
  private:
   WindowShell& shell_;
   std::array<std::string, status_line::kCount> status_;
+  // Lines whose text changed since they were last asked to paint, one bit a line.
+  uint32_t unpainted_lines_ = 0;
   NoticeBoard notices_;
   bool expanded_ = true;
   int32_t collapse_offset_ = 0;

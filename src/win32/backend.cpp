@@ -90,40 +90,98 @@ class Windows : public platform::WindowSystem {
   }
 };
 
+// The screen copied through one DIB section and memory device context, made for the first
+// copy and kept while the copies keep their size: the scan takes a window-sized frame at every
+// step, and a fresh section each time costs the system a mapping and its page faults.
 class Screen : public platform::ScreenSource {
  public:
+  Screen() = default;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+  ~Screen() override { ReleaseSection(); }
+
   PixelImage Capture(const Rect& r) override {
-    if (r.right < r.left || r.bottom < r.top) return {};
-    PixelImage image(r.right - r.left + 1, r.bottom - r.top + 1);
-    if (!image.valid()) return image;
-    const BITMAPINFO info = DibInfo(image.width(), image.height());
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (dib != nullptr && bits != nullptr) {
-      HGDIOBJ old = SelectObject(memory, dib);
-      // A new DIB section is zeroed, so only the part on the screen is copied and the rest
-      // stays black, as the seam promises (a blit from off the screen is undefined).
-      const int32_t left = std::max(r.left, 0);
-      const int32_t top = std::max(r.top, 0);
-      const int32_t right = std::min(r.right, ScreenWidth() - 1);
-      const int32_t bottom = std::min(r.bottom, ScreenHeight() - 1);
-      if (left <= right && top <= bottom) {
-        BitBlt(memory, left - r.left, top - r.top, right - left + 1, bottom - top + 1, screen, left, top,
-               SRCCOPY);
-      }
-      GdiFlush();
-      std::memcpy(image.bytes().data(), bits, image.bytes().size());
-      SelectObject(memory, old);
-      DeleteObject(dib);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    PixelImage image;
+    CaptureInto(r, image);
     return image;
+  }
+  void CaptureInto(const Rect& r, PixelImage& out) override {
+    if (r.right < r.left || r.bottom < r.top) {
+      out = PixelImage();
+      return;
+    }
+    const int64_t width = int64_t{r.right} - r.left + 1;
+    const int64_t height = int64_t{r.bottom} - r.top + 1;
+    if (width > PixelImage::kMaxSide || height > PixelImage::kMaxSide) {
+      out = PixelImage();
+      return;
+    }
+    if (out.width() != width || out.height() != height)
+      out = PixelImage(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (!out.valid()) return;
+    HDC screen = GetDC(nullptr);
+    if (!HoldSection(screen, out.width(), out.height())) {
+      // No section: the copy failed, and its pixels read black.
+      std::memset(out.bytes().data(), 0, out.bytes().size());
+      ReleaseDC(nullptr, screen);
+      return;
+    }
+    // Only the part on the screen is copied (a blit from off the screen is undefined); the rest
+    // reads black, as the seam promises.
+    const int32_t left = std::max(r.left, 0);
+    const int32_t top = std::max(r.top, 0);
+    const int32_t right = std::min(r.right, ScreenWidth() - 1);
+    const int32_t bottom = std::min(r.bottom, ScreenHeight() - 1);
+    if (left != r.left || top != r.top || right != r.right || bottom != r.bottom)
+      std::memset(bits_, 0, out.bytes().size());
+    if (left <= right && top <= bottom) {
+      BitBlt(memory_, left - r.left, top - r.top, right - left + 1, bottom - top + 1, screen, left, top,
+             SRCCOPY);
+    }
+    GdiFlush();
+    std::memcpy(out.bytes().data(), bits_, out.bytes().size());
+    ReleaseDC(nullptr, screen);
   }
   int32_t ScreenWidth() override { return GetSystemMetrics(SM_CXSCREEN); }
   int32_t ScreenHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
+
+ private:
+  // A section of this size selected into the memory context; false when none could be made.
+  bool HoldSection(HDC screen, int32_t width, int32_t height) {
+    if (section_ != nullptr && width_ == width && height_ == height) return true;
+    ReleaseSection();
+    memory_ = CreateCompatibleDC(screen);
+    if (memory_ == nullptr) return false;
+    const BITMAPINFO info = DibInfo(width, height);
+    void* bits = nullptr;
+    section_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section_ == nullptr || bits == nullptr) {
+      ReleaseSection();
+      return false;
+    }
+    bits_ = static_cast<uint8_t*>(bits);
+    old_ = SelectObject(memory_, section_);
+    width_ = width;
+    height_ = height;
+    return true;
+  }
+  void ReleaseSection() {
+    if (memory_ != nullptr && old_ != nullptr) SelectObject(memory_, old_);
+    if (section_ != nullptr) DeleteObject(section_);
+    if (memory_ != nullptr) DeleteDC(memory_);
+    memory_ = nullptr;
+    section_ = nullptr;
+    old_ = nullptr;
+    bits_ = nullptr;
+    width_ = height_ = 0;
+  }
+
+  HDC memory_ = nullptr;
+  HBITMAP section_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  uint8_t* bits_ = nullptr;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
 };
 
 class Keyboard : public platform::Input {
@@ -191,6 +249,11 @@ class Pump : public platform::MessagePump, public platform::Timers {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
+  }
+  // Sleeps in the system until a message or a due timer wakes the thread, in place of looking
+  // at the queue every millisecond.
+  void WaitForMessages(platform::Clock&, uint32_t limit_ms) override {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, limit_ms, QS_ALLINPUT);
   }
   void SetTimer(int id, uint32_t period_ms) override {
     ::SetTimer(window_, static_cast<UINT_PTR>(id), period_ms, nullptr);

@@ -70,6 +70,14 @@ void DialogShell::Repaint(int id) {
   InvalidateRect(GetDlgItem(Hwnd(window_), id), nullptr, TRUE);
 }
 
+void DialogShell::RepaintStatusLine(int line) {
+  RECT client{};
+  GetClientRect(Hwnd(window_), &client);
+  const WinRect r = ui::StatusLineRect(line, client.right - client.left, client.bottom - client.top);
+  const RECT area{r.left, r.top, r.right, r.bottom};
+  InvalidateRect(Hwnd(window_), &area, TRUE);
+}
+
 void DialogShell::RepaintWindow() {
   InvalidateRect(Hwnd(window_), nullptr, TRUE);
   for (int id : ui::kButtons) Repaint(id);

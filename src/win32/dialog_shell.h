@@ -29,6 +29,7 @@ class DialogShell : public ui::WindowShell {
   // them with itself, and their faces follow the model. The display is left alone, as its
   // paints count towards the marker's blinking.
   void RepaintWindow() override;
+  void RepaintStatusLine(int line) override;
 
  private:
   platform::WindowHandle window_;

@@ -14,12 +14,15 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // A DIB section holding a copy of the image.
+// A bitmap of the screen's format holding the image. Not a DIB section: each section is a fresh
+// mapping of memory, and the display paints its board picture this way at every scan.
 HBITMAP MakeBitmap(const PixelImage& image) {
   if (!image.valid()) return nullptr;
   const BITMAPINFO info = DibInfo(image.width(), image.height());
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap != nullptr && bits != nullptr) std::memcpy(bits, image.bytes().data(), image.bytes().size());
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap =
+      CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, image.bytes().data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
   return bitmap;
 }
 
@@ -42,7 +45,36 @@ class SelectedDC {
 
 }  // namespace
 
+namespace {
+
+// The resource's pixels when they are laid out as a PixelImage's: an uncompressed 24-bit
+// bottom-up DIB with no colour table. Nullopt for any other picture, or none.
+std::optional<PixelImage> ReadDibResource(HINSTANCE module, int id) {
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));  // RT_BITMAP
+  if (found == nullptr) return std::nullopt;
+  HGLOBAL loaded = LoadResource(module, found);
+  const auto* bytes = static_cast<const uint8_t*>(loaded != nullptr ? LockResource(loaded) : nullptr);
+  const size_t size = SizeofResource(module, found);
+  BITMAPINFOHEADER header{};
+  if (bytes == nullptr || size < sizeof(header)) return std::nullopt;
+  std::memcpy(&header, bytes, sizeof(header));
+  if (header.biSize != sizeof(header) || header.biPlanes != 1 || header.biBitCount != 24 ||
+      header.biCompression != BI_RGB || header.biClrUsed != 0 || header.biWidth <= 0 || header.biHeight <= 0)
+    return std::nullopt;
+  PixelImage image(header.biWidth, header.biHeight);
+  if (!image.valid() || size - sizeof(header) < image.bytes().size()) return std::nullopt;
+  std::memcpy(image.bytes().data(), bytes + sizeof(header), image.bytes().size());
+  return image;
+}
+
+}  // namespace
+
 std::optional<PixelImage> LoadBitmapResource(HINSTANCE module, int id) {
+  if (auto direct = ReadDibResource(module, id)) return direct;
+  return LoadBitmapResourceThroughGdi(module, id);
+}
+
+std::optional<PixelImage> LoadBitmapResourceThroughGdi(HINSTANCE module, int id) {
   HBITMAP bitmap =
       static_cast<HBITMAP>(LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (bitmap == nullptr) return std::nullopt;

@@ -16,8 +16,13 @@ namespace nimbo::win32 {
 // negative, a cell height positive.
 HFONT MakeFont(const ui::Font& font);
 
-// A bitmap resource of `module` as a PixelImage; nullopt when there is no such bitmap.
+// A bitmap resource of `module` as a PixelImage; nullopt when there is no such bitmap. A 24-bit
+// bottom-up picture, as every picture we ship is, is read straight from the resource: the scan
+// loads its pictures at every use, and each GDI bitmap would be a fresh mapping of memory.
 std::optional<PixelImage> LoadBitmapResource(HINSTANCE module, int id);
+// The same through GDI for every format (a DIB section converted by GetDIBits): the reference
+// the direct read is held against.
+std::optional<PixelImage> LoadBitmapResourceThroughGdi(HINSTANCE module, int id);
 
 // A bitmap drawn with every pure white pixel transparent, by the mask-and-exclusive-or method,
 // so it works on any device context, printers and old drivers included.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # nimbo play repeats exactly: two runs on a busy machine print the same lines, step by step, and
 # draw the same contact sheet, and both match the recorded run in tests/fixtures/play/. Virtual
-# time alone decides what happens, however long the machine takes.
+# time alone decides what happens, however long the machine takes. The second run keeps the step
+# account, which reads a real clock: it must change nothing, and count every kind of step.
 # Usage: bash tests/cli/play_repeat.sh path/to/nimbo
 # After a deliberate change of play behaviour, record the run again with
 #   bash tests/cli/play_repeat.sh path/to/nimbo --record
@@ -32,13 +33,19 @@ done
 # One traced run; its output with the scratch folder's name taken out, and the sheet's pixel hash.
 play() {
   local name=$1
-  "$NIMBO" play --puzzles 3 --trace --out "$DIR/$name" >"$DIR/$name.raw" 2>"$DIR/$name.err" ||
+  shift
+  "$NIMBO" play --puzzles 3 --trace --out "$DIR/$name" "$@" >"$DIR/$name.raw" 2>"$DIR/$name.err" ||
     fail "run $name exited $?"
   sed "s|$DIR/$name|OUT|" "$DIR/$name.raw" >"$DIR/$name.out"
   "$NIMBO" hash "$DIR/$name/contact_sheet.png" >"$DIR/$name.sheet" || fail "run $name: no contact sheet"
 }
 play first
-play second
+play second --account "$DIR/account.txt"
+# Each step of a played run was taken at least once, and the rows say how often.
+for step in capture scan search decision input paint wait other; do
+  calls=$(awk -v s="$step" '$1 == s { print $2 }' "$DIR/account.txt" 2>/dev/null)
+  [ "${calls:-0}" -gt 0 ] || fail "the account counts no $step step: $(cat "$DIR/account.txt" 2>/dev/null)"
+done
 
 if [ "$RECORD" = "--record" ]; then
   mkdir -p "$FIXTURES"

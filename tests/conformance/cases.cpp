@@ -6,6 +6,7 @@
 
 #include "conformance/fixture.h"
 #include "input/injection.h"
+#include "platform/waits.h"
 
 namespace nimbo::conformance {
 
@@ -128,6 +129,34 @@ void HandlerPumpsReentrantly(Fixture& fx, Outcome& f) {
   Expect(f, seen == "[1][2 inside][1 done]", "timer 2 set by timer 1's handler, handler pumping: " + seen);
 }
 
+// A wait for messages sleeps until one comes: a due timer wakes it long before its limit, the
+// limit ends it when nothing comes, and a PumpWait over it still dispatches every timer it
+// waits through.
+void WaitForMessagesWakesForATimer(Fixture& fx, Outcome& f) {
+  auto p = fx.platform();
+  int fired = 0;
+  fx.SetTimerHandler([&](int id) { fired += id == 9 ? 1 : 0; });
+  constexpr uint32_t kLongMs = 5000;
+  // Nothing pending: the limit ends the wait (a backend may end it sooner).
+  uint32_t start = p.clock->TickCount();
+  p.pump->WaitForMessages(*p.clock, 100);
+  const uint32_t idle = p.clock->TickCount() - start;
+  Expect(f, idle < kLongMs, "a wait of 100 ms with nothing pending took " + Str(idle) + " ms");
+  p.timers->SetTimer(9, 20);
+  start = p.clock->TickCount();
+  p.pump->WaitForMessages(*p.clock, kLongMs);
+  const uint32_t waited = p.clock->TickCount() - start;
+  Expect(f, waited < kLongMs,
+         "a timer due in 20 ms did not end a wait of 5 s (waited " + Str(waited) + " ms)");
+  fired = 0;
+  start = p.clock->TickCount();
+  PumpWait(*p.clock, *p.pump, 300);
+  const uint32_t pumped = p.clock->TickCount() - start;
+  p.timers->KillTimer(9);
+  Expect(f, pumped >= 300, "PumpWait(300) returned after " + Str(pumped) + " ms");
+  Expect(f, fired >= 2, "a 20 ms timer fired " + Str(fired) + " times in PumpWait(300)");
+}
+
 // --- Screen --------------------------------------------------------------------------------
 
 void CaptureShowsTheWindowsPixels(Fixture& fx, Outcome& f) {
@@ -169,6 +198,63 @@ void CaptureShowsTheWindowsPixels(Fixture& fx, Outcome& f) {
                " and " + Hex(corner_picture.At(4, 5)));
   }
   Expect(f, !p.screen->Capture({10, 10, 9, 20}).valid(), "an inverted rectangle gives a valid image");
+}
+
+// The first pixel where `shot` differs from `want` shifted by `at`, or "" when none does.
+std::string FirstDifference(const PixelImage& shot, const PixelImage& want, Point at = {0, 0}) {
+  for (int32_t y = 0; y < shot.height(); ++y) {
+    for (int32_t x = 0; x < shot.width(); ++x) {
+      if (shot.At(x, y) != want.At(x + at.x, y + at.y))
+        return "pixel " + Str(Point{x, y}) + " reads " + Hex(shot.At(x, y)) + ", not " +
+               Hex(want.At(x + at.x, y + at.y));
+    }
+  }
+  return "";
+}
+
+// The scan captures into the same image at every step: each capture reads the screen afresh,
+// whatever the image held and whatever size it had, and what lies off the screen reads black
+// even where the capture before showed a window.
+void CaptureIntoReadsAfresh(Fixture& fx, Outcome& f) {
+  auto p = fx.platform();
+  const WinRect a_rect{100, 120, 164, 168};
+  const WinRect b_rect{300, 220, 364, 268};
+  const PixelImage a = Pattern(a_rect.width(), a_rect.height(), 2);
+  const PixelImage b = Pattern(b_rect.width(), b_rect.height(), 4);
+  fx.MakeWindow({"NimboConfIntoA", "a", a_rect, kNoWindow, a});
+  fx.MakeWindow({"NimboConfIntoB", "b", b_rect, kNoWindow, b});
+  fx.Settle();
+  const auto inside = [](const WinRect& r) { return Rect{r.left, r.top, r.right - 1, r.bottom - 1}; };
+  PixelImage shot;
+  p.screen->CaptureInto(inside(a_rect), shot);
+  std::string diff = FirstDifference(shot, a);
+  Expect(f, diff.empty(), "the first capture of window a: " + diff);
+  p.screen->CaptureInto(inside(b_rect), shot);
+  Expect(f, shot.width() == b.width() && shot.height() == b.height(), "the second capture changed size");
+  diff = FirstDifference(shot, b);
+  Expect(f, diff.empty(), "window b captured into the image that held window a: " + diff);
+  // As large again, hanging off the screen's top-left corner by 3 and 2 pixels.
+  const int32_t w = b.width();
+  const int32_t h = b.height();
+  p.screen->CaptureInto({-3, -2, w - 4, h - 3}, shot);
+  std::string lit;
+  for (int32_t y = 0; y < h && lit.empty(); ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      if ((x < 3 || y < 2) && shot.At(x, y) != 0) {
+        lit = "pixel " + Str(Point{x, y}) + " off the screen reads " + Hex(shot.At(x, y));
+        break;
+      }
+    }
+  }
+  Expect(f, lit.empty(), "after a capture of window b: " + lit);
+  // Smaller, into the same image: the size follows the rectangle.
+  p.screen->CaptureInto({a_rect.left + 5, a_rect.top + 7, a_rect.left + 24, a_rect.top + 16}, shot);
+  Expect(f, shot.width() == 20 && shot.height() == 10,
+         "a 20x10 capture into a larger image is " + Str(shot.width()) + "x" + Str(shot.height()));
+  if (shot.width() == 20 && shot.height() == 10) {
+    diff = FirstDifference(shot, a, {5, 7});
+    Expect(f, diff.empty(), "part of window a captured into a larger image: " + diff);
+  }
 }
 
 // --- Input ---------------------------------------------------------------------------------
@@ -396,7 +482,9 @@ const std::vector<Case>& Cases() {
       {"timer_restarts_when_set_again", TimerRestartsWhenSetAgain},
       {"timer_fires_only_through_the_pump", TimerFiresOnlyThroughThePump},
       {"handler_pumps_reentrantly", HandlerPumpsReentrantly},
+      {"wait_for_messages_wakes_for_a_timer", WaitForMessagesWakesForATimer},
       {"capture_shows_the_windows_pixels", CaptureShowsTheWindowsPixels},
+      {"capture_into_reads_afresh", CaptureIntoReadsAfresh},
       {"click_lands_where_aimed", ClickLandsWhereAimed},
       {"typed_keys_arrive_in_order", TypedKeysArriveInOrder},
       {"sent_release_ends_the_users_hold", SentReleaseEndsTheUsersHold},

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/main_window.h"
 
@@ -25,6 +26,7 @@ class FakeShell : public WindowShell {
   int32_t ScreenDensitySum() override { return density_sum; }
   void Repaint(int) override {}
   void RepaintWindow() override { ++window_repaints; }
+  void RepaintStatusLine(int line) override { line_repaints.push_back(line); }
 
   bool IsEnabled(int id) const { return !enabled.count(id) || enabled.at(id); }
   bool IsVisible(int id) const { return !visible.count(id) || visible.at(id); }
@@ -37,6 +39,7 @@ class FakeShell : public WindowShell {
   WinRect work_area{0, 0, 1280, 1024};
   int32_t density_sum = 192;
   int window_repaints = 0;
+  std::vector<int> line_repaints;
 };
 
 }  // namespace nimbo::ui

@@ -208,15 +208,47 @@ TEST_F(MainWindowTest, StartUpPutsTheButtonsAtTheirPlaces) {
 
 TEST_F(MainWindowTest, StatusLinesAreZeroToFour) {
   EXPECT_TRUE(model.SetStatusText(4, "four", true));
-  EXPECT_EQ(shell.window_repaints, 1);
+  EXPECT_EQ(shell.line_repaints, std::vector<int>{4});
   EXPECT_TRUE(model.SetStatusText(0, "quiet", false));
-  EXPECT_EQ(shell.window_repaints, 1);
+  EXPECT_EQ(shell.line_repaints, std::vector<int>{4});
   EXPECT_FALSE(model.SetStatusText(5, "five", true));
   EXPECT_FALSE(model.SetStatusText(-1, "minus one", true));
-  EXPECT_EQ(shell.window_repaints, 1);
+  EXPECT_EQ(shell.line_repaints, std::vector<int>{4});
+  EXPECT_EQ(shell.window_repaints, 0);
   EXPECT_EQ(model.StatusText(4), "four");
   EXPECT_EQ(model.StatusText(0), "quiet");
   EXPECT_EQ(model.StatusText(5), "");
+}
+
+// A line is painted again only when its text changed since the last repaint asked for: alone
+// when it is the only such line, with the whole window when others changed unpainted too.
+TEST_F(MainWindowTest, StatusLinesPaintOnlyWhatChanged) {
+  const struct {
+    int line;
+    const char* text;
+    bool repaint;
+    std::vector<int> lines;  // every line repainted alone so far
+    int windows;             // whole-window repaints so far
+  } steps[] = {
+      {0, "Playing...", true, {0}, 0},
+      {0, "Playing...", true, {0}, 0},  // the monitor tick saying it again
+      {2, "Games: 1", true, {0, 2}, 0},
+      {2, "Games: 1", true, {0, 2}, 0},
+      {0, "Thinking...", false, {0, 2}, 0},
+      {0, "Thinking...", true, {0, 2, 0}, 0},  // changed before, unpainted since
+      {1, "00:01:00", false, {0, 2, 0}, 0},
+      {2, "Games: 2", true, {0, 2, 0}, 1},  // line 1 waits to be painted too
+      {1, "00:01:00", true, {0, 2, 0}, 1},
+      {0, "Playing...", true, {0, 2, 0, 0}, 1},
+  };
+  int at = 0;
+  for (const auto& s : steps) {
+    model.SetStatusText(s.line, s.text, s.repaint);
+    EXPECT_EQ(shell.line_repaints, s.lines) << "step " << at;
+    EXPECT_EQ(shell.window_repaints, s.windows) << "step " << at;
+    EXPECT_EQ(model.StatusText(s.line), s.text) << "step " << at;
+    ++at;
+  }
 }
 
 TEST_F(MainWindowTest, CollapseAndExpandRestoreTheGeometry) {

@@ -1,7 +1,8 @@
 // The GDI canvas the Windows program paints with, on tiny pictures with exact expectations:
 // transparency by mask (white shows what is under it), copies that leave out source pixels
 // outside the picture, fills that leave out the right and bottom edges, and stretching that
-// keeps white transparent. Run under Wine; prints each failing case and exits 1.
+// keeps white transparent; and the program's pictures read from its resources as GDI reads them.
+// Run under Wine; prints each failing case and exits 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -96,6 +97,51 @@ void ExpectFontHeights() {
   DeleteDC(dc);
 }
 
+BOOL CALLBACK CollectBitmapId(HMODULE, LPCSTR, LPSTR name, LONG_PTR ids) {
+  if (IS_INTRESOURCE(name))
+    reinterpret_cast<std::vector<int>*>(ids)->push_back(static_cast<int>(reinterpret_cast<uintptr_t>(name)));
+  return TRUE;
+}
+
+// Every picture of the program beside this test (reference pictures, skin, button faces) reads
+// the same straight from its resource as through GDI.
+void ExpectPicturesReadAsGdiReadsThem() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string program(path);
+  program = program.substr(0, program.find_last_of("\\/") + 1) + "CrosswordNimbo.exe";
+  HMODULE module =
+      LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (module == nullptr) {
+    std::printf("FAIL the program's pictures: cannot open %s\n", program.c_str());
+    ++failures;
+    return;
+  }
+  std::vector<int> ids;
+  EnumResourceNamesA(module, MAKEINTRESOURCEA(2), CollectBitmapId, reinterpret_cast<LONG_PTR>(&ids));
+  int compared = 0;
+  for (const int id : ids) {
+    const auto direct = win32::LoadBitmapResource(module, id);
+    const auto through_gdi = win32::LoadBitmapResourceThroughGdi(module, id);
+    if (!direct || !through_gdi || !(*direct == *through_gdi)) {
+      std::printf("FAIL picture %d: read %s, through GDI %s, %s\n", id, direct ? "yes" : "no",
+                  through_gdi ? "yes" : "no", direct && through_gdi ? "different pixels" : "missing");
+      ++failures;
+    }
+    ++compared;
+  }
+  const bool unknown_is_none = !win32::LoadBitmapResource(module, 60000).has_value();
+  FreeLibrary(module);
+  // The reference pictures alone are over thirty.
+  if (compared < 30 || !unknown_is_none) {
+    std::printf("FAIL the program's pictures: %d compared, an unknown id %s\n", compared,
+                unknown_is_none ? "reads none" : "reads a picture");
+    ++failures;
+    return;
+  }
+  std::printf("ok the program's %d pictures read as GDI reads them\n", compared);
+}
+
 }  // namespace
 }  // namespace nimbo
 
@@ -158,5 +204,6 @@ int main() {
     Expect(c.name, shown, expected);
   }
   ExpectFontHeights();
+  ExpectPicturesReadAsGdiReadsThem();
   return failures == 0 ? 0 : 1;
 }

@@ -11,14 +11,14 @@ constexpr uint32_t kFirstWindowWaitMs = 5000;
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
   // Two programs would write the same data files and both drive the game.
   nimbo::win32app::SingleInstance single;
   if (!single.first()) {
     nimbo::win32app::SingleInstance::ShowFirst(kFirstWindowWaitMs);
     return 0;
   }
-  nimbo::win32app::CBaseTemplateApp app(instance);
+  nimbo::win32app::CBaseTemplateApp app(instance, command_line);
   app.InitInstance();
   return 0;
 }

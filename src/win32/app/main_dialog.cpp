@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "settings/config.h"
@@ -19,9 +20,18 @@ constexpr UINT_PTR kDisplaySubclass = 2;
 
 }  // namespace
 
-CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE module)
+CBaseTemplateDlg::CBaseTemplateDlg(HINSTANCE module, std::optional<std::string> account_path)
     : CSkinDialog(module, kMainDialog, ui::kSkinBitmap),
-      icon_(LoadIconA(module, MAKEINTRESOURCEA(kAppIcon))) {}
+      icon_(LoadIconA(module, MAKEINTRESOURCEA(kAppIcon))),
+      account_path_(std::move(account_path)) {
+  if (account_path_) {
+    account_ = std::make_unique<app::StepAccount>([] {
+      return std::chrono::duration_cast<std::chrono::microseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    });
+  }
+}
 
 CBaseTemplateDlg::~CBaseTemplateDlg() {
   // The update check uses the program until it ends; it never outlives it (StopUpdate has
@@ -30,6 +40,11 @@ CBaseTemplateDlg::~CBaseTemplateDlg() {
   program_.reset();
   if (test_sound_icon_ != nullptr) DestroyIcon(test_sound_icon_);
   if (browse_icon_ != nullptr) DestroyIcon(browse_icon_);
+}
+
+void CBaseTemplateDlg::WriteAccount() {
+  if (account_ == nullptr || backend_ == nullptr) return;
+  backend_->platform().files->Write(*account_path_, account_->Report());
 }
 
 bool CBaseTemplateDlg::StopUpdate() {
@@ -47,7 +62,7 @@ BOOL CBaseTemplateDlg::OnInitDialog() {
   backend_ = win32::CreatePlatform({window});
   shell_ = std::make_unique<win32::DialogShell>(window);
   support_ = std::make_unique<SupportLibrary>(GetProgramFolder(*backend_->platform().files));
-  program_ = std::make_unique<app::Program>(backend_->platform(), *shell_);
+  program_ = std::make_unique<app::Program>(backend_->platform(), *shell_, nullptr, account_.get());
   SubclassDisplay();
   // On the skin's DISPLAY panel, as the template means it with the dialog font of Windows.
   shell_->MoveControl(ui::control::kDisplay, ui::kDisplayPlace);

@@ -9,6 +9,8 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/program.h"
@@ -55,12 +57,15 @@ constexpr int kExit = 57665;  // the platform's application-exit command
 
 class CBaseTemplateDlg : public CSkinDialog {
  public:
-  explicit CBaseTemplateDlg(HINSTANCE module);
+  // With an `account_path`, the run counts its steps and WriteAccount writes them there.
+  CBaseTemplateDlg(HINSTANCE module, std::optional<std::string> account_path);
   ~CBaseTemplateDlg() override;
 
   // After the modal run: stops the data-file update (see app::Program::Close). False when its
   // thread is still running: then the caller ends the process without destroying the dialog.
   bool StopUpdate();
+  // Writes the step account to the file the command line named, when it named one.
+  void WriteAccount();
 
  protected:
   BOOL OnInitDialog() override;
@@ -91,6 +96,8 @@ class CBaseTemplateDlg : public CSkinDialog {
   std::unique_ptr<win32::Backend> backend_;
   std::unique_ptr<win32::DialogShell> shell_;
   std::unique_ptr<SupportLibrary> support_;
+  std::optional<std::string> account_path_;
+  std::unique_ptr<app::StepAccount> account_;
   std::unique_ptr<app::Program> program_;
   std::thread updater_;
 };
