@@ -647,7 +647,7 @@ NIMBO_COMMAND(play, "play",
               "  --explain DIR\n"
               "      at the first step that goes wrong (a word typed wrong, a click on nothing) or at the\n"
               "      end of a run that falls short: explain.txt (what nimbo explain says of the game's\n"
-              "      window then), screen.png, and picture_ID.png for each picture not found\n",
+              "      window then), screen.png, and picture_ID.png for each picture not found\n"
               "  --account FILE\n"
               "      write there where the program's real time went, step by step (capture, scan, search,\n"
               "      decision, input, paint, wait): calls, time and a histogram of durations; the virtual\n"

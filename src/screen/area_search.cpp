@@ -103,7 +103,8 @@ void NoteFittedPage(platform::WindowSystem& ws, AreaSearchState& area, platform:
 
 // Browser preparation, never while auto-play runs: keys and size changes would disturb moves.
 // A newly chosen browser gets its zoom reset once it has been in front for a while; a browser
-// window with a page child (Chrome's) showing the home icon gets its page fitted.
+// window with a page child (Chrome's) showing the home icon gets its page fitted; one that draws
+// its page into its own window (Chromium and Firefox on X11) is taken as the game page as it is.
 void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t now, AreaSearchState& a,
                     platform::WindowHandle window, bool auto_play) {
   if (a.NewWindowPending && ws.ForegroundWindow() == window &&
@@ -113,7 +114,11 @@ void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t
       SendZoomReset(input);
   } else if (a.HomeIconFound && ws.Exists(window) && (!auto_play || a.ResizedWindow != window)) {
     const BrowserFrame* frame = BrowserFrameOf(ws.ClassName(window, kGameWindowQuery.class_max_chars));
-    if (frame == nullptr || frame->page_class.empty()) return;
+    if (frame == nullptr) return;
+    if (frame->page_class.empty()) {
+      if (frame->page_in_frame) a.ResizedWindow = window;
+      return;
+    }
     if (auto_play) {
       NoteFittedPage(ws, a, window, frame->page_class);
     } else {

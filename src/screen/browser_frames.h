@@ -12,6 +12,9 @@ struct BrowserFrame {
   // the browser has none on that system (Chromium and Firefox on X11 draw their page into the
   // top-level window itself).
   std::string_view page_class;
+  // The page is drawn into the top-level window itself, with no child window to measure (Chromium
+  // and Firefox on X11): a window showing the home icon counts as the game page, never sized.
+  bool page_in_frame = false;
 };
 
 inline constexpr BrowserFrame kBrowserFrames[] = {
@@ -20,9 +23,9 @@ inline constexpr BrowserFrame kBrowserFrames[] = {
     {"Chrome_WidgetWin_1", "Chrome_RenderWidgetHostHWND"},
     {"MozillaWindowClass", ""},
     // X11 ("firefox" takes in "firefox-esr")
-    {"Chromium", ""},
-    {"chromium", ""},
-    {"firefox", ""},
+    {"Chromium", "", true},
+    {"chromium", "", true},
+    {"firefox", "", true},
     // The practice game's own X11 window, which has a page child as Chrome has on Windows.
     {"NimboPractice", "NimboPracticePage"},
 };

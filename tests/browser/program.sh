@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # crossword-nimbo beside the practice page in a real browser, as a user runs them: the page left
 # at 125 % is brought back to 100 % by the program's one Ctrl+0 after its browser has been in front
-# for 3 s, and a browser window too small for the game is sized until its page area is 848 x 600.
-# (Registered only in a build that has crossword-nimbo; the play itself is in wine.play's image.)
+# for 3 s, and AutoPlay, pressed by a real X click, solves three puzzles with no word wrong.
 #
 # Usage: program.sh chromium|firefox NIMBO PROGRAM WEB_DIR
 set -uo pipefail
@@ -36,16 +35,56 @@ sleep 6
 [ "$(page_counters | sed -n 's/^zoom_resets=//p')" = 1 ] || fail "the program reset the zoom more than once"
 browser_cleanup
 
-# --- the window too small for the page: the program sizes it until the page area is 848 x 600
+# --- AutoPlay: the program with the practice data beside it, pressed by a real X click, plays the
+# page until three puzzles are solved, no word wrong
+counter() {
+  local v
+  v=$(page_counters | sed -n "s/^$1=//p")
+  echo "${v:-0}"
+}
 start_display || exit 1
 start_serve "$NIMBO" "$web" || exit 1
-start_browser "$browser" "${PAGE_URL}?screen=puzzle" || exit 1
-wait_for_counters '^opened=puzzle$' || exit 1
-xdotool windowsize --sync "$BROWSER_WINDOW" 900 640
-wait_for_counters '^viewport=([0-7][0-9]{2}|8[0-3][0-9]|84[0-7])x' || fail "the window was not made too small"
-start_program "$PROGRAM" || exit 1
-xdotool windowactivate --sync "$BROWSER_WINDOW"
-wait_for_counters '^viewport=848x600$' || fail "the page area was not sized to 848 x 600"
+start_browser "$browser" "$PAGE_URL" || exit 1
+# The browser window sized as a user sizes it until its page area is 848 x 600: on X11 the program
+# has no page child window to measure, so it takes the page as it finds it.
+wait_for_counters '^viewport=' || exit 1
+read -r vw vh <<<"$(counter viewport | tr x ' ')"
+eval "$(xdotool getwindowgeometry --shell "$BROWSER_WINDOW")"
+xdotool windowsize --sync "$BROWSER_WINDOW" $((WIDTH - vw + 848)) $((HEIGHT - vh + 600))
+wait_for_counters '^viewport=848x600$' || fail "the page area is $(counter viewport), not 848 x 600"
+folder=$WORK/program
+mkdir -p "$folder"
+cp "$PROGRAM" "$folder/"
+"$NIMBO" practice data "$folder" >/dev/null
+printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$folder/Vorlix.ini"
+start_program "$folder/$(basename "$PROGRAM")" || exit 1
+autoplay=$(xdotool search --name '^AutoPlay$' | head -n 1)
+X=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left X: *//p')
+Y=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left Y: *//p')
+W=$(xwininfo -id "$autoplay" | sed -n 's/.*Width: *//p')
+H=$(xwininfo -id "$autoplay" | sed -n 's/.*Height: *//p')
+# Pressed again only when the game heard nothing for 30 s: a second press would be STOP.
+for _ in 1 2 3; do
+  xdotool mousemove $((X + W / 2)) $((Y + H / 2)) click 1
+  for _ in $(seq 30); do
+    [ "$(counter clicks)" -gt 0 ] && break 2
+    sleep 1
+  done
+done
+[ "$(counter clicks)" -gt 0 ] || fail "auto-play did not start"
+shots=$(dirname "$NIMBO")/browser-shots
+mkdir -p "$shots"
+rm -f "$shots/$browser-playing.png"
+deadline=$((SECONDS + 400))
+while [ "$(counter puzzles_solved)" -lt 3 ] && [ "$(counter words_wrong)" -eq 0 ] && [ $SECONDS -lt $deadline ]; do
+  # One picture mid-game, the program beside the browser.
+  [ -f "$shots/$browser-playing.png" ] || [ "$(counter words_right)" -lt 4 ] ||
+    import -window root "$shots/$browser-playing.png" 2>/dev/null || true
+  [ -n "${NIMBO_BROWSER_TRACE:-}" ] && echo "[$SECONDS s] $(page_counters | tr '\n' ' ')"
+  sleep 2
+done
+[ "$(counter puzzles_solved)" -ge 3 ] || fail "three puzzles were not solved: $(page_counters | tr '\n' ' ')"
+[ "$(counter words_wrong)" -eq 0 ] || fail "a word was typed wrong"
 
 echo "$browser: $((SECONDS - started)) s"
 if [ "$failures" -ne 0 ]; then

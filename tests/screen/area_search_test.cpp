@@ -269,6 +269,21 @@ TEST_F(Fit, NoFitWhileAutoPlayRunsOrWithoutHomeIcon) {
   EXPECT_EQ(area.ResizedWindow, kNoWindow);
 }
 
+// A page that already has the fitted size counts as fitted while auto-play runs (nothing sized):
+// a game first found by the search that started auto-play still has its overlays located.
+TEST_F(Fit, APageOfTheFittedSizeCountsAsFittedWhileAutoPlayRuns) {
+  MakePage(848, 600);
+  world.ctx.play.AutoPlayOn = true;
+  screen.SearchGameArea();
+  EXPECT_EQ(area.ResizedWindow, kNoWindow);  // the home icon is first seen by this search
+  screen.SearchGameArea();
+  EXPECT_EQ(area.ResizedWindow, world.browser);
+  EXPECT_EQ(WindowSize(), (Point{1000, 700}));
+  world.Show(BlankFrame(world));
+  ASSERT_TRUE(screen.SearchGameArea());
+  EXPECT_EQ(world.ctx.scan.ScreenLayout, layout::kOverlay);
+}
+
 TEST_F(Fit, FittedPageFallsBackToTheHomeIconAndKeepsCycling) {
   MakePage(848, 600);
   screen.SearchGameArea();
@@ -299,22 +314,24 @@ TEST_F(Fit, ResizingClearsTheLocatedGame) {
 }
 
 // The browsers of both systems by their frame's class (Windows class or X11 WM_CLASS): which get
-// the zoom reset, and which have a page child the fit measures.
+// the zoom reset, which have a page child the fit measures, and which are taken as the game page
+// once the home icon shows (fitted, or drawing the page into their own window on X11).
 TEST(BrowserPreparation, EachFrameClassGetsItsZoomResetAndPageFit) {
   const struct {
     const char* frame_class;
     const char* page_class;
     bool zoom_reset;
     bool page_fit;
+    bool game_page;
   } cases[] = {
-      {"Chrome_WidgetWin_1", "Chrome_RenderWidgetHostHWND", true, true},
-      {"MozillaWindowClass", "Chrome_RenderWidgetHostHWND", true, false},
-      {"Chromium", "Chrome_RenderWidgetHostHWND", true, false},
-      {"firefox-esr", "", true, false},
-      {"NimboPractice", "NimboPracticePage", true, true},
+      {"Chrome_WidgetWin_1", "Chrome_RenderWidgetHostHWND", true, true, true},
+      {"MozillaWindowClass", "Chrome_RenderWidgetHostHWND", true, false, false},
+      {"Chromium", "Chrome_RenderWidgetHostHWND", true, false, true},
+      {"firefox-esr", "", true, false, true},
+      {"NimboPractice", "NimboPracticePage", true, true, true},
       // Another frame's page child is not this frame's page.
-      {"NimboPractice", "Chrome_RenderWidgetHostHWND", true, false},
-      {"SomeEditor", "Chrome_RenderWidgetHostHWND", false, false},
+      {"NimboPractice", "Chrome_RenderWidgetHostHWND", true, false, false},
+      {"SomeEditor", "Chrome_RenderWidgetHostHWND", false, false, false},
   };
   for (const auto& c : cases) {
     Scene f;
@@ -325,6 +342,7 @@ TEST(BrowserPreparation, EachFrameClassGetsItsZoomResetAndPageFit) {
     f.screen.SearchGameArea();  // new window; finds the home icon
     f.screen.SearchGameArea();  // the icon was found last time: fit, where there is a page child
     EXPECT_EQ(f.WindowSize(), c.page_fit ? (Point{993, 700}) : (Point{1000, 700})) << c.frame_class;
+    EXPECT_EQ(f.area.ResizedWindow, c.game_page ? f.world.browser : kNoWindow) << c.frame_class;
     f.world.backend.clock.Advance(3000);
     f.screen.SearchGameArea();
     EXPECT_EQ(f.world.backend.desktop.sent().size(), c.zoom_reset ? 4u : 0u) << c.frame_class;
