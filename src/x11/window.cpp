@@ -14,23 +14,23 @@ void SetClass(Display* d, Window w, const std::string& instance, const std::stri
   XSetClassHint(d, w, &hint);
 }
 
-Window MakeTopLevel(Display* d, const TopLevelSpec& spec) {
-  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), spec.rect.left, spec.rect.top,
-                                       static_cast<unsigned>(spec.rect.width()),
-                                       static_cast<unsigned>(spec.rect.height()), 0, 0, 0);
-  SetClass(d, w, spec.instance, spec.class_name);
-  XStoreName(d, w, spec.title.c_str());
+Window MakeTopLevel(Display* d, const TopLevelAttributes& attributes) {
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), attributes.rect.left, attributes.rect.top,
+                                       static_cast<unsigned>(attributes.rect.width()),
+                                       static_cast<unsigned>(attributes.rect.height()), 0, 0, 0);
+  SetClass(d, w, attributes.instance, attributes.class_name);
+  XStoreName(d, w, attributes.title.c_str());
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(spec.title.data()),
-                  static_cast<int>(spec.title.size()));
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(attributes.title.data()),
+                  static_cast<int>(attributes.title.size()));
   XSizeHints size{};
   size.flags = USPosition | USSize;
-  size.x = spec.rect.left;
-  size.y = spec.rect.top;
-  size.width = spec.rect.width();
-  size.height = spec.rect.height();
+  size.x = attributes.rect.left;
+  size.y = attributes.rect.top;
+  size.width = attributes.rect.width();
+  size.height = attributes.rect.height();
   XSetWMNormalHints(d, w, &size);
-  if (spec.frame == Frame::kNone) {
+  if (attributes.frame == Frame::kNone) {
     // Motif hints, which managers read for this: flags = decorations, decorations = none.
     const long motif[5] = {2, 0, 0, 0, 0};
     const Atom atom = XInternAtom(d, "_MOTIF_WM_HINTS", False);
@@ -38,7 +38,7 @@ Window MakeTopLevel(Display* d, const TopLevelSpec& spec) {
   }
   Atom del = XInternAtom(d, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(d, w, &del, 1);
-  XSelectInput(d, w, spec.event_mask);
+  XSelectInput(d, w, attributes.event_mask);
   XMapWindow(d, w);
   XFlush(d);
   return w;

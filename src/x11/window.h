@@ -19,7 +19,7 @@ enum class Frame {
   kNone,     // the window draws its own, as a browser does
 };
 
-struct TopLevelSpec {
+struct TopLevelAttributes {
   std::string instance;  // WM_CLASS, both parts
   std::string class_name;
   std::string title;
@@ -30,7 +30,7 @@ struct TopLevelSpec {
 };
 
 // Made and mapped; closing it through the manager sends WM_DELETE_WINDOW (see IsCloseRequest).
-Window MakeTopLevel(Display* d, const TopLevelSpec& spec);
+Window MakeTopLevel(Display* d, const TopLevelAttributes& attributes);
 
 // True for the manager's request to close a window made by MakeTopLevel.
 bool IsCloseRequest(Display* d, const XEvent& e);
