@@ -47,6 +47,7 @@ start_and_play() {
   shift
   "$NIMBO_WINE" "$install/CrosswordNimbo.exe" >>"$out/program.log" 2>&1 &
   program=$!
+  exe_win=$(winpath "$install/CrosswordNimbo.exe")
   eventually probe info >/dev/null || fail "$name: the main window did not appear"
   wait_until 120 bash -c "'$NIMBO_WINE' '$probe_exe' info | grep -q '^control 1003 .*enabled 1'" ||
     fail "$name: the buttons stayed disabled: the update check did not end"
@@ -54,8 +55,15 @@ start_and_play() {
   eventually shows_notices "$@" || { probe notice "$@"; fail "$name: the window does not show the notices: $*"; }
   shot "$name"
   solved=$(counter puzzles_solved)
+  # As a user does: AutoPlay once the window says the game is found (a press before that starts
+  # nothing while the search has not reached the game's part of the page), and again only when
+  # the button did not turn to STOP in 30 s.
+  eventually probe status "$exe_win" 0 "Monitoring game..." || fail "$name: the program did not find the game"
   read -r ax ay < <(centre 1003)
-  click "$ax" "$ay"
+  for _ in 1 2 3; do
+    click "$ax" "$ay"
+    wait_until 30 probe face "$exe_win" 1003 153 && break
+  done
   wait_until 300 solved_more_than "$solved" || fail "$name: no puzzle solved"
   [ "$(counter words_wrong)" -eq 0 ] || fail "$name: a word was typed wrong"
   log "$name: a puzzle solved"
