@@ -133,6 +133,20 @@ centre() {
   echo "$((cx + l + w / 2)) $((cy + t + h / 2))"
 }
 ended() { ! kill -0 "$1" 2>/dev/null; }
+# Numbered pictures of the screen's top-left corner (the game and the program's window; the rest
+# of the screen is empty) in OUT/shots, and the contact sheet of them, OUT/contact_sheet.png.
+#   screen_shot WxH; contact_sheet CELL_WxH
+shot_number=0
+screen_shot() {
+  shot_number=$((shot_number + 1))
+  import -window root -crop "$1+0+0" +repage "$(printf '%s/shots/%03d.png' "$out" "$shot_number")" \
+    2>/dev/null || true
+}
+contact_sheet() {
+  ls "$out"/shots/*.png >/dev/null 2>&1 || return 0
+  montage "$out"/shots/*.png -tile 4x -geometry "$1+4+4" -background '#303030' "$out/contact_sheet.png" &&
+    log "contact sheet: $out/contact_sheet.png"
+}
 # What the program and the game showed when a play test failed, for the log: the AutoPlay
 # button's face, status line 0, and what the program sees in the practice window cut from the
 # screen (`nimbo scan`). Needs `probe_exe`, `tool` and `out`.

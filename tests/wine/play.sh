@@ -15,18 +15,8 @@ out=$(cd "$out" && pwd)
 counters="$out/counters.txt"
 started=$(date +%s)
 
-shot_number=0
-shot() {
-  shot_number=$((shot_number + 1))
-  # The game and the program's window; the rest of the screen is empty.
-  import -window root -crop 1240x740+0+0 +repage "$(printf '%s/shots/%03d.png' "$out" "$shot_number")" \
-    2>/dev/null || true
-}
-sheet() {
-  ls "$out"/shots/*.png >/dev/null 2>&1 || return 0
-  montage "$out"/shots/*.png -tile 4x -geometry 480x384+4+4 -background '#303030' "$out/contact_sheet.png" &&
-    log "contact sheet: $out/contact_sheet.png"
-}
+shot() { screen_shot 1240x740; }
+sheet() { contact_sheet 480x384; }
 on_fail() { sheet; }
 
 # The practice game's data files, served as the maker's server names them.

@@ -15,17 +15,8 @@ out=$(cd "$out" && pwd)
 counters="$out/counters.txt"
 started=$(date +%s)
 
-shot_number=0
-shot() {
-  shot_number=$((shot_number + 1))
-  import -window root -crop 1140x740+0+0 +repage "$(printf '%s/shots/%03d.png' "$out" "$shot_number")" \
-    2>/dev/null || true
-}
-sheet() {
-  ls "$out"/shots/*.png >/dev/null 2>&1 || return 0
-  montage "$out"/shots/*.png -tile 4x -geometry 480x312+4+4 -background '#303030' "$out/contact_sheet.png" &&
-    log "contact sheet: $out/contact_sheet.png"
-}
+shot() { screen_shot 1140x740; }
+sheet() { contact_sheet 480x312; }
 pids=()
 on_fail() {
   shot
