@@ -79,38 +79,55 @@ int ExplainOne(const ParsedArgs& args) {
   return report.found ? 0 : 1;
 }
 
+// "X,Y": a point of the screenshot.
+Point ParseAnchor(const std::string& text, const PixelImage& shot) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) throw UsageError{"--anchor wants X,Y, not '" + text + "'"};
+  const Point p{ParseInt(text.substr(0, comma), "anchor x", 0, shot.width() - 1),
+                ParseInt(text.substr(comma + 1), "anchor y", 0, shot.height() - 1)};
+  return p;
+}
+
 int RunExplain(const Args& words) {
-  const ParsedArgs args(words, {{"rect"}, {"tolerance"}, {"percent"}, {"refs"}, {"out"}}, 1, 2);
-  if (args.positional().size() == 2) return ExplainOne(args);
+  const ParsedArgs args(words, {{"rect"}, {"tolerance"}, {"percent"}, {"refs"}, {"out"}, {"anchor"}}, 1, 2);
+  if (args.positional().size() == 2) {
+    if (args.Has("anchor")) throw UsageError{"--anchor goes with SHOT alone"};
+    return ExplainOne(args);
+  }
   const PixelImage shot = LoadImageArg(args.positional()[0]);
   std::unique_ptr<platform::Resources> refs = ReferencesArg(args);
-  std::fputs(ExplainShot(*refs, shot).c_str(), stdout);
+  std::optional<Point> anchor;
+  if (const auto text = args.Get("anchor")) anchor = ParseAnchor(*text, shot);
+  std::fputs(ExplainShot(*refs, shot, anchor).c_str(), stdout);
   return 0;
 }
 
 }  // namespace
 
-NIMBO_COMMAND(
-    explain, "explain",
-    "explain [PICTURE] SHOT [--refs DIR] [--rect L,T,R,B] [--tolerance T] [--percent P] [--out FILE.png]",
-    "why a reference picture was or was not found in a screenshot",
-    "With PICTURE and SHOT: the program's search for the picture in the screenshot (a window\n"
-    "snapshot), its answer, and the best candidate: the place where fewest of the picture's\n"
-    "pixels fail the colour test, how many fail against the allowance, and the largest\n"
-    "difference per channel there. Exit 0 when found, 1 when not.\n"
-    "  PICTURE\n"
-    "      a reference id (157), or a BMP/PNG file; a file named ID.bmp stands for that id\n"
-    "  --rect, --tolerance, --percent\n"
-    "      default to the program's own search for the picture (its rectangle placed where the\n"
-    "      screenshot's screen is found); --percent -1 wants every pixel to pass\n"
-    "  --out FILE.png\n"
-    "      the reference, the best candidate and the failing pixels (red), side by side, 8 times\n"
-    "      enlarged\n"
-    "With SHOT alone: each search the scan makes, in order: the home icon and the frame pictures\n"
-    "that locate the game, then the searches of the screen found; what each looked for, where,\n"
-    "and why it did or did not fire.\n"
-    "  --refs DIR\n"
-    "      reference pictures ID.bmp from this folder instead of the built-in ones\n",
-    RunExplain);
+NIMBO_COMMAND(explain, "explain",
+              "explain [PICTURE] SHOT [--refs DIR] [--rect L,T,R,B] [--tolerance T] [--percent P] [--out "
+              "FILE.png] [--anchor X,Y]",
+              "why a reference picture was or was not found in a screenshot",
+              "With PICTURE and SHOT: the program's search for the picture in the screenshot (a window\n"
+              "snapshot), its answer, and the best candidate: the place where fewest of the picture's\n"
+              "pixels fail the colour test, how many fail against the allowance, and the largest\n"
+              "difference per channel there. Exit 0 when found, 1 when not.\n"
+              "  PICTURE\n"
+              "      a reference id (157), or a BMP/PNG file; a file named ID.bmp stands for that id\n"
+              "  --rect, --tolerance, --percent\n"
+              "      default to the program's own search for the picture (its rectangle placed where the\n"
+              "      screenshot's screen is found); --percent -1 wants every pixel to pass\n"
+              "  --out FILE.png\n"
+              "      the reference, the best candidate and the failing pixels (red), side by side, 8 times\n"
+              "      enlarged\n"
+              "With SHOT alone: each search the scan makes, in order: the home icon and the frame pictures\n"
+              "that locate the game, then the searches of the screen found; what each looked for, where,\n"
+              "and why it did or did not fire.\n"
+              "  --anchor X,Y\n"
+              "      the steady search instead, the step after one that located the game at X,Y (the\n"
+              "      origin another explain printed): the frame pictures in the square around it only\n"
+              "  --refs DIR\n"
+              "      reference pictures ID.bmp from this folder instead of the built-in ones\n",
+              RunExplain);
 
 }  // namespace nimbo::tool

@@ -144,19 +144,28 @@ PixelImage SideBySide(const PixelImage& reference, const PixelImage& frame, cons
   return Scaled(ImageView(strip), zoom, 1, ScaleFilter::kNearest);
 }
 
-ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame, Candidates candidates,
-                          int32_t give_up_percent) {
+namespace {
+
+// The area search's looks in one snapshot: the home icon in its strip, then the frame pictures in
+// order, each in its quarter of the window (the wide search) or all in the square around the
+// last anchor (the steady one). The first accepted frame picture decides the screen.
+ScreenReport Locate(platform::Resources& resources, const PixelImage& frame,
+                    const std::optional<Point>& anchor, Candidates candidates, int32_t give_up_percent) {
   ScreenReport screen;
   const int32_t w = frame.width();
   const int32_t h = frame.height();
   for (const ReferenceUse& use : ReferenceUses()) {
     if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowQuarter) continue;
-    SearchReport r = ExplainSearch(resources, frame, use.id, SearchRectOf(use, w, h, {0, 0}), use.tolerance,
-                                   use.percent, candidates, give_up_percent);
+    const Rect rect = use.area == SearchArea::kWindowQuarter && anchor
+                          ? RectAroundPoint(kAnchorSearchMargin, *anchor)
+                          : SearchRectOf(use, w, h, {0, 0});
+    SearchReport r = ExplainSearch(resources, frame, use.id, rect, use.tolerance, use.percent, candidates,
+                                   give_up_percent);
     // An end-of-game badge with the reject colour beside it does not count, as in the area search.
     const bool rejected = r.found && RejectedBeside(use.id) &&
                           CountColor(frame, kEndOfGameRejectColor, EndOfGameRejectRectAt(*r.found),
                                      kEndOfGameRejectTolerance) != 0;
+    if (rejected) screen.rejected.insert(use.id);
     if (use.area == SearchArea::kWindowQuarter && r.found && !rejected &&
         screen.screen_layout == layout::kNone) {
       screen.screen_layout = use.screen_layout;
@@ -165,6 +174,18 @@ ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& fram
     screen.searches.push_back(std::move(r));
   }
   return screen;
+}
+
+}  // namespace
+
+ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame, Candidates candidates,
+                          int32_t give_up_percent) {
+  return Locate(resources, frame, std::nullopt, candidates, give_up_percent);
+}
+
+ScreenReport LocateScreenAround(platform::Resources& resources, const PixelImage& frame, Point anchor,
+                                Candidates candidates) {
+  return Locate(resources, frame, anchor, candidates, 101);
 }
 
 void RememberHomeIcon(std::vector<ScreenReport>& screens) {
@@ -195,14 +216,32 @@ std::vector<std::pair<ReferenceUse, SearchReport>> ScreenSearches(platform::Reso
   return out;
 }
 
-std::string ExplainShot(platform::Resources& resources, const PixelImage& frame) {
+std::string ExplainShot(platform::Resources& resources, const PixelImage& frame,
+                        const std::optional<Point>& anchor) {
   std::string out;
-  const ScreenReport screen = LocateScreen(resources, frame);
+  const ScreenReport screen =
+      anchor ? LocateScreenAround(resources, frame, *anchor) : LocateScreen(resources, frame);
+  const char* step = anchor ? "steady: " : "locate: ";
+  if (anchor) {
+    out += "steady: the game was located at " + PointText(*anchor) + "; the frame pictures are searched in " +
+           RectText(RectAroundPoint(kAnchorSearchMargin, *anchor)) + " only\n";
+  }
   const auto uses = ReferenceUses();
   size_t i = 0;
   for (const ReferenceUse& use : uses) {
     if (use.area != SearchArea::kHomeStrip && use.area != SearchArea::kWindowQuarter) continue;
-    out += std::string("locate: ") + use.what + ", " + Describe(screen.searches[i++]) + "\n";
+    out += std::string(step) + use.what + ", " + Describe(screen.searches[i++]);
+    if (screen.rejected.count(use.id) != 0)
+      out += " (refused: the end-of-game reject colour shows beside it)";
+    out += "\n";
+  }
+  if (screen.screen_layout == layout::kNone && anchor) {
+    out += "the steady search loses the game: no frame picture is in the square around " +
+           PointText(*anchor) + "; the next steps search the window's quarters again";
+    out += screen.searches.front().found ? " (in a window it fitted itself, the program takes the page for "
+                                           "the game by its home icon meanwhile)\n"
+                                         : "\n";
+    return out;
   }
   if (screen.screen_layout == layout::kNone) {
     out += "the game is not located: no frame picture is found";

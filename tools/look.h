@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,15 @@ struct ScreenReport {
   std::vector<SearchReport> searches;  // the home icon, then the anchors in order
   int32_t screen_layout = 0;           // 0: not located by a frame picture
   Point origin{0, 0};
+  std::set<int> rejected;  // frame pictures found but refused by the colour beside them
 };
+// The wide search: each frame picture in its quarter of the window.
 ScreenReport LocateScreen(platform::Resources& resources, const PixelImage& frame,
                           Candidates candidates = Candidates::kBest, int32_t give_up_percent = 101);
+// The steady search, with the game located at `anchor` by the last step: the frame pictures in
+// order in the square around it.
+ScreenReport LocateScreenAround(platform::Resources& resources, const PixelImage& frame, Point anchor,
+                                Candidates candidates = Candidates::kBest);
 // A screenshot where neither a frame picture nor the home icon shows is taken for an overlay,
 // measured from where the home icon showed in another screenshot, as the program remembers it.
 void RememberHomeIcon(std::vector<ScreenReport>& screens);
@@ -63,7 +70,8 @@ std::vector<std::pair<ReferenceUse, SearchReport>> ScreenSearches(platform::Reso
                                                                   const ScreenReport& screen,
                                                                   int32_t give_up_percent = 101);
 
-// Every line of `nimbo explain SHOT`.
-std::string ExplainShot(platform::Resources& resources, const PixelImage& frame);
+// Every line of `nimbo explain SHOT`: the wide search, or with `anchor` the steady one.
+std::string ExplainShot(platform::Resources& resources, const PixelImage& frame,
+                        const std::optional<Point>& anchor = std::nullopt);
 
 }  // namespace nimbo::tool

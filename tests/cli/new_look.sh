@@ -53,6 +53,28 @@ has "$DIR/explain157" "best candidate (798, 110), 131 pixels fail"
 "$NIMBO" explain 157 "$DIR/own.png" >"$DIR/own157" 2>&1 || fail "explain 157 on the own look exited $?"
 has "$DIR/own157" "found at (798, 110)"
 
+# The steady search, the step after one that located the game: the frame pictures in the square
+# around the last anchor only. Found where the game stayed or moved a little; lost where it moved
+# further or another screen shows; on the new look, lost even where the game stayed.
+"$NIMBO" practice shot end-left "$DIR/end.png"
+for case in "own.png|798,110|located: the puzzle screen, origin (798, 110)" \
+  "own.png|790,118|puzzle screen frame button, picture 157 in (765, 93, 815, 143), tolerance 60, 10 % (36 of 361 pixels may fail): found at (798, 110)" \
+  "own.png|760,110|the steady search loses the game: no frame picture is in the square around (760, 110)" \
+  "end.png|798,110|the steady search loses the game" \
+  "end.png|344,120|located: the end-of-game screen, origin (344, 120)" \
+  "puzzle.png|798,110|picture 157 in (773, 85, 823, 135), tolerance 60, 10 % (36 of 361 pixels may fail): not found; best candidate (798, 110), 131 pixels fail"; do
+  IFS='|' read -r shot anchor want <<<"$case"
+  "$NIMBO" explain "$DIR/$shot" --anchor "$anchor" >"$DIR/steady" 2>&1 || fail "explain $shot --anchor $anchor exited $?"
+  has "$DIR/steady" "$want"
+done
+# Where it stays located, the screen's own searches say what the wide step's say.
+diff <("$NIMBO" explain "$DIR/own.png" | sed -n '/^located/,$p') \
+  <("$NIMBO" explain "$DIR/own.png" --anchor 790,100 | sed -n '/^located/,$p') >"$DIR/steady_diff" ||
+  fail "the steady step's searches differ from the wide step's: $(head -4 "$DIR/steady_diff")"
+says "anchor off the shot" 2 "" "anchor x" -- explain "$DIR/own.png" --anchor 900,10
+says "anchor without y" 2 "" "--anchor wants X,Y" -- explain "$DIR/own.png" --anchor 900
+says "anchor with a picture" 2 "" "--anchor goes with SHOT alone" -- explain 157 "$DIR/own.png" --anchor 798,110
+
 # lint says which picture is unsafe and why: a flat patch of the puzzle screen's background as
 # the frame picture (found all along the background), a picture of the wrong size, one missing;
 # judged on one screenshot of the puzzle screen.
