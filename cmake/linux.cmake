@@ -80,7 +80,7 @@ target_include_directories(nimbo_art PUBLIC ${CMAKE_SOURCE_DIR})
 file(GLOB NIMBO_TOOL_SOURCES CONFIGURE_DEPENDS tools/*.cpp)
 list(FILTER NIMBO_TOOL_SOURCES EXCLUDE REGEX "/nimbo\\.cpp$")
 add_library(nimbo_tool_objects OBJECT ${NIMBO_TOOL_SOURCES})
-target_link_libraries(nimbo_tool_objects PUBLIC nimbo_art nimbo_practice nimbo_sim nimbo_linux)
+target_link_libraries(nimbo_tool_objects PUBLIC nimbo_art nimbo_practice nimbo_sim nimbo_x11 nimbo_linux)
 target_compile_definitions(nimbo_tool_objects PRIVATE NIMBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   NIMBO_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_executable(nimbo tools/nimbo.cpp)
@@ -116,6 +116,8 @@ if(NIMBO_TESTS)
       endif()
     endif()
   endforeach()
+  # The live learner's rules are the tool's; its table runs with the tool's other unit tests.
+  target_sources(tools_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/live_learner.cpp)
   # The X11 backend on a virtual display with openbox (scripts/x11_run.sh), labelled x11: the
   # platform behaviour table and the stuck-input table, shared with the other backends.
   set(NIMBO_X11_RUN bash ${CMAKE_SOURCE_DIR}/scripts/x11_run.sh)

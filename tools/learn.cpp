@@ -152,20 +152,28 @@ std::optional<std::vector<PersonStep>> ParsePersonScript(std::string_view text, 
   return steps;
 }
 
-void ClueRecorder::Look() {
-  const PixelImage frame = SnapshotGame(windows_, screen_);
-  selected_.clear();
-  if (!frame.valid()) return;
-  const ScreenReport screen = LocateScreen(refs_, frame, Candidates::kAnswerOnly);
-  if (screen.screen_layout != layout::kPuzzle) return;
-  // The first display of the puzzle keys it in the puzzle file.
-  if (picture_key_.empty()) picture_key_ = PictureKey(frame, screen.origin);
-  ActionRectTable rects = MakeActionRects(screen.origin);
+GameLook LookAtGame(platform::WindowSystem& windows, platform::ScreenSource& screen, platform::Resources& refs) {
+  GameLook look;
+  const PixelImage frame = SnapshotGame(windows, screen);
+  if (!frame.valid()) return look;
+  const ScreenReport located = LocateScreen(refs, frame, Candidates::kAnswerOnly);
+  look.screen_layout = located.screen_layout;
+  if (located.screen_layout != layout::kPuzzle) return look;
+  look.picture_key = PictureKey(frame, located.origin);
+  ActionRectTable rects = MakeActionRects(located.origin);
   ScanResults scan;
-  ReadClueLines(refs_, frame, screen.origin, rects, scan);
+  ReadClueLines(refs, frame, located.origin, rects, scan);
   for (size_t i = 0; i < scan.ClueLines.size(); ++i) {
-    if (scan.ClueLineSelected[i]) selected_ = scan.ClueLines[i];
+    if (scan.ClueLineSelected[i]) look.selected = scan.ClueLines[i];
   }
+  return look;
+}
+
+void ClueRecorder::Look() {
+  const GameLook look = LookAtGame(windows_, screen_, refs_);
+  selected_ = look.selected;
+  // The first display of the puzzle keys it in the puzzle file.
+  if (picture_key_.empty() && look.screen_layout == layout::kPuzzle) picture_key_ = look.picture_key;
 }
 
 void ClueRecorder::Typed(char key) {
@@ -193,6 +201,12 @@ void ClueRecorder::Close() {
   current_ = {};
 }
 
+std::string PuzzleKeyProblem(const std::string& key) {
+  if (key.empty() || key.find(':') != std::string::npos || HasLineBreak(key))
+    return "the puzzle key '" + key + "' would break the files: it must be one line without ':'";
+  return "";
+}
+
 std::optional<DataUpdate> AddLearned(const std::string& questions, const std::string& mps,
                                      const std::string& key, const std::string& picture_key,
                                      const std::vector<LearnedClue>& clues, std::string* error) {
@@ -200,8 +214,7 @@ std::optional<DataUpdate> AddLearned(const std::string& questions, const std::st
     *error = why;
     return std::nullopt;
   };
-  if (key.empty() || key.find(':') != std::string::npos || HasLineBreak(key))
-    return refuse("the puzzle key '" + key + "' would break the files: it must be one line without ':'");
+  if (const std::string why = PuzzleKeyProblem(key); !why.empty()) return refuse(why);
   if (picture_key.size() != 10 || picture_key.rfind("0x", 0) != 0)
     return refuse("no picture key of the puzzle ('" + picture_key + "'): was its first display seen?");
   for (const LearnedClue& c : clues) {

@@ -32,6 +32,15 @@ struct LearnedClue {
   std::string answer;
 };
 
+// What one look at the game's window saw, as the scan reads it.
+struct GameLook {
+  int32_t screen_layout = 0;  // the screen the frame pictures tell; 0 when none is found
+  std::string picture_key;    // on the puzzle screen
+  std::string selected;       // the selected clue line's signature; "" for none
+};
+// The game's window found as the program finds it, snapshot and read.
+GameLook LookAtGame(platform::WindowSystem& windows, platform::ScreenSource& screen, platform::Resources& refs);
+
 // Watches a person play through the platform: before each action it reads the game's window as
 // a scan does. The first puzzle screen it sees gives the picture key; each letter typed goes to
 // the clue line selected when it is typed.
@@ -61,6 +70,9 @@ class ClueRecorder {
   LearnedClue current_;
   std::vector<LearnedClue> clues_;
 };
+
+// Why a puzzle key would break the data files, or "".
+std::string PuzzleKeyProblem(const std::string& key);
 
 // The data files with the learned records added: questions.txt gets "KEY:SIGNATURE" and the
 // answer for each clue whose question line it lacks, mps.txt "KEY:PICTURE_KEY" when it lacks it.
