@@ -152,7 +152,8 @@ std::optional<std::vector<PersonStep>> ParsePersonScript(std::string_view text, 
   return steps;
 }
 
-GameLook LookAtGame(platform::WindowSystem& windows, platform::ScreenSource& screen, platform::Resources& refs) {
+GameLook LookAtGame(platform::WindowSystem& windows, platform::ScreenSource& screen,
+                    platform::Resources& refs) {
   GameLook look;
   const PixelImage frame = SnapshotGame(windows, screen);
   if (!frame.valid()) return look;

@@ -39,7 +39,8 @@ struct GameLook {
   std::string selected;       // the selected clue line's signature; "" for none
 };
 // The game's window found as the program finds it, snapshot and read.
-GameLook LookAtGame(platform::WindowSystem& windows, platform::ScreenSource& screen, platform::Resources& refs);
+GameLook LookAtGame(platform::WindowSystem& windows, platform::ScreenSource& screen,
+                    platform::Resources& refs);
 
 // Watches a person play through the platform: before each action it reads the game's window as
 // a scan does. The first puzzle screen it sees gives the picture key; each letter typed goes to

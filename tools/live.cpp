@@ -24,8 +24,8 @@ LiveDesktop OpenLiveDesktop(const ParsedArgs& args) {
   desktop.backend = x11::CreatePlatform(options);
   if (!desktop.backend) {
     const char* env = std::getenv("DISPLAY");
-    throw UsageError{"cannot open the X display '" + (options.display.empty() && env != nullptr ? env : options.display) +
-                     "'"};
+    throw UsageError{"cannot open the X display '" +
+                     (options.display.empty() && env != nullptr ? env : options.display) + "'"};
   }
   desktop.platform = desktop.backend->platform();
   return desktop;

@@ -33,8 +33,15 @@ void LiveLearner::Looked(const GameLook& look, uint32_t began_ms) {
       EndPuzzle();
     }
   }
-  // Too soon after a click to tell what it selected.
-  if (click_ms_ && static_cast<int32_t>(began_ms - *click_ms_) < static_cast<int32_t>(kSettleMs)) return;
+  // Too soon after a click to tell what it selected; and a click that seems to have selected
+  // nothing may just not be drawn yet on a busy machine.
+  if (click_ms_) {
+    const auto since_click = static_cast<int32_t>(began_ms - *click_ms_);
+    if (since_click < static_cast<int32_t>(kSettleMs)) return;
+    if (look.screen_layout == layout::kPuzzle && look.selected.empty() &&
+        since_click < static_cast<int32_t>(kPatienceMs))
+      return;
+  }
   const bool after_click = click_ms_.has_value();
   click_ms_.reset();
   // Only the puzzle screen shows a selection; keys held for a click elsewhere went nowhere.

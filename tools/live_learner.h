@@ -6,7 +6,8 @@
 // press is given the selected clue of the looks that come before it, and these rules cover the
 // rest:
 // - A click may change the selected clue: the keys after it wait for a look begun at least
-//   kSettleMs after the click arrived (the game has drawn the new selection by then).
+//   kSettleMs after the click arrived (the game has drawn the new selection by then), or, while
+//   the looks show no clue selected, kPatienceMs.
 // - A word's last letter makes the game drop its selection (or, the puzzle's last, leave the
 //   puzzle screen), and the look after it may come before the letter itself is fed: such a look
 //   is believed from the following look on; keys fed after that go nowhere, as in the game.
@@ -28,8 +29,10 @@ struct LearnedPuzzle {
 
 class LiveLearner {
  public:
-  // How long after a click the game surely shows what the click selected.
+  // How long after a click the game surely shows what the click selected; and how long a click
+  // may seem to have selected nothing before that is believed.
   static constexpr uint32_t kSettleMs = 150;
+  static constexpr uint32_t kPatienceMs = 1500;
 
   // A press, with the time it arrived (ms, the caller's clock).
   void Clicked(uint32_t arrived_ms);
@@ -51,12 +54,12 @@ class LiveLearner {
   std::optional<LearnedPuzzle> puzzle_;  // on the puzzle screen since its first display
   bool leaving_ = false;                 // the last look saw another screen
   std::vector<LearnedPuzzle> puzzles_;
-  std::string selected_;                 // the selected clue line as the looks tell it
+  std::string selected_;  // the selected clue line as the looks tell it
   int looks_ = 0;
-  std::optional<int> none_since_;        // the first look since selected_ that saw no selection
-  std::optional<uint32_t> click_ms_;     // a click whose effect no look has seen yet
-  std::string held_;                     // keys waiting for that look
-  LearnedClue current_;                  // the clue being typed
+  std::optional<int> none_since_;     // the first look since selected_ that saw no selection
+  std::optional<uint32_t> click_ms_;  // a click whose effect no look has seen yet
+  std::string held_;                  // keys waiting for that look
+  LearnedClue current_;               // the clue being typed
 };
 
 }  // namespace nimbo::tool

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# nimbo learn --live beside nimbo-practice under openbox: a puzzle left out of the data is played
+# once by a person (xdotool: click a cell, then type the word, through the X server as a keyboard
+# would), while learn records; it ends by itself after the puzzle. The records learned are those
+# the practice data holds for the puzzle, and with them AutoPlay solves it with no word wrong and
+# nothing revealed.
+# Run through x11_run.sh: learn_live.sh nimbo-practice NIMBO_TOOL OUT_DIR
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../wine/common.sh"
+practice_exe=$1 tool=$2 out=$3
+rm -rf "$out"
+mkdir -p "$out/data"
+out=$(cd "$out" && pwd)
+counters="$out/counters.txt"
+started=$(date +%s)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+on_fail() { sed 's/^/  learn: /' "$out/learn.out" | tail -5; }
+
+# The practice data without the first puzzle.
+"$tool" practice data "$out/full" >/dev/null
+awk 'BEGIN { RS = "\r\n" } NF { if (n % 2 == 0) q = $0; else if (index(q, "Harbour:") != 1) printf "%s\r\n%s\r\n", q, $0; n++ }' \
+  <"$out/full/questions.txt" >"$out/data/questions.txt"
+grep -av '^Harbour:' "$out/full/mps.txt" >"$out/data/mps.txt"
+"$tool" practice person 0 "$out/person.txt" >/dev/null
+
+at_x=40 at_y=30
+"$practice_exe" "$counters" --at "$at_x,$at_y" &
+pids+=($!)
+wait_until 60 test -f "$counters" || fail "the practice game did not start"
+xdotool search --sync --name "Crossword Cove - Practice" >/dev/null
+
+"$tool" learn --live --data "$out/data" --name Harbour >"$out/learn.out" 2>&1 &
+learn_pid=$!
+pids+=($learn_pid)
+wait_until 30 grep -q "^learning:" "$out/learn.out" || fail "learn --live did not start"
+
+# The person: the selection screen's first tile, then each word's cell and the word. A person
+# reads the clue before typing: a moment passes between the click and the first key. After the
+# eighth word the game takes a break (its first overlay, the low CONTINUE dialog): the person
+# presses CONTINUE.
+overlay_closed() { [ "$(counter overlays_closed)" = 1 ]; }
+while read -r action a b; do
+  case "$action" in
+    click)
+      if [ "$(counter words_right)" = 8 ] && ! overlay_closed; then
+        sleep 0.5
+        xdotool mousemove $((at_x + 8 + 425)) $((at_y + 80 + 419)) click 1
+        wait_until 20 overlay_closed || fail "the break's CONTINUE did not close it"
+        sleep 4.5 # the overlay takes its time to go
+      fi
+      xdotool mousemove $((at_x + a)) $((at_y + b)) click 1
+      sleep 0.4
+      ;;
+    type) xdotool type --delay 40 "$a" ;;
+    wait) sleep "$(awk -v ms="$a" 'BEGIN { print ms / 1000 }')" ;;
+  esac
+done < <(grep -v '^#' "$out/person.txt")
+right() { [ "$(counter words_right)" = 11 ]; }
+wait_until 30 right || fail "the person's play went wrong"
+log "played: words right $(counter words_right), wrong $(counter words_wrong)"
+
+# learn ends by itself once the puzzle screen has gone.
+wait_until 60 bash -c "! kill -0 $learn_pid" || fail "learn --live did not end after the puzzle"
+wait "$learn_pid" || fail "learn --live exited $?: $(cat "$out/learn.out")"
+grep -qF "puzzle Harbour, picture key 0x" "$out/learn.out" || fail "learn said: $(cat "$out/learn.out")"
+grep -qF "11 clues answered, 11 records added to questions.txt, its picture key to mps.txt" "$out/learn.out" ||
+  fail "learn said: $(cat "$out/learn.out")"
+grep -a '^Harbour:[0-9]' "$out/full/questions.txt" | while IFS= read -r line; do
+  grep -qaF -- "$line" "$out/data/questions.txt" || echo "missing: $line"
+done >"$out/missing"
+[ -s "$out/missing" ] && fail "learned records differ from the practice data: $(head -2 "$out/missing")"
+
+# The program with the learned data solves the puzzle by itself.
+"$tool" play --data "$out/data" --puzzles 1 --out "$out/play" >"$out/play.out" 2>/dev/null ||
+  fail "play after learn --live exited $?"
+for want in "words wrong: 0" "unanswered clues: 0" "words right: 11"; do
+  grep -qF "$want" "$out/play.out" || fail "play after learn --live: no '$want' in $(cat "$out/play.out")"
+done
+echo "ok: learned in $(($(date +%s) - started)) s"
