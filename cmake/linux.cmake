@@ -138,8 +138,11 @@ if(NIMBO_TESTS)
   add_test(NAME x11.learn_live COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/learn_live.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
     ${CMAKE_BINARY_DIR}/artefacts/x11_learn_live)
+  add_test(NAME x11.capture_live COMMAND ${NIMBO_X11_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/x11/capture_live.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
+    $<TARGET_FILE:nimbo> ${CMAKE_SOURCE_DIR}/tests/fixtures/theme/theme.txt ${CMAKE_BINARY_DIR}/artefacts/x11_capture_live)
   set_tests_properties(x11.conformance x11.capture_get_image x11.stuck_input x11.practice_window x11.play
-    x11.learn_live PROPERTIES
+    x11.learn_live x11.capture_live PROPERTIES
     LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.
   file(GLOB cli_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/cli/*.sh)

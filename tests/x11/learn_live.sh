@@ -7,6 +7,7 @@
 # Run through x11_run.sh: learn_live.sh nimbo-practice NIMBO_TOOL OUT_DIR
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../wine/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/person.bash"
 practice_exe=$1 tool=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out/data"
@@ -22,7 +23,6 @@ on_fail() { sed 's/^/  learn: /' "$out/learn.out" | tail -5; }
 awk 'BEGIN { RS = "\r\n" } NF { if (n % 2 == 0) q = $0; else if (index(q, "Harbour:") != 1) printf "%s\r\n%s\r\n", q, $0; n++ }' \
   <"$out/full/questions.txt" >"$out/data/questions.txt"
 grep -av '^Harbour:' "$out/full/mps.txt" >"$out/data/mps.txt"
-"$tool" practice person 0 "$out/person.txt" >/dev/null
 
 at_x=40 at_y=30
 "$practice_exe" "$counters" --at "$at_x,$at_y" &
@@ -35,30 +35,8 @@ learn_pid=$!
 pids+=($learn_pid)
 wait_until 30 grep -q "^learning:" "$out/learn.out" || fail "learn --live did not start"
 
-# The person: the selection screen's first tile, then each word's cell and the word. A person
-# reads the clue before typing: a moment passes between the click and the first key. After the
-# eighth word the game takes a break (its first overlay, the low CONTINUE dialog): the person
-# presses CONTINUE.
-overlay_closed() { [ "$(counter overlays_closed)" = 1 ]; }
-while read -r action a b; do
-  case "$action" in
-    click)
-      if [ "$(counter words_right)" = 8 ] && ! overlay_closed; then
-        sleep 0.5
-        xdotool mousemove $((at_x + 8 + 425)) $((at_y + 80 + 419)) click 1
-        wait_until 20 overlay_closed || fail "the break's CONTINUE did not close it"
-        sleep 4.5 # the overlay takes its time to go
-      fi
-      xdotool mousemove $((at_x + a)) $((at_y + b)) click 1
-      sleep 0.4
-      ;;
-    type) xdotool type --delay 40 "$a" ;;
-    wait) sleep "$(awk -v ms="$a" 'BEGIN { print ms / 1000 }')" ;;
-  esac
-done < <(grep -v '^#' "$out/person.txt")
-right() { [ "$(counter words_right)" = 11 ]; }
-wait_until 30 right || fail "the person's play went wrong"
-log "played: words right $(counter words_right), wrong $(counter words_wrong)"
+# The person: the selection screen's first tile, then each word's cell and the word.
+play_first_puzzle "$tool" "$out" "$at_x" "$at_y"
 
 # learn ends by itself once the puzzle screen has gone.
 wait_until 60 bash -c "! kill -0 $learn_pid" || fail "learn --live did not end after the puzzle"

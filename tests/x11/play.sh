@@ -8,6 +8,7 @@
 # Run through x11_run.sh: play.sh crossword-nimbo nimbo-practice NIMBO_TOOL OUT_DIR
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../wine/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/person.bash"
 program=$1 practice_exe=$2 tool=$3 out=$4
 rm -rf "$out"
 mkdir -p "$out/prog" "$out/shots"
@@ -59,21 +60,7 @@ wait_until 10 test "$(xdotool getactivewindow)" = "$main" || fail "a second star
 [ "$(xdotool search --name "^Crossword Nimbo" | wc -l)" = 1 ] || fail "two program windows after a second start"
 
 # The AutoPlay button is a named child window of the program's.
-autoplay=$(xdotool search --name "^AutoPlay$" | head -n 1)
-[ -n "$autoplay" ] || fail "no AutoPlay button"
-# xwininfo, as xdotool reports a child window's position off by its parent's.
-X=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left X: *//p')
-Y=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left Y: *//p')
-WIDTH=$(xwininfo -id "$autoplay" | sed -n 's/.*Width: *//p')
-HEIGHT=$(xwininfo -id "$autoplay" | sed -n 's/.*Height: *//p')
-clicked() { [ "$(counter clicks)" -gt 0 ]; }
-for attempt in 1 2 3; do
-  log "clicking AutoPlay at $((X + WIDTH / 2)),$((Y + HEIGHT / 2)) (attempt $attempt)"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  wait_until 30 clicked >/dev/null && break
-done
-clicked || fail "auto-play did not start"
-log "auto-play started"
+press_autoplay
 
 # The game is brought in front and has the keyboard while the program plays it.
 deadline=$((started + ${NIMBO_PLAY_LIMIT_S:-600}))

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "app/program.h"
 #include "linux/embedded_resources.h"
+#include "linux/folder_resources.h"
 #include "settings/config.h"
 #include "settings/links.h"
 #include "x11/app/program_window.h"
@@ -61,7 +63,7 @@ void OpenAddress(const std::string& address) {
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
-int Run() {
+int Run(const std::optional<std::string>& refs_folder) {
   auto backend = x11::CreatePlatform();
   if (!backend) {
     std::fprintf(stderr, "crossword-nimbo: cannot open the X display\n");
@@ -85,7 +87,10 @@ int Run() {
     }
     return 0;
   }
-  ProgramResources resources(*p.resources);
+  // Reference pictures the maintainer captured from the game as it looks now (nimbo capture).
+  std::optional<linux_backend::FolderResources> captured;
+  if (refs_folder) captured.emplace(*refs_folder);
+  ProgramResources resources(captured ? *captured : *p.resources);
   p.resources = &resources;
 
   // The Windows program's window opens at the screen's top-left corner.
@@ -137,6 +142,18 @@ int Run() {
 }  // namespace
 }  // namespace nimbo::x11app
 
-int main() {
-  return nimbo::x11app::Run();
+// crossword-nimbo [--refs DIR]: DIR holds reference pictures ID.bmp in place of the built-in ones.
+int main(int argc, char** argv) {
+  std::optional<std::string> refs;
+  if (argc == 3 && std::string(argv[1]) == "--refs") {
+    if (!std::filesystem::is_directory(argv[2])) {
+      std::fprintf(stderr, "crossword-nimbo: no folder %s\n", argv[2]);
+      return 2;
+    }
+    refs = argv[2];
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: crossword-nimbo [--refs DIR]\n");
+    return 2;
+  }
+  return nimbo::x11app::Run(refs);
 }
