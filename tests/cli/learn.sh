@@ -63,6 +63,10 @@ says "script line" 2 "" "line 2: unknown action 'jump'" -- learn "$DIR/bad.txt" 
 printf 'type AB1\n' >"$DIR/bad2.txt"
 says "script letters" 2 "" "line 1: type takes letters" -- learn "$DIR/bad2.txt" --data "$DIR/data" --name X
 says "key with a colon" 2 "" "would break the files" -- learn "$DIR/person.txt" --data "$DIR/data" --name "Har:bour"
+# A live session refuses a bad name before the person plays, and takes no script or theme.
+says "live key with a colon" 2 "" "would break the files" -- learn --live --data "$DIR/data" --name "Harbour,Be:ach"
+says "live with a script" 2 "" "--live takes no SCRIPT" -- learn "$DIR/person.txt" --live --data "$DIR/data" --name Harbour
+says "script with two names" 2 "" "one --name" -- learn "$DIR/person.txt" --data "$DIR/data" --name Harbour,Beach
 mkdir -p "$DIR/odd"
 printf 'K:S\r\nB\r\nK:T\r\n' >"$DIR/odd/questions.txt"
 says "dangling question" 2 "" "ends with a question that has no answer" -- learn "$DIR/person.txt" --data "$DIR/odd" --name Harbour

@@ -21,7 +21,8 @@ on_fail() {
   import -window root "$out/screen.png" 2>/dev/null || true
 }
 
-at_x=40 at_y=30
+# Beside crossword-nimbo's window, which opens at the screen's top-left corner.
+at_x=250 at_y=30
 "$practice_exe" "$counters" --at "$at_x,$at_y" --theme "$theme" &
 pids+=($!)
 wait_until 60 test -f "$counters" || fail "the practice game did not start"
@@ -37,11 +38,11 @@ wait_until 30 grep -q "^kept screen-1 " "$out/capture.out" || fail "capture kept
 play_first_puzzle "$tool" "$out" "$at_x" "$at_y"
 solved() { [ "$(counter puzzles_solved)" = 1 ]; }
 wait_until 30 solved || fail "the person did not solve the puzzle"
-# The end screen, once its buttons show; then its button that plays again, for the selection
-# screen with the puzzle ticked.
-sleep 6
+# The end screen, once the puzzle screen has gone (4 s) and its buttons show; then its button that
+# plays again, for the selection screen with the puzzle ticked (the end screen goes in 4 s).
+sleep 8
 xdotool mousemove $((at_x + 344 + 295)) $((at_y + 120 + 441)) click 1
-sleep 6
+sleep 8
 kill -INT "$capture_pid"
 wait "$capture_pid" || fail "capture --live exited $?: $(tail -3 "$out/capture.out")"
 log "$(grep -c '^kept ' "$out/capture.out") screens kept"

@@ -55,4 +55,18 @@ done >"$out/missing"
 for want in "words wrong: 0" "unanswered clues: 0" "words right: 11"; do
   grep -qF "$want" "$out/play.out" || fail "play after learn --live: no '$want' in $(cat "$out/play.out")"
 done
+# Ended by a signal while no puzzle showed (the game is past it): nothing learned, so it is refused
+# and the files stay as they were.
+cp "$out/data/questions.txt" "$out/questions.before"
+"$tool" learn --live --data "$out/data" --name Beach >"$out/idle.out" 2>&1 &
+idle_pid=$!
+pids+=($idle_pid)
+wait_until 30 grep -q "^learning:" "$out/idle.out" || fail "the second learn --live did not start"
+sleep 1
+kill -INT "$idle_pid"
+rc=0
+wait "$idle_pid" || rc=$?
+[ "$rc" = 2 ] || fail "learn --live ended by a signal with nothing learned exited $rc: $(cat "$out/idle.out")"
+grep -qF "no picture key" "$out/idle.out" || fail "learn --live with nothing learned said: $(cat "$out/idle.out")"
+cmp -s "$out/questions.before" "$out/data/questions.txt" || fail "a refused learn --live changed questions.txt"
 echo "ok: learned in $(($(date +%s) - started)) s"
