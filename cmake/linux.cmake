@@ -63,10 +63,20 @@ add_custom_command(OUTPUT ${NIMBO_EMBEDDED_UI}
           -DFUNCTION=EmbeddedUiBitmaps -P ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
   DEPENDS ${NIMBO_UI_BITMAPS} ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
   COMMENT "Embedding the skin and button bitmaps")
+# Its icons too: the program's, for the About box and the tray, and the Options dialog's two.
+file(GLOB NIMBO_UI_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ui/*.ico)
+set(NIMBO_EMBEDDED_ICONS ${CMAKE_BINARY_DIR}/generated/embedded_icons.cpp)
+add_custom_command(OUTPUT ${NIMBO_EMBEDDED_ICONS}
+  COMMAND ${CMAKE_COMMAND} -DREFS_DIR=${CMAKE_SOURCE_DIR}/resources/ui -DOUT=${NIMBO_EMBEDDED_ICONS}
+          -DFUNCTION=EmbeddedUiIcons -DEXT=ico -P ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  DEPENDS ${NIMBO_UI_ICONS} ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  COMMENT "Embedding the icons")
 file(GLOB NIMBO_X11_APP_SOURCES CONFIGURE_DEPENDS src/x11/app/*.cpp)
-add_executable(crossword-nimbo ${NIMBO_X11_APP_SOURCES} ${NIMBO_EMBEDDED_UI})
+add_executable(crossword-nimbo ${NIMBO_X11_APP_SOURCES} ${NIMBO_EMBEDDED_UI} ${NIMBO_EMBEDDED_ICONS})
 target_link_libraries(crossword-nimbo PRIVATE nimbo_x11)
 set_target_properties(crossword-nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The instructions page its Help menu opens, beside it as beside the Windows program.
+configure_file(${CMAKE_SOURCE_DIR}/resources/help/instructions.html ${CMAKE_BINARY_DIR}/instructions.html COPYONLY)
 # The practice game as an X11 program, beside which the Linux program plays in the x11 tests.
 add_executable(nimbo-practice practice/x11/main.cpp)
 target_link_libraries(nimbo-practice PRIVATE nimbo_practice nimbo_x11)
