@@ -143,7 +143,10 @@ if(NIMBO_TESTS)
   add_test(NAME x11.play COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/play.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
     $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play)
-  set_tests_properties(x11.conformance x11.capture_get_image x11.stuck_input x11.practice_window x11.play
+  add_test(NAME x11.menus COMMAND ${NIMBO_X11_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/x11/menus.sh $<TARGET_FILE:crossword-nimbo>
+    ${CMAKE_SOURCE_DIR}/resources/help/instructions.html ${CMAKE_BINARY_DIR}/artefacts/x11_menus)
+  set_tests_properties(x11.conformance x11.capture_get_image x11.stuck_input x11.practice_window x11.play x11.menus
     PROPERTIES
     LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.

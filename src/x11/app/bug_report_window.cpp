@@ -97,7 +97,7 @@ void BugReportWindow::Send() {
   sent_ = true;
   dialog_.Enable(kSend, false);
   dialog_.Enable(kText, false);
-  dialog_.control(kIdCancel).text = "Close";
+  dialog_.SetText(kIdCancel, "Close");
   SetStatus("Saved in " + folder + ". Please send this folder to " + support_address_ + ".");
 }
 

@@ -165,6 +165,17 @@ void DrawnDialog::Enable(int id, bool enabled) {
   dirty_ = true;
 }
 
+void DrawnDialog::SetText(int id, const std::string& text) {
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    DialogControl& c = controls_[i];
+    if (c.id != id) continue;
+    c.text = text;
+    if (children_[i] != None && c.name.empty()) XStoreName(d_, children_[i], text.c_str());
+    dirty_ = true;
+    return;
+  }
+}
+
 WinRect DrawnDialog::DropRect(const DialogControl& c) const {
   const WinRect box = PixelRect(c.dlu);
   const int32_t top = box.top + PixelsY(12);

@@ -85,6 +85,8 @@ class DrawnDialog {
   // After the owner changed a control's fields.
   void Changed() { dirty_ = true; }
   void Enable(int id, bool enabled);
+  // A control's new text; a window named after its text takes the new name.
+  void SetText(int id, const std::string& text);
 
   // Dialog units to pixels, as MS Sans Serif 8 makes them at 96 dots per inch.
   static int32_t PixelsX(int32_t dlu) { return (dlu * 6 + 2) / 4; }
