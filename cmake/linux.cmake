@@ -140,9 +140,12 @@ if(NIMBO_TESTS)
   add_test(NAME x11.practice_window COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/practice_window.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
     ${CMAKE_BINARY_DIR}/artefacts/x11_practice_window)
+  # Another program's window, kept on top, that the play test puts over the game.
+  add_executable(x11_cover ${CMAKE_SOURCE_DIR}/tests/x11/cover_main.cpp)
+  target_link_libraries(x11_cover PRIVATE X11::X11)
   add_test(NAME x11.play COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/play.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
-    $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play)
+    $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play $<TARGET_FILE:x11_cover>)
   add_test(NAME x11.menus COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/menus.sh $<TARGET_FILE:crossword-nimbo>
     ${CMAKE_SOURCE_DIR}/resources/help/instructions.html ${CMAKE_BINARY_DIR}/artefacts/x11_menus)
