@@ -8,7 +8,8 @@
 # - each page command hands its page to the desktop's opener (a stand-in on PATH that records its
 #   arguments), the About box's links too;
 # - a bug report is written and saved beside the program;
-# - with "Minimize to tray" on and no tray host, minimising leaves the window iconified;
+# - with "Minimize to tray" on and no tray host, minimising leaves the window iconified; with a tray
+#   (trayer), it docks an icon whose click and whose menu's "Restore" bring the window back;
 # - Exit ends the program.
 # Run through x11_run.sh: menus.sh crossword-nimbo INSTRUCTIONS_HTML OUT_DIR
 set -euo pipefail
@@ -45,7 +46,8 @@ printf 'PlaySpeed:=9\r\n\0\377\376garbage\r\n[GENERAL\r\nAlwaysOnTop:=0\r\nAlway
 
 PATH="$out/bin:$PATH" "$prog/$(basename "$program")" >"$out/program.log" 2>&1 &
 program_pid=$!
-trap 'kill "$program_pid" 2>/dev/null || true' EXIT
+tray_pid=""
+trap 'kill "$program_pid" $tray_pid 2>/dev/null || true' EXIT
 main=$(xdotool search --sync --name "^Crossword Nimbo 4.4" | head -n 1)
 sleep 1
 
@@ -60,10 +62,16 @@ geometry() {
   H=$(sed -n 's/.*Height: *//p' <<<"$info")
 }
 named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+# Checks for wait_until, which runs them afresh at each try.
+exists() { test -n "$(named "$1")"; }
+gone() { test -z "$(named "$1")"; }
+lines_at_least() { test "$(wc -l <"$1")" -ge "$2"; }
+active_is() { test "$(xdotool getactivewindow 2>/dev/null)" = "$1"; }
+report_saved() { test -f "$(ls -d "$prog"/BugReport-* 2>/dev/null | head -n 1)/report.txt"; }
 # Clicks the middle of the window named NAME, or DX pixels from its left edge.
 click_on() {
   local w
-  wait_until 10 test -n "$(named "$1")" || fail "no window named '$1'"
+  wait_until 10 exists "$1" || fail "no window named '$1'"
   w=$(named "$1")
   geometry "$w"
   xdotool mousemove $((X + ${2:-$((W / 2))})) $((Y + H / 2)) click 1
@@ -83,10 +91,10 @@ ini_value() {
 
 # 1. Over the broken file the dialog shows the defaults: OK writes them.
 menu "Program options"
-wait_until 10 test -n "$(named "Program options")" || fail "the Options dialog did not open"
+wait_until 10 exists "Program options" || fail "the Options dialog did not open"
 shot options-over-broken-file
 click_on OK
-wait_until 10 test -z "$(named "Program options")" || fail "OK did not close the Options dialog"
+wait_until 10 gone "Program options" || fail "OK did not close the Options dialog"
 for skv in SPEED/PlaySpeed:=3 GENERAL/AlwaysHint:=1 GENERAL/MinimizeToTray:=0 GENERAL/AlwaysOnTop:=1 \
   AUTO-PLAY/AlwaysPlayAgain:=1 AUTO-PLAY/PlayTime:=6 SOUND/PlaySoundOnStart2:=0 SOUND/SoundFile:=Vorlix.wav; do
   section=${skv%%/*} kv=${skv#*/}
@@ -115,7 +123,7 @@ geometry "$slider"
 click_on "Play speed" $((6 + (W - 12) * 6 / 9))
 shot options-changed
 click_on OK
-wait_until 10 test -z "$(named "Program options")" || fail "OK did not close the Options dialog"
+wait_until 10 gone "Program options" || fail "OK did not close the Options dialog"
 expected=$(printf '[SPEED]\r\nPlaySpeed:=7\r\n[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=2\r\n[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=chime.wav\r\n[UPDATE]\r\nServerBase:=http://127.0.0.1:9\r\n' | od -c)
 [ "$(od -c <"$prog/Vorlix.ini")" = "$expected" ] || {
   od -c <"$prog/Vorlix.ini" | sed 's/^/  written: /'
@@ -132,12 +140,12 @@ click_on "Default"
 click_on "Always play again"
 click_on "Play speed" 2
 click_on Cancel
-wait_until 10 test -z "$(named "Program options")" || fail "Cancel did not close the Options dialog"
+wait_until 10 gone "Program options" || fail "Cancel did not close the Options dialog"
 cmp "$prog/Vorlix.ini" "$out/before-cancel.ini" || fail "Cancel changed the settings file"
 # What Cancel dropped is not in memory either: OK now writes what the last OK wrote.
 menu "Program options"
 click_on OK
-wait_until 10 test -z "$(named "Program options")" || fail "OK did not close the Options dialog"
+wait_until 10 gone "Program options" || fail "OK did not close the Options dialog"
 cmp "$prog/Vorlix.ini" "$out/before-cancel.ini" || fail "Cancel changed the settings in memory"
 log "Cancel changed nothing"
 
@@ -146,7 +154,7 @@ pogo="[https://www.pogo.com/games/crossword-cove]"
 website="[https://crosswordnimbo.example]"
 contact="[https://crosswordnimbo.example/contact-support.php]"
 check_opened() {
-  wait_until 10 test "$(wc -l <"$opened")" -ge "$1" || fail "$2 opened nothing"
+  wait_until 10 lines_at_least "$opened" "$1" || fail "$2 opened nothing"
   [ "$(sed -n "${1}p" "$opened")" = "$3" ] || fail "$2 opened $(sed -n "${1}p" "$opened"), not $3"
 }
 n=0
@@ -161,14 +169,14 @@ Request a feature|$contact
 Instructions|[$prog/instructions.html]
 EOF
 menu "About Crossword Nimbo"
-wait_until 10 test -n "$(named "About Crossword Nimbo")" || fail "the About box did not open"
+wait_until 10 exists "About Crossword Nimbo" || fail "the About box did not open"
 shot about
 click_on "Website link"
 check_opened $((n + 1)) "the About box's website link" "$website"
 click_on "Contact link"
 check_opened $((n + 2)) "the About box's contact link" "$contact"
 click_on OK
-wait_until 10 test -z "$(named "About Crossword Nimbo")" || fail "OK did not close the About box"
+wait_until 10 gone "About Crossword Nimbo" || fail "OK did not close the About box"
 log "every page command went to the opener"
 
 # 5. A bug report, saved beside the program; the monitor leaves the game alone meanwhile.
@@ -180,13 +188,13 @@ click_on "Send"
 click_on "Report text"
 xdotool type --delay 20 "The hint was wrong."
 click_on "Send"
-wait_until 10 test -f "$(ls -d "$prog"/BugReport-* 2>/dev/null | head -n 1)/report.txt" || fail "no report was saved"
+wait_until 10 report_saved || fail "no report was saved"
 folder=$(ls -d "$prog"/BugReport-* | head -n 1)
 [ "$(cat "$folder/report.txt")" = "The hint was wrong." ] || fail "the report says '$(cat "$folder/report.txt")'"
 grep -q "asked from: hlpmenu" "$folder/version.txt" || fail "the report does not say where it was asked for"
 shot report-sent
 click_on "Close"
-wait_until 10 test -z "$(named "Send Bug Report")" || fail "Close did not close the report window"
+wait_until 10 gone "Send Bug Report" || fail "Close did not close the report window"
 log "a bug report was saved in $(basename "$folder")"
 
 # 6. No tray host here: with "Minimize to tray" on, minimising iconifies the window and keeps it.
@@ -203,7 +211,43 @@ on_screen() {
 wait_until 10 on_screen || fail "the window did not come back"
 log "without a tray host the window was iconified"
 
-# 7. Exit ends the program.
+# 7. With a tray: minimising puts the window in it; the icon's click and its menu bring it back.
+trayer --edge bottom --align right --widthtype request --height 24 >"$out/trayer.log" 2>&1 &
+tray_pid=$!
+tray_up() { test -n "$(xdotool search --classname "^panel$" 2>/dev/null)"; }
+wait_until 20 tray_up || fail "the tray did not start"
+sleep 1
+icon_shown() { test -n "$(xdotool search --classname "^crossword-nimbo-tray$" 2>/dev/null)"; }
+in_tray() {
+  icon_shown && ! xprop -root _NET_CLIENT_LIST | grep -q "$(printf '0x%x' "$main")" &&
+    xwininfo -id "$main" | grep -q IsUnMapped
+}
+back() { on_screen && ! icon_shown; }
+click_icon() {
+  geometry "$(xdotool search --classname "^crossword-nimbo-tray$" | head -n 1)"
+  [ "$W" -ge 16 ] && [ "$H" -ge 16 ] || fail "the tray shows the icon at ${W}x${H} pixels"
+  xdotool mousemove $((X + W / 2)) $((Y + H / 2)) click "$1"
+  sleep 0.3
+}
+xdotool windowminimize "$main"
+wait_until 10 in_tray || fail "minimised with a tray, the window did not go to the tray"
+shot in-tray
+click_icon 3
+click_on "menu: Options"
+wait_until 10 exists "Program options" || fail "the tray menu's Options did not open the dialog"
+click_on Cancel
+click_icon 3
+click_on "menu: Restore"
+wait_until 10 back || fail "the tray menu's Restore did not bring the window back"
+xdotool windowminimize "$main"
+wait_until 10 in_tray || fail "minimised again, the window did not go to the tray"
+click_icon 1
+wait_until 10 back || fail "a click on the tray icon did not bring the window back"
+wait_until 10 active_is "$main" ||
+  fail "a click on the tray icon did not bring the window to the front"
+log "the tray icon and its menu brought the window back"
+
+# 8. Exit ends the program.
 menu "Exit"
 wait_until 10 ended "$program_pid" || fail "Exit did not end the program"
 wait "$program_pid" || fail "the program ended with status $?"

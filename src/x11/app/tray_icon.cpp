@@ -1,6 +1,7 @@
 #include "x11/app/tray_icon.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <string>
@@ -42,6 +43,12 @@ bool TrayIcon::Add(const PixelImage& picture) {
   window_ = XCreateWindow(d_, DefaultRootWindow(d_), 0, 0, kDefaultSize, kDefaultSize, 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWEventMask | CWBackPixel, &a);
   x11::SetClass(d_, window_, "crossword-nimbo-tray", "CrosswordNimboTray");
+  // The size the host gives an embedded window starts from the one it asks for.
+  XSizeHints size{};
+  size.flags = PMinSize | PBaseSize;
+  size.min_width = size.min_height = 16;
+  size.base_width = size.base_height = kDefaultSize;
+  XSetWMNormalHints(d_, window_, &size);
   XStoreName(d_, window_, "Crossword Nimbo");
   const long info[2] = {0, kXembedMapped};
   const Atom xembed_info = XInternAtom(d_, "_XEMBED_INFO", False);
