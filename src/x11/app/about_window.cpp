@@ -18,8 +18,15 @@ std::vector<DialogControl> Template(const Links& links) {
       {.id = kIdOk, .kind = K::kDefaultButton, .text = "OK", .dlu = {180, 7, 230, 21}},
       {.kind = K::kCenteredLabel, .text = "Contact", .dlu = {9, 51, 97, 59}},
       {.kind = K::kCenteredLabel, .text = "Website", .dlu = {137, 51, 225, 59}},
-      {.id = kContactArea, .kind = K::kLink, .text = links.SupportAddress, .dlu = {7, 61, 117, 72}, .name = "Contact link"},
-      {.id = kWebsiteArea, .kind = K::kLink, .text = ShownAddress(links.Website), .dlu = {141, 61, 230, 72},
+      {.id = kContactArea,
+       .kind = K::kLink,
+       .text = links.SupportAddress,
+       .dlu = {7, 61, 117, 72},
+       .name = "Contact link"},
+      {.id = kWebsiteArea,
+       .kind = K::kLink,
+       .text = ShownAddress(links.Website),
+       .dlu = {141, 61, 230, 72},
        .name = "Website link"},
   };
   if (auto icon = ProgramIcon(kProgramIcon, 32, kDialogFace)) c[0].picture = std::move(*icon);
@@ -30,7 +37,8 @@ std::vector<DialogControl> Template(const Links& links) {
 
 AboutWindow::AboutWindow(Display* d, Window owner, bool above, Links links)
     : links_(std::move(links)),
-      dialog_(d, {"crossword-nimbo-about", "About Crossword Nimbo", {237, 140}, owner, above}, Template(links_)) {
+      dialog_(d, {"crossword-nimbo-about", "About Crossword Nimbo", {237, 140}, owner, above},
+              Template(links_)) {
   dialog_.on_command = [this](int id) {
     switch (id) {
       case kWebsiteArea:

@@ -21,7 +21,8 @@ constexpr size_t kMaxTextChars = 32 * 1024;
 constexpr const char* kProgramVersion = "Crossword Nimbo 4.4";
 
 std::optional<PixelImage> TakeScreenshot(platform::Platform& p, platform::WindowHandle game) {
-  if (game == platform::kNoWindow || !p.windows->Exists(game) || p.windows->IsMinimized(game)) return std::nullopt;
+  if (game == platform::kNoWindow || !p.windows->Exists(game) || p.windows->IsMinimized(game))
+    return std::nullopt;
   const std::optional<WinRect> r = p.windows->WindowRect(game);
   if (!r || IsEmpty(*r)) return std::nullopt;
   PixelImage shot = p.screen->Capture(WindowRectTakenInclusive(*r));
@@ -32,7 +33,9 @@ std::optional<PixelImage> TakeScreenshot(platform::Platform& p, platform::Window
 std::vector<DialogControl> Template(bool with_picture) {
   using K = ControlKind;
   return {
-      {.kind = K::kLabel, .text = "What went wrong? Please say what you did, what you expected", .dlu = {7, 7, 283, 15}},
+      {.kind = K::kLabel,
+       .text = "What went wrong? Please say what you did, what you expected",
+       .dlu = {7, 7, 283, 15}},
       {.kind = K::kLabel, .text = "and what happened.", .dlu = {7, 16, 283, 24}},
       {.id = kText, .kind = K::kMultilineEdit, .dlu = {7, 28, 283, 150}, .name = "Report text"},
       {.id = kStatus1,
@@ -56,7 +59,8 @@ BugReportWindow::BugReportWindow(Display* d, platform::Platform platform, const 
       screenshot_(TakeScreenshot(platform_, game)),
       support_address_(std::move(support_address)),
       // Always on top: the program's own window may be, and must not hide it.
-      dialog_(d, {"libBRDlg", "Send Bug Report", {kWidthDlu, 206}, None, true}, Template(screenshot_.has_value())) {
+      dialog_(d, {"libBRDlg", "Send Bug Report", {kWidthDlu, 206}, None, true},
+              Template(screenshot_.has_value())) {
   dialog_.on_command = [this](int id) {
     if (id == kSend) Send();
     if (id == kIdCancel) ended_ = true;
@@ -66,8 +70,8 @@ BugReportWindow::BugReportWindow(Display* d, platform::Platform platform, const 
 void BugReportWindow::SetStatus(const std::string& text) {
   PixelImage probe(1, 1);
   const ui::ImageCanvas canvas(probe);
-  const std::vector<std::string> lines = ui::WrapText(canvas, text, {"MS Sans Serif", 13, 400, ui::FontHeight::kCell},
-                                                      DrawnDialog::PixelsX(kWidthDlu - 14));
+  const std::vector<std::string> lines = ui::WrapText(
+      canvas, text, {"MS Sans Serif", 13, 400, ui::FontHeight::kCell}, DrawnDialog::PixelsX(kWidthDlu - 14));
   for (size_t i = 0; i < std::size(kStatusLines); ++i)
     dialog_.control(kStatusLines[i]).text = i < lines.size() ? lines[i] : "";
   dialog_.Changed();
@@ -86,8 +90,10 @@ void BugReportWindow::Send() {
   bool saved = !folder.empty();
   if (saved) {
     saved = files.Write(files.Join(folder, "report.txt"), text + "\n") &&
-            files.Write(files.Join(folder, "version.txt"), std::string(kProgramVersion) + "\nasked from: " + origin_ + "\n");
-    if (saved && screenshot_) saved = files.Write(files.Join(folder, "screenshot.bmp"), EncodeBmp(*screenshot_));
+            files.Write(files.Join(folder, "version.txt"),
+                        std::string(kProgramVersion) + "\nasked from: " + origin_ + "\n");
+    if (saved && screenshot_)
+      saved = files.Write(files.Join(folder, "screenshot.bmp"), EncodeBmp(*screenshot_));
   }
   if (!saved) {
     SetStatus("The report could not be saved beside the program (" + files.ProgramFolder() +

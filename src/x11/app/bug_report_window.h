@@ -17,8 +17,8 @@ namespace nimbo::x11app {
 class BugReportWindow {
  public:
   // `game` is the game's window (kNoWindow when none is known), pictured now.
-  BugReportWindow(Display* d, platform::Platform platform, const std::string& origin, platform::WindowHandle game,
-                  std::string support_address);
+  BugReportWindow(Display* d, platform::Platform platform, const std::string& origin,
+                  platform::WindowHandle game, std::string support_address);
 
   bool ended() const { return ended_; }
   bool Handle(const XEvent& e) { return dialog_.Handle(e); }

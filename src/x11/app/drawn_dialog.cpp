@@ -52,7 +52,8 @@ bool Clickable(ControlKind kind) {
 }
 
 bool IsButton(ControlKind kind) {
-  return kind == ControlKind::kButton || kind == ControlKind::kDefaultButton || kind == ControlKind::kIconButton;
+  return kind == ControlKind::kButton || kind == ControlKind::kDefaultButton ||
+         kind == ControlKind::kIconButton;
 }
 
 bool IsEdit(ControlKind kind) {
@@ -94,8 +95,8 @@ DrawnDialog::DrawnDialog(Display* d, const DialogAttributes& attributes, std::ve
                                 static_cast<unsigned>(height), 0, 0, 0);
   x11::SetClass(d_, window_, attributes.class_name, attributes.class_name);
   XStoreName(d_, window_, attributes.title.c_str());
-  XChangeProperty(d_, window_, XInternAtom(d_, "_NET_WM_NAME", False), XInternAtom(d_, "UTF8_STRING", False), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(attributes.title.data()),
+  XChangeProperty(d_, window_, XInternAtom(d_, "_NET_WM_NAME", False), XInternAtom(d_, "UTF8_STRING", False),
+                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(attributes.title.data()),
                   static_cast<int>(attributes.title.size()));
   // A dialog's frame: neither resized nor maximised.
   XSizeHints size{};
@@ -127,9 +128,9 @@ DrawnDialog::DrawnDialog(Display* d, const DialogAttributes& attributes, std::ve
     if (!Clickable(c.kind)) continue;
     const WinRect r = PixelRect(c.dlu);
     XSetWindowAttributes a{};
-    children_[i] = XCreateWindow(d_, window_, r.left, r.top, static_cast<unsigned>(std::max(r.width(), 1)),
-                                 static_cast<unsigned>(std::max(r.height(), 1)), 0, 0, InputOnly, CopyFromParent,
-                                 0, &a);
+    children_[i] =
+        XCreateWindow(d_, window_, r.left, r.top, static_cast<unsigned>(std::max(r.width(), 1)),
+                      static_cast<unsigned>(std::max(r.height(), 1)), 0, 0, InputOnly, CopyFromParent, 0, &a);
     XStoreName(d_, children_[i], (c.name.empty() ? c.text : c.name).c_str());
     if (c.kind == ControlKind::kLink) XDefineCursor(d_, children_[i], hand_);
     XMapWindow(d_, children_[i]);
@@ -371,7 +372,8 @@ void DrawnDialog::Paint() {
         canvas.DrawText(c.text, r, kFont, text, ui::TextPlacement::kTopLeft);
         break;
       case ControlKind::kCenteredLabel:
-        canvas.DrawText(c.text, {r.left, r.top, r.right, r.top + line}, kFont, text, ui::TextPlacement::kCentered);
+        canvas.DrawText(c.text, {r.left, r.top, r.right, r.top + line}, kFont, text,
+                        ui::TextPlacement::kCentered);
         break;
       case ControlKind::kGroup: {
         const int32_t mid = r.top + line / 2;
@@ -468,7 +470,8 @@ void DrawnDialog::Paint() {
           std::string shown = c.text;
           while (!shown.empty() && canvas.TextWidth(shown, kFont) > inner_width - 2) shown.erase(0, 1);
           const int32_t top = r.top + (r.height() - line) / 2;
-          canvas.DrawText(shown, {r.left + 4, top, r.right, r.bottom}, kFont, text, ui::TextPlacement::kTopLeft);
+          canvas.DrawText(shown, {r.left + 4, top, r.right, r.bottom}, kFont, text,
+                          ui::TextPlacement::kTopLeft);
           if (focus_ == i && c.enabled) {
             const int32_t x = r.left + 4 + canvas.TextWidth(shown, kFont) + 1;
             canvas.Fill({x, top - 1, x + 1, top + line + 1}, kText);
@@ -490,7 +493,8 @@ void DrawnDialog::Paint() {
           const size_t first = lines.size() > rows ? lines.size() - rows : 0;
           int32_t y = r.top + 4;
           for (size_t k = first; k < lines.size(); ++k, y += line + 2)
-            canvas.DrawText(lines[k], {r.left + 4, y, r.right, y + line}, kFont, text, ui::TextPlacement::kTopLeft);
+            canvas.DrawText(lines[k], {r.left + 4, y, r.right, y + line}, kFont, text,
+                            ui::TextPlacement::kTopLeft);
           if (focus_ == i) {
             const int32_t x = r.left + 4 + canvas.TextWidth(lines.back(), kFont) + 1;
             y -= line + 2;
@@ -536,8 +540,9 @@ void DrawnDialog::Paint() {
       const WinRect row{drop.left + 1, top, drop.right - 1, top + kListItemHeight};
       const bool selected = static_cast<int32_t>(k) == list.value;
       if (selected) canvas.Fill(row, kSelection);
-      canvas.DrawText(list.items[k], {row.left + 3, top + (kListItemHeight - line) / 2, row.right, row.bottom},
-                      kFont, selected ? kLight : kText, ui::TextPlacement::kTopLeft);
+      canvas.DrawText(list.items[k],
+                      {row.left + 3, top + (kListItemHeight - line) / 2, row.right, row.bottom}, kFont,
+                      selected ? kLight : kText, ui::TextPlacement::kTopLeft);
     }
   }
 }
@@ -558,8 +563,10 @@ std::unique_ptr<DrawnDialog> MakeMessageBox(Display* d, const std::string& title
       top += 5;
       continue;
     }
-    for (const std::string& line : ui::WrapText(canvas, paragraph, kFont, DrawnDialog::PixelsX(kWidthDlu - 16))) {
-      controls.push_back({.kind = ControlKind::kLabel, .text = line, .dlu = {8, top, kWidthDlu - 8, top + 8}});
+    for (const std::string& line :
+         ui::WrapText(canvas, paragraph, kFont, DrawnDialog::PixelsX(kWidthDlu - 16))) {
+      controls.push_back(
+          {.kind = ControlKind::kLabel, .text = line, .dlu = {8, top, kWidthDlu - 8, top + 8}});
       top += 9;
     }
   }
@@ -567,8 +574,9 @@ std::unique_ptr<DrawnDialog> MakeMessageBox(Display* d, const std::string& title
                       .kind = ControlKind::kDefaultButton,
                       .text = "OK",
                       .dlu = {kWidthDlu / 2 - 25, top + 6, kWidthDlu / 2 + 25, top + 20}});
-  return std::make_unique<DrawnDialog>(d, DialogAttributes{"crossword-nimbo-message", title, {kWidthDlu, top + 27}, owner, true},
-                                       std::move(controls));
+  return std::make_unique<DrawnDialog>(
+      d, DialogAttributes{"crossword-nimbo-message", title, {kWidthDlu, top + 27}, owner, true},
+      std::move(controls));
 }
 
 }  // namespace nimbo::x11app

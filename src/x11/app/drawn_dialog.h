@@ -39,8 +39,8 @@ struct DialogControl {
   int id = 0;  // 0 for controls the owner never asks about
   ControlKind kind = ControlKind::kNone;
   std::string text{};
-  WinRect dlu{};         // position and size in dialog units: left, top, right, bottom
-  std::string name{};    // the child window's name; the text when empty
+  WinRect dlu{};       // position and size in dialog units: left, top, right, bottom
+  std::string name{};  // the child window's name; the text when empty
   std::vector<std::string> items{};
   int32_t value = 0;
   int32_t low = 0;
@@ -57,9 +57,9 @@ constexpr int kIdCancel = 2;
 struct DialogAttributes {
   std::string class_name;  // WM_CLASS, both parts
   std::string title;
-  Point size_dlu;          // the client area in dialog units
-  Window owner = None;     // kept above it by the window manager
-  bool above = false;      // always on top
+  Point size_dlu;       // the client area in dialog units
+  Window owner = None;  // kept above it by the window manager
+  bool above = false;   // always on top
 };
 
 class DrawnDialog {
@@ -112,9 +112,9 @@ class DrawnDialog {
   Window window_ = None;
   std::vector<DialogControl> controls_;
   std::vector<Window> children_;
-  size_t pressed_ = SIZE_MAX;   // the button or slider held down
-  size_t focus_ = SIZE_MAX;     // the edit that takes typed keys
-  size_t dropped_ = SIZE_MAX;   // the list whose items show
+  size_t pressed_ = SIZE_MAX;         // the button or slider held down
+  size_t focus_ = SIZE_MAX;           // the edit that takes typed keys
+  size_t dropped_ = SIZE_MAX;         // the list whose items show
   std::vector<Window> item_windows_;  // its items, named after them
   bool dirty_ = true;
   Cursor hand_ = None;

@@ -10,7 +10,8 @@ namespace {
 
 uint32_t Le(std::string_view bytes, size_t at, size_t count) {
   uint32_t v = 0;
-  for (size_t i = 0; i < count; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+  for (size_t i = 0; i < count; ++i)
+    v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
   return v;
 }
 
@@ -45,8 +46,11 @@ std::optional<PixelImage> DecodeIcon(std::string_view ico, int32_t size, Color b
         const size_t p = at + static_cast<size_t>(x) * 4;
         const uint32_t a = Le(image, p + 3, 1);
         if (a == 0) continue;
-        const auto mix = [a](uint32_t fg, uint32_t bg) { return static_cast<uint8_t>((fg * a + bg * (255 - a)) / 255); };
-        Color c = MakeColor(mix(Le(image, p + 2, 1), RedOf(background)), mix(Le(image, p + 1, 1), GreenOf(background)),
+        const auto mix = [a](uint32_t fg, uint32_t bg) {
+          return static_cast<uint8_t>((fg * a + bg * (255 - a)) / 255);
+        };
+        Color c = MakeColor(mix(Le(image, p + 2, 1), RedOf(background)),
+                            mix(Le(image, p + 1, 1), GreenOf(background)),
                             mix(Le(image, p, 1), BlueOf(background)));
         // Pure white would read as transparent.
         if (c == ui::kTransparentWhite) c = MakeColor(0xFE, 0xFE, 0xFE);

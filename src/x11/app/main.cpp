@@ -95,7 +95,8 @@ class Commands {
         Open(PogoGamePage(LoadLinks(*p_.files)));
         break;
       case MenuCommand::kAbout:
-        about_ = std::make_unique<AboutWindow>(d_, window_.MainWindow(), ctx.settings.AlwaysOnTop, LoadLinks(*p_.files));
+        about_ = std::make_unique<AboutWindow>(d_, window_.MainWindow(), ctx.settings.AlwaysOnTop,
+                                               LoadLinks(*p_.files));
         break;
       case MenuCommand::kWebsite:
         Open(LoadLinks(*p_.files).Website);
@@ -178,7 +179,9 @@ class Commands {
  private:
   static constexpr Color kDialogFace = MakeColor(0xF0, 0xF0, 0xF0);
 
-  bool Busy() const { return options_ != nullptr || about_ != nullptr || report_ != nullptr || message_ != nullptr; }
+  bool Busy() const {
+    return options_ != nullptr || about_ != nullptr || report_ != nullptr || message_ != nullptr;
+  }
 
   // A page or file opened with the desktop's handler; without one the user is told where it is.
   void Open(const std::string& target) {
@@ -201,7 +204,8 @@ class Commands {
       std::snprintf(text, sizeof(text), "Screen: %d:%d,%d", layout, game.origin.x, game.origin.y);
       window.SetStatusText(kBugReportStatusLine, text, true);
     }
-    report_ = std::make_unique<BugReportWindow>(d_, p_, "hlpmenu", game.handle, LoadLinks(*p_.files).SupportAddress);
+    report_ = std::make_unique<BugReportWindow>(d_, p_, "hlpmenu", game.handle,
+                                                LoadLinks(*p_.files).SupportAddress);
   }
 
   // From the tray: the window comes back and the icon goes; a click on the icon also brings the

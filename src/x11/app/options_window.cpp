@@ -5,33 +5,24 @@
 namespace nimbo::x11app {
 namespace {
 
-namespace control {
-constexpr int kSpeedGroup = 1001;
-constexpr int kTestSound = 1036;
-constexpr int kBrowse = 1037;
-constexpr int kSoundFile = 1040;
-constexpr int kPlayTime = 1041;
-constexpr int kAlwaysPlayAgain = 1042;
-constexpr int kAlwaysOnTop = 1043;
-constexpr int kAlwaysHint = 1044;
-constexpr int kSpeed = 1045;
-constexpr int kPlaySound = 1047;
-constexpr int kDefault = 1161;
-constexpr int kMinimizeToTray = 1263;
-}  // namespace control
+namespace control = options_control;
 
 // Left, top, width and height in dialog units, as the template gives them.
 WinRect Place(int32_t left, int32_t top, int32_t width, int32_t height) {
   return {left, top, left + width, top + height};
 }
 
-std::vector<DialogControl> Template(std::optional<PixelImage> test_icon, std::optional<PixelImage> browse_icon) {
+std::vector<DialogControl> Template(std::optional<PixelImage> test_icon,
+                                    std::optional<PixelImage> browse_icon) {
   using K = ControlKind;
   std::vector<DialogControl> c = {
       {.kind = K::kGroup, .text = "General", .dlu = Place(7, 7, 83, 43)},
       {.id = control::kAlwaysOnTop, .kind = K::kCheck, .text = "Always on top", .dlu = Place(13, 16, 66, 10)},
       {.id = control::kAlwaysHint, .kind = K::kCheck, .text = "Always hint", .dlu = Place(13, 27, 66, 10)},
-      {.id = control::kMinimizeToTray, .kind = K::kCheck, .text = "Minimize to tray", .dlu = Place(13, 38, 71, 8)},
+      {.id = control::kMinimizeToTray,
+       .kind = K::kCheck,
+       .text = "Minimize to tray",
+       .dlu = Place(13, 38, 71, 8)},
       {.kind = K::kGroup, .text = "Auto play", .dlu = Place(93, 7, 112, 43)},
       {.id = control::kAlwaysPlayAgain,
        .kind = K::kCheck,
@@ -39,9 +30,15 @@ std::vector<DialogControl> Template(std::optional<PixelImage> test_icon, std::op
        .dlu = Place(99, 18, 79, 10)},
       {.kind = K::kLabel, .text = "Play Time", .dlu = Place(100, 33, 33, 10)},
       {.kind = K::kGroup, .text = "Sound", .dlu = Place(7, 52, 198, 39)},
-      {.id = control::kPlaySound, .kind = K::kCheck, .text = "Play sound on startup", .dlu = Place(18, 61, 88, 10)},
+      {.id = control::kPlaySound,
+       .kind = K::kCheck,
+       .text = "Play sound on startup",
+       .dlu = Place(18, 61, 88, 10)},
       {.id = control::kSoundFile, .kind = K::kEdit, .dlu = Place(17, 74, 138, 12), .name = "Sound file"},
-      {.id = control::kTestSound, .kind = K::kIconButton, .dlu = Place(162, 74, 15, 13), .name = "Test sound"},
+      {.id = control::kTestSound,
+       .kind = K::kIconButton,
+       .dlu = Place(162, 74, 15, 13),
+       .name = "Test sound"},
       {.id = control::kBrowse, .kind = K::kIconButton, .dlu = Place(182, 74, 15, 13), .name = "Browse"},
       {.id = control::kSpeedGroup, .kind = K::kGroup, .text = "Play Speed", .dlu = Place(7, 95, 198, 28)},
       {.id = control::kSpeed,
@@ -190,7 +187,8 @@ void OptionsWindow::Poll() {
 }
 
 void OptionsWindow::SayNotSaved() {
-  message_ = MakeMessageBox(d_, "Crossword Nimbo", SaveFailedText(CConfig(*ctx_.platform.files).path()), dialog_.window());
+  message_ = MakeMessageBox(d_, "Crossword Nimbo", SaveFailedText(CConfig(*ctx_.platform.files).path()),
+                            dialog_.window());
   message_read_ = false;
   message_->on_command = [this](int) { message_read_ = true; };
 }

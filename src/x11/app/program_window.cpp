@@ -148,7 +148,8 @@ bool ProgramWindow::Handle(const XEvent& e) {
     // A release on the press that opened the menu (over its first line) chooses nothing.
     if (e.type == ButtonRelease && e.xbutton.button != 3) {
       const int32_t item = MenuItemAt({e.xbutton.x, e.xbutton.y});
-      const MenuCommand command = item >= 0 ? menu_items_[static_cast<size_t>(item)].command : MenuCommand::kNone;
+      const MenuCommand command =
+          item >= 0 ? menu_items_[static_cast<size_t>(item)].command : MenuCommand::kNone;
       const bool outside = e.xbutton.x < 0 || e.xbutton.y < 0 || e.xbutton.x >= kMenuWidth ||
                            e.xbutton.y >= MenuHeight(menu_items_);
       if (command != MenuCommand::kNone || outside) CloseMenu();
@@ -214,7 +215,8 @@ void ProgramWindow::OpenMenu(const std::vector<MenuItem>& menu, Point screen_pt)
   const int32_t height = MenuHeight(menu_items_);
   // Kept on the screen: a menu opened near its right or bottom edge opens to the left or above.
   const int screen = DefaultScreen(d_);
-  const int32_t x = screen_pt.x + kMenuWidth > DisplayWidth(d_, screen) ? screen_pt.x - kMenuWidth : screen_pt.x;
+  const int32_t x =
+      screen_pt.x + kMenuWidth > DisplayWidth(d_, screen) ? screen_pt.x - kMenuWidth : screen_pt.x;
   const int32_t y = screen_pt.y + height > DisplayHeight(d_, screen) ? screen_pt.y - height : screen_pt.y;
   menu_ = XCreateWindow(d_, DefaultRootWindow(d_), std::max(x, 0), std::max(y, 0), kMenuWidth,
                         static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
@@ -269,8 +271,8 @@ void ProgramWindow::PaintMenu() {
     if (item.label == nullptr) {
       canvas.Fill({4, top + 3, kMenuWidth - 4, top + 4}, kMenuBorder);
     } else if (item.command == MenuCommand::kNone) {
-      canvas.DrawText(item.label, {6, top + 5, kMenuWidth - 4, top + kMenuItemHeight}, kMenuFont, kMenuHeading,
-                      ui::TextPlacement::kTopLeft);
+      canvas.DrawText(item.label, {6, top + 5, kMenuWidth - 4, top + kMenuItemHeight}, kMenuFont,
+                      kMenuHeading, ui::TextPlacement::kTopLeft);
     } else {
       const bool hot = static_cast<int32_t>(i) == menu_hot_;
       if (hot) canvas.Fill({1, top, kMenuWidth - 1, top + kMenuItemHeight}, kMenuHot);
@@ -296,8 +298,8 @@ bool ProgramWindow::IsIconic() const {
   unsigned char* data = nullptr;
   const Atom wm_state = XInternAtom(d_, "WM_STATE", False);
   bool iconic = false;
-  if (XGetWindowProperty(d_, window_, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(d_, window_, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after,
+                         &data) == Success &&
       data != nullptr && format == 32 && count >= 1) {
     iconic = reinterpret_cast<const long*>(data)[0] == kIconicState;
   }
@@ -315,8 +317,8 @@ void ProgramWindow::Show(bool topmost) {
   const Atom state = XInternAtom(d_, "_NET_WM_STATE", False);
   const Atom above = XInternAtom(d_, "_NET_WM_STATE_ABOVE", False);
   if (topmost) {
-    XChangeProperty(d_, window_, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&above),
-                    1);
+    XChangeProperty(d_, window_, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&above), 1);
   } else {
     XDeleteProperty(d_, window_, state);
   }

@@ -40,8 +40,8 @@ bool TrayIcon::Add(const PixelImage& picture) {
   XSetWindowAttributes a{};
   a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
   a.background_pixel = kIconBackground;
-  window_ = XCreateWindow(d_, DefaultRootWindow(d_), 0, 0, kDefaultSize, kDefaultSize, 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWEventMask | CWBackPixel, &a);
+  window_ = XCreateWindow(d_, DefaultRootWindow(d_), 0, 0, kDefaultSize, kDefaultSize, 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWEventMask | CWBackPixel, &a);
   x11::SetClass(d_, window_, "crossword-nimbo-tray", "CrosswordNimboTray");
   // The size the host gives an embedded window starts from the one it asks for.
   XSizeHints size{};
