@@ -236,6 +236,7 @@ click_icon 3
 click_on "menu: Options"
 wait_until 10 exists "Program options" || fail "the tray menu's Options did not open the dialog"
 click_on Cancel
+wait_until 10 gone "Program options" || fail "Cancel did not close the Options dialog the tray menu opened"
 click_icon 3
 click_on "menu: Restore"
 wait_until 10 back || fail "the tray menu's Restore did not bring the window back"
