@@ -1,20 +1,24 @@
 # Writes a C++ source holding every <id>.bmp of a folder as a byte array, with a table by id,
 # so that builds without Windows resources carry the reference pictures inside the binary.
 # Rewrites the source only when its content changes.
-#   cmake -DREFS_DIR=<folder> -DOUT=<file.cpp> [-DFUNCTION=<name>] -P embed_refs.cmake
+#   cmake -DREFS_DIR=<folder> -DOUT=<file.cpp> [-DFUNCTION=<name>] [-DEXT=<ext>] -P embed_refs.cmake
 # FUNCTION names the table's function (EmbeddedBitmaps by default), so that a program can carry a
-# second folder (the skin and button bitmaps) beside the first.
+# second folder (the skin and button bitmaps) beside the first; EXT takes other files than .bmp
+# (the icons, .ico).
 if(NOT DEFINED FUNCTION)
   set(FUNCTION EmbeddedBitmaps)
 endif()
-file(GLOB bitmaps "${REFS_DIR}/*.bmp")
+if(NOT DEFINED EXT)
+  set(EXT bmp)
+endif()
+file(GLOB bitmaps "${REFS_DIR}/*.${EXT}")
 list(SORT bitmaps)
 set(arrays "")
 set(rows "")
 foreach(path ${bitmaps})
   get_filename_component(id ${path} NAME_WE)
   if(NOT id MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "${path}: reference pictures are named <id>.bmp")
+    message(FATAL_ERROR "${path}: reference pictures are named <id>.${EXT}")
   endif()
   file(READ ${path} hex HEX)
   string(LENGTH "${hex}" hex_length)

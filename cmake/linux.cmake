@@ -63,10 +63,20 @@ add_custom_command(OUTPUT ${NIMBO_EMBEDDED_UI}
           -DFUNCTION=EmbeddedUiBitmaps -P ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
   DEPENDS ${NIMBO_UI_BITMAPS} ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
   COMMENT "Embedding the skin and button bitmaps")
+# Its icons too: the program's, for the About box and the tray, and the Options dialog's two.
+file(GLOB NIMBO_UI_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ui/*.ico)
+set(NIMBO_EMBEDDED_ICONS ${CMAKE_BINARY_DIR}/generated/embedded_icons.cpp)
+add_custom_command(OUTPUT ${NIMBO_EMBEDDED_ICONS}
+  COMMAND ${CMAKE_COMMAND} -DREFS_DIR=${CMAKE_SOURCE_DIR}/resources/ui -DOUT=${NIMBO_EMBEDDED_ICONS}
+          -DFUNCTION=EmbeddedUiIcons -DEXT=ico -P ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  DEPENDS ${NIMBO_UI_ICONS} ${CMAKE_SOURCE_DIR}/cmake/embed_refs.cmake
+  COMMENT "Embedding the icons")
 file(GLOB NIMBO_X11_APP_SOURCES CONFIGURE_DEPENDS src/x11/app/*.cpp)
-add_executable(crossword-nimbo ${NIMBO_X11_APP_SOURCES} ${NIMBO_EMBEDDED_UI})
+add_executable(crossword-nimbo ${NIMBO_X11_APP_SOURCES} ${NIMBO_EMBEDDED_UI} ${NIMBO_EMBEDDED_ICONS})
 target_link_libraries(crossword-nimbo PRIVATE nimbo_x11)
 set_target_properties(crossword-nimbo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The instructions page its Help menu opens, beside it as beside the Windows program.
+configure_file(${CMAKE_SOURCE_DIR}/resources/help/instructions.html ${CMAKE_BINARY_DIR}/instructions.html COPYONLY)
 # The practice game as an X11 program, beside which the Linux program plays in the x11 tests.
 add_executable(nimbo-practice practice/x11/main.cpp)
 target_link_libraries(nimbo-practice PRIVATE nimbo_practice nimbo_x11)
@@ -132,16 +142,22 @@ if(NIMBO_TESTS)
   add_test(NAME x11.practice_window COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/practice_window.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
     ${CMAKE_BINARY_DIR}/artefacts/x11_practice_window)
+  # Another program's window, kept on top, that the play test puts over the game.
+  add_executable(x11_cover ${CMAKE_SOURCE_DIR}/tests/x11/cover_main.cpp)
+  target_link_libraries(x11_cover PRIVATE X11::X11)
   add_test(NAME x11.play COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/play.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
-    $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play)
+    $<TARGET_FILE:nimbo> ${CMAKE_BINARY_DIR}/artefacts/x11_play $<TARGET_FILE:x11_cover>)
+  add_test(NAME x11.menus COMMAND ${NIMBO_X11_RUN}
+    bash ${CMAKE_SOURCE_DIR}/tests/x11/menus.sh $<TARGET_FILE:crossword-nimbo>
+    ${CMAKE_SOURCE_DIR}/resources/help/instructions.html ${CMAKE_BINARY_DIR}/artefacts/x11_menus)
   add_test(NAME x11.learn_live COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/learn_live.sh $<TARGET_FILE:nimbo-practice> $<TARGET_FILE:nimbo>
     ${CMAKE_BINARY_DIR}/artefacts/x11_learn_live)
   add_test(NAME x11.capture_live COMMAND ${NIMBO_X11_RUN}
     bash ${CMAKE_SOURCE_DIR}/tests/x11/capture_live.sh $<TARGET_FILE:crossword-nimbo> $<TARGET_FILE:nimbo-practice>
     $<TARGET_FILE:nimbo> ${CMAKE_SOURCE_DIR}/tests/fixtures/theme/theme.txt ${CMAKE_BINARY_DIR}/artefacts/x11_capture_live)
-  set_tests_properties(x11.conformance x11.capture_get_image x11.stuck_input x11.practice_window x11.play
+  set_tests_properties(x11.conformance x11.capture_get_image x11.stuck_input x11.practice_window x11.play x11.menus
     x11.learn_live x11.capture_live PROPERTIES
     LABELS x11 SKIP_RETURN_CODE 77 TIMEOUT 900 RESOURCE_LOCK x11_display)
   # End-to-end checks of the nimbo command live as scripts beside the unit tests.

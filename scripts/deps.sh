@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need (only the missing ones). lighttpd is
 # the update tests' web server; the tests start it themselves, on loopback. The X11 backend builds
-# against Xlib, XShm and XTest, and its tests run under Xvfb with openbox, driven by xdotool.
+# against Xlib, XShm and XTest, and its tests run under Xvfb with openbox, driven by xdotool;
+# trayer is the system tray the Linux program docks its icon in there.
 # emscripten builds the practice game's web page, which the browser tests open in Chromium and
 # Firefox ESR.
 set -euo pipefail
@@ -9,7 +10,7 @@ pkgs=(build-essential cmake googletest libgtest-dev libbenchmark-dev libpng-dev
       libcurl4-openssl-dev clang-format clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix python3
       lighttpd lighttpd-mod-openssl openssl
       emscripten nodejs chromium firefox-esr curl
-      libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool x11-apps imagemagick
+      libx11-dev libxext-dev libxtst-dev xvfb openbox x11-utils xdotool x11-apps imagemagick trayer
       ${NIMBO_EXTRA_PKGS:-})
 missing=()
 for p in "${pkgs[@]}"; do

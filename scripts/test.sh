@@ -40,6 +40,11 @@ nice -n 10 cmake --build --preset sanitize -j "$jobs"
 phase "sanitize build"
 nice -n 10 ctest --preset sanitize -j "$jobs" --timeout 900 --output-on-failure
 phase "sanitize tests"
+# The X11 backend's tables and the Linux program's menus and dialogs under the sanitizers, each on
+# a virtual display of its own (the preset leaves the x11 label out: its play tests are long).
+nice -n 10 ctest --test-dir build-sanitize --timeout 900 --output-on-failure \
+  -R '^x11\.(conformance|capture_get_image|stuck_input|menus)$'
+phase "sanitize x11 tests"
 
 # Every fuzz harness for a few seconds from its seeds, so that a regression fails here.
 nice -n 10 bash scripts/fuzz.sh --seconds 5

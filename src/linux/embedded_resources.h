@@ -20,6 +20,8 @@ struct EmbeddedBitmap {
 std::span<const EmbeddedBitmap> EmbeddedBitmaps();
 // The skin and button bitmaps (resources/ui), generated into the programs that show them.
 std::span<const EmbeddedBitmap> EmbeddedUiBitmaps();
+// The icons (resources/ui/<id>.ico, whole .ico files), generated into the programs that show them.
+std::span<const EmbeddedBitmap> EmbeddedUiIcons();
 
 class EmbeddedResources : public platform::Resources {
  public:

@@ -18,6 +18,22 @@ constexpr int32_t kPlayTimeNone = -1;
 constexpr int32_t kPlaySpeedMin = 1;
 constexpr int32_t kPlaySpeedMax = 10;
 
+// The dialog's control ids, as its template numbers them.
+namespace options_control {
+constexpr int kSpeedGroup = 1001;
+constexpr int kTestSound = 1036;
+constexpr int kBrowse = 1037;
+constexpr int kSoundFile = 1040;
+constexpr int kPlayTime = 1041;
+constexpr int kAlwaysPlayAgain = 1042;
+constexpr int kAlwaysOnTop = 1043;
+constexpr int kAlwaysHint = 1044;
+constexpr int kSpeed = 1045;
+constexpr int kPlaySound = 1047;
+constexpr int kDefault = 1161;
+constexpr int kMinimizeToTray = 1263;
+}  // namespace options_control
+
 // What the dialog's controls show.
 struct OptionsForm {
   bool AlwaysOnTop = true;                // 1043

@@ -625,7 +625,10 @@ class AplaySound : public platform::Sound {
   void PlayAsync(const std::string& path) override {
     char arg0[] = "aplay";
     char quiet[] = "-q";
+    // The core names the file as Windows does (ResolveFilePath joins with backslashes); here the
+    // separators are slashes.
     std::string file = path;
+    std::replace(file.begin(), file.end(), '\\', '/');
     char* argv[] = {arg0, quiet, file.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "aplay", nullptr, nullptr, argv, environ) != 0) return;

@@ -3,13 +3,14 @@
 # through the curl downloader, AutoPlay pressed by a real X click (xdotool). Passes when the
 # practice game counts 3 puzzles solved with no word wrong, the game was brought in front and
 # had the keyboard while it was played, the program's window kept in front of it (always on top),
-# and play stops once the game window is minimised.
+# play stops while another program's window covers the game (no input into either, no key or
+# button left down) and goes on once it is gone, and stops once the game window is minimised.
 # Screenshots go to a contact sheet in OUT_DIR.
-# Run through x11_run.sh: play.sh crossword-nimbo nimbo-practice NIMBO_TOOL OUT_DIR
+# Run through x11_run.sh: play.sh crossword-nimbo nimbo-practice NIMBO_TOOL OUT_DIR X11_COVER
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../wine/common.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/person.bash"
-program=$1 practice_exe=$2 tool=$3 out=$4
+program=$1 practice_exe=$2 tool=$3 out=$4 cover_exe=$5
 rm -rf "$out"
 mkdir -p "$out/prog" "$out/shots"
 out=$(cd "$out" && pwd)
@@ -90,6 +91,36 @@ play_s=$(($(date +%s) - started))
 log "3 puzzles solved, words right $(counter words_right), wrong $(counter words_wrong)"
 [ "$in_front" = 1 ] || fail "the game never had the keyboard while it was played"
 [ "$(counter letters_typed)" -gt 0 ] || fail "no letter reached the game"
+
+# Covered mid-game by another program's window that stays on top (so bringing the game to the
+# front cannot uncover it): the program no longer finds the game, as the Windows program does
+# not, and sends nothing, neither to the game nor into the covering window.
+game_info=$(xwininfo -id "$game")
+gx=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$game_info")
+gy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$game_info")
+gw=$(sed -n 's/.*Width: *//p' <<<"$game_info")
+gh=$(sed -n 's/.*Height: *//p' <<<"$game_info")
+"$cover_exe" --at "$gx,$gy,$gw,$gh" "$out/cover.log" &
+cover_pid=$!
+pids+=($cover_pid)
+xdotool search --sync --name "^Covering window$" >/dev/null
+sleep 3
+before="$(counter clicks) $(counter letters_typed)"
+sleep 8
+after="$(counter clicks) $(counter letters_typed)"
+shot
+[ "$before" = "$after" ] || fail "the game got input while covered ($before, then $after)"
+[ ! -s "$out/cover.log" ] || fail "input went into the covering window: $(head -c 300 "$out/cover.log")"
+held=$("$cover_exe" --held)
+[ -z "${held// /}" ] || fail "held down while the game was covered: $held"
+kill "$cover_pid"
+wait "$cover_pid" 2>/dev/null || true
+log "play stopped while the game was covered"
+# Uncovered, play goes on.
+moved() { [ "$(counter clicks) $(counter letters_typed)" != "$after" ]; }
+wait_until 60 moved ||
+  fail "play did not go on once the game was uncovered"
+log "play went on once the game was uncovered"
 
 # Minimised mid-game, the game hears nothing more.
 xdotool windowminimize "$game"

@@ -16,20 +16,7 @@ constexpr int kTestIconId = 133;
 constexpr int kBrowseIconId = 134;
 constexpr int kPlayTimeItemsId = 1041;  // the string that lists the play-time items
 
-namespace control {
-constexpr int kSpeedGroup = 1001;
-constexpr int kTestSound = 1036;
-constexpr int kBrowse = 1037;
-constexpr int kSoundFile = 1040;
-constexpr int kPlayTime = 1041;
-constexpr int kAlwaysPlayAgain = 1042;
-constexpr int kAlwaysOnTop = 1043;
-constexpr int kAlwaysHint = 1044;
-constexpr int kSpeed = 1045;
-constexpr int kPlaySound = 1047;
-constexpr int kDefault = 1161;
-constexpr int kMinimizeToTray = 1263;
-}  // namespace control
+namespace control = options_control;
 
 HICON LoadSmallIcon(HINSTANCE instance, int id) {
   return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));

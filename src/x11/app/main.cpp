@@ -1,7 +1,7 @@
 // crossword-nimbo, the Linux program: the program's run (app::Program) on the X11 backend, its
 // main window drawn by the ui canvas. Settings and data files live beside the executable, as on
-// Windows. The right-click menu holds the commands of the Windows program's menus that this
-// one has.
+// Windows. The right-click menu holds the commands of the Windows program's menu bar; the tray
+// menu is there where the desktop has a tray.
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,7 +22,14 @@
 #include "linux/folder_resources.h"
 #include "settings/config.h"
 #include "settings/links.h"
+#include "x11/app/about_window.h"
+#include "x11/app/bug_report_window.h"
+#include "x11/app/drawn_dialog.h"
+#include "x11/app/icons.h"
+#include "x11/app/options_window.h"
 #include "x11/app/program_window.h"
+#include "x11/app/support.h"
+#include "x11/app/tray_icon.h"
 #include "x11/backend.h"
 
 extern char** environ;
@@ -52,16 +59,176 @@ class ProgramResources : public platform::Resources {
   platform::Resources& refs_;
 };
 
-// Opens a web address with the desktop's handler, detached; a missing handler stays silent.
-void OpenAddress(const std::string& address) {
-  if (!IsWebAddress(address)) return;
-  std::string url = address;
-  char program[] = "xdg-open";
-  char* argv[] = {program, url.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return;
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-}
+// The Windows program's hide-to-tray timer: the window goes to the tray this long after the
+// manager minimised it.
+constexpr int kTimerHideToTray = 103;
+constexpr uint32_t kHideToTrayDelayMs = 100;
+constexpr int kBugReportStatusLine = 3;
+constexpr const char* kInstructionsPage = "instructions.html";
+
+// The main window's commands beyond its four buttons: menus, dialogs, tray. One dialog at a time
+// is open, and the main window takes no commands meanwhile, as under a modal dialog on Windows;
+// its timers go on.
+class Commands {
+ public:
+  Commands(Display* d, platform::Platform p, ProgramWindow& window, app::Program& program)
+      : d_(d), p_(p), window_(window), program_(program), tray_(d) {
+    tray_.on_click = [this] { Restore(true); };
+    tray_.on_menu = [this](Point at) { window_.OpenMenu(kTrayMenu, at); };
+    window_.on_iconic = [this](bool iconic) {
+      if (iconic && program_.context().settings.MinimizeToTray && tray_.HostPresent())
+        p_.timers->SetTimer(kTimerHideToTray, kHideToTrayDelayMs);
+    };
+  }
+
+  void OnMenu(MenuCommand command) {
+    if (Busy()) return;
+    Context& ctx = program_.context();
+    switch (command) {
+      case MenuCommand::kProgramOptions:
+        options_ = std::make_unique<OptionsWindow>(d_, window_.MainWindow(), ctx.settings.AlwaysOnTop, ctx,
+                                                   ProgramIcon(kTestSoundIcon, 16, kDialogFace),
+                                                   ProgramIcon(kBrowseIcon, 16, kDialogFace));
+        break;
+      case MenuCommand::kRequestAFeature:
+        Open(ContactPage(LoadLinks(*p_.files)));
+        break;
+      case MenuCommand::kGamePage:
+        Open(PogoGamePage(LoadLinks(*p_.files)));
+        break;
+      case MenuCommand::kAbout:
+        about_ = std::make_unique<AboutWindow>(d_, window_.MainWindow(), ctx.settings.AlwaysOnTop,
+                                               LoadLinks(*p_.files));
+        break;
+      case MenuCommand::kWebsite:
+        Open(LoadLinks(*p_.files).Website);
+        break;
+      case MenuCommand::kInstructions: {
+        const std::string page = p_.files->Join(p_.files->ProgramFolder(), kInstructionsPage);
+        if (!p_.files->Exists(page)) {
+          Say("The instructions page is missing:\n" + page);
+        } else {
+          Open(page);
+        }
+        break;
+      }
+      case MenuCommand::kBugReport:
+        StartBugReport();
+        break;
+      case MenuCommand::kAlwaysOnTop:
+        ctx.settings.AlwaysOnTop = !ctx.settings.AlwaysOnTop;
+        SaveSettings(*p_.files, ctx.settings);
+        window_.SetTopmost(ctx.settings.AlwaysOnTop);
+        break;
+      case MenuCommand::kExit:
+        window_.Close();
+        break;
+      case MenuCommand::kRestore:
+        Restore(false);
+        break;
+      case MenuCommand::kNone:
+        break;
+    }
+    window_.SetModal(Busy());
+  }
+
+  // True when the event belonged to the tray icon or an open dialog.
+  bool Route(const XEvent& e) {
+    if (tray_.Handle(e)) return true;
+    if (options_ != nullptr && options_->Handle(e)) return true;
+    if (about_ != nullptr && about_->Handle(e)) return true;
+    if (report_ != nullptr && report_->Handle(e)) return true;
+    if (message_ != nullptr && message_->Handle(e)) return true;
+    return false;
+  }
+
+  // After a pump: dialogs that ended are dropped and their results taken; the others paint.
+  void AfterPump() {
+    if (options_ != nullptr) {
+      options_->Poll();
+      if (const std::optional<int> result = options_->result()) {
+        options_.reset();
+        if (*result == kIdOk) {
+          // The dialog wrote the file; the settings in memory follow it. A new speed applies from
+          // the next auto-play tick, a new play time from the next start of auto-play.
+          Context& ctx = program_.context();
+          LoadSettings(*p_.files, ctx.settings);
+          window_.SetTopmost(ctx.settings.AlwaysOnTop);
+        }
+      }
+    }
+    if (about_ != nullptr && about_->ended()) about_.reset();
+    if (report_ != nullptr && report_->ended()) {
+      report_.reset();
+      program_.window().SetStatusText(kBugReportStatusLine, " ", true);
+    }
+    if (message_ != nullptr && message_done_) message_.reset();
+    window_.SetModal(Busy());
+    if (options_ != nullptr) options_->PaintPending();
+    if (about_ != nullptr) about_->PaintPending();
+    if (report_ != nullptr) report_->PaintPending();
+    if (message_ != nullptr) message_->PaintPending();
+  }
+
+  // The hide-to-tray timer; false for the program's own timers.
+  bool OnTimer(int id) {
+    if (id != kTimerHideToTray) return false;
+    p_.timers->KillTimer(kTimerHideToTray);
+    if (auto icon = ProgramIcon(kProgramIcon, 32, kDialogFace); icon && tray_.Add(*icon)) window_.Hide();
+    return true;
+  }
+
+ private:
+  static constexpr Color kDialogFace = MakeColor(0xF0, 0xF0, 0xF0);
+
+  bool Busy() const {
+    return options_ != nullptr || about_ != nullptr || report_ != nullptr || message_ != nullptr;
+  }
+
+  // A page or file opened with the desktop's handler; without one the user is told where it is.
+  void Open(const std::string& target) {
+    if (OpenWithDesktop(target)) return;
+    Say("No program to open pages with was found (xdg-open, of xdg-utils). The page is:\n" + target);
+  }
+
+  void Say(const std::string& text) {
+    message_ = MakeMessageBox(d_, "Crossword Nimbo", text, None);
+    message_done_ = false;
+    message_->on_command = [this](int) { message_done_ = true; };
+  }
+
+  void StartBugReport() {
+    ui::MainWindow& window = program_.window();
+    const int32_t layout = program_.context().scan.ScreenLayout;
+    const GameWindow& game = program_.screen().game;
+    if (layout != 0) {
+      char text[64];
+      std::snprintf(text, sizeof(text), "Screen: %d:%d,%d", layout, game.origin.x, game.origin.y);
+      window.SetStatusText(kBugReportStatusLine, text, true);
+    }
+    report_ = std::make_unique<BugReportWindow>(d_, p_, "hlpmenu", game.handle,
+                                                LoadLinks(*p_.files).SupportAddress);
+  }
+
+  // From the tray: the window comes back and the icon goes; a click on the icon also brings the
+  // window to the front, the menu's "Restore" does not.
+  void Restore(bool to_front) {
+    tray_.Remove();
+    window_.Show(program_.context().settings.AlwaysOnTop);
+    if (to_front) p_.windows->SetForegroundWindow(window_.MainWindow());
+  }
+
+  Display* d_;
+  platform::Platform p_;
+  ProgramWindow& window_;
+  app::Program& program_;
+  TrayIcon tray_;
+  std::unique_ptr<OptionsWindow> options_;
+  std::unique_ptr<AboutWindow> about_;
+  std::unique_ptr<BugReportWindow> report_;
+  std::unique_ptr<DrawnDialog> message_;
+  bool message_done_ = false;
+};
 
 int Run(const std::optional<std::string>& refs_folder) {
   auto backend = x11::CreatePlatform();
@@ -96,38 +263,22 @@ int Run(const std::optional<std::string>& refs_folder) {
   // The Windows program's window opens at the screen's top-left corner.
   ProgramWindow window(d, *p.windows, resources, {0, 0});
   app::Program program(p, window);
-  auto on_menu = [&](MenuCommand command) {
-    Context& ctx = program.context();
-    switch (command) {
-      case MenuCommand::kGamePage:
-        OpenAddress(PogoGamePage(LoadLinks(*p.files)));
-        return;
-      case MenuCommand::kWebsite:
-        OpenAddress(LoadLinks(*p.files).Website);
-        return;
-      case MenuCommand::kRequestAFeature:
-        OpenAddress(ContactPage(LoadLinks(*p.files)));
-        return;
-      case MenuCommand::kAlwaysOnTop:
-        ctx.settings.AlwaysOnTop = !ctx.settings.AlwaysOnTop;
-        SaveSettings(*p.files, ctx.settings);
-        window.SetTopmost(ctx.settings.AlwaysOnTop);
-        return;
-      case MenuCommand::kExit:
-        window.Close();
-        return;
-      case MenuCommand::kNone:
-        return;
-    }
-  };
+  Commands commands(d, p, window, program);
   window.Attach(
-      &program.window(), &program.display(), [&](int id) { program.OnCommand(id); }, on_menu);
-  backend->on_event = [&](const void* event) { window.Handle(*static_cast<const XEvent*>(event)); };
-  backend->on_timer = [&](int id) { program.OnTimer(id); };
+      &program.window(), &program.display(), [&](int id) { program.OnCommand(id); },
+      [&](MenuCommand command) { commands.OnMenu(command); });
+  backend->on_event = [&](const void* event) {
+    const auto& e = *static_cast<const XEvent*>(event);
+    if (!commands.Route(e)) window.Handle(e);
+  };
+  backend->on_timer = [&](int id) {
+    if (!commands.OnTimer(id)) program.OnTimer(id);
+  };
 
   std::thread updater = program.Start();
   while (window.open()) {
     p.pump->PumpMessages();
+    commands.AfterPump();
     window.PaintPending();
     pollfd fd{ConnectionNumber(d), POLLIN, 0};
     poll(&fd, 1, kPumpIntervalMs);

@@ -22,25 +22,57 @@ bool Inside(const WinRect& r, Point p) {
 constexpr const char* kControlNames[] = {"AutoPlay", "Show Hint", "Play Hint", "Collapse", "Display"};
 static_assert(std::size(kControlNames) == ui::kControls.size() && ui::kControls[0] == ui::control::kAutoPlay);
 
-struct MenuItem {
-  const char* label;
-  MenuCommand command;
-};
-constexpr MenuItem kMenu[] = {
-    {"Open the game page", MenuCommand::kGamePage},
-    {"Website", MenuCommand::kWebsite},
-    {"Request a feature", MenuCommand::kRequestAFeature},
-    {"Always on top", MenuCommand::kAlwaysOnTop},
-    {"Exit", MenuCommand::kExit},
-};
-constexpr int32_t kMenuWidth = 170;
+constexpr int32_t kMenuWidth = 190;
 constexpr int32_t kMenuItemHeight = 20;
+constexpr int32_t kMenuSeparatorHeight = 7;
+constexpr Color kMenuHeading = MakeColor(0x60, 0x60, 0x60);
+constexpr Color kMenuHot = MakeColor(0x33, 0x99, 0xFF);
+constexpr Color kMenuHotText = MakeColor(0xFF, 0xFF, 0xFF);
+
+int32_t LineHeight(const MenuItem& item) {
+  return item.label == nullptr ? kMenuSeparatorHeight : kMenuItemHeight;
+}
+
+int32_t MenuHeight(const std::vector<MenuItem>& menu) {
+  int32_t height = 2;
+  for (const MenuItem& item : menu) height += LineHeight(item);
+  return height;
+}
 constexpr ui::Font kMenuFont{"Arial", 13, 400, ui::FontHeight::kCharacter};
 constexpr Color kMenuBackground = MakeColor(0xF0, 0xF0, 0xF0);
 constexpr Color kMenuText = MakeColor(0x10, 0x10, 0x10);
 constexpr Color kMenuBorder = MakeColor(0x70, 0x70, 0x70);
 
 }  // namespace
+
+// Headings are the Windows program's menus; "Always on top" and "Exit" are this window's own, as
+// it has no title-bar menu of its own to carry them.
+const std::vector<MenuItem> kWindowMenu = {
+    {"Options", MenuCommand::kNone},
+    {"Program options", MenuCommand::kProgramOptions},
+    {nullptr, MenuCommand::kNone},
+    {"Request a feature", MenuCommand::kRequestAFeature},
+    {"Rooms", MenuCommand::kNone},
+    {"Pogo", MenuCommand::kGamePage},
+    {"Help", MenuCommand::kNone},
+    {"About Crossword Nimbo", MenuCommand::kAbout},
+    {nullptr, MenuCommand::kNone},
+    {"Website", MenuCommand::kWebsite},
+    {"Instructions", MenuCommand::kInstructions},
+    {nullptr, MenuCommand::kNone},
+    {"Submit a bug report", MenuCommand::kBugReport},
+    {nullptr, MenuCommand::kNone},
+    {"Always on top", MenuCommand::kAlwaysOnTop},
+    {"Exit", MenuCommand::kExit},
+};
+
+const std::vector<MenuItem> kTrayMenu = {
+    {"Restore", MenuCommand::kRestore},
+    {nullptr, MenuCommand::kNone},
+    {"Options", MenuCommand::kProgramOptions},
+    {nullptr, MenuCommand::kNone},
+    {"Exit", MenuCommand::kExit},
+};
 
 ProgramWindow::ProgramWindow(Display* d, platform::WindowSystem& windows, platform::Resources& resources,
                              Point top_left)
@@ -106,28 +138,45 @@ bool ProgramWindow::Handle(const XEvent& e) {
   }
   if (menu_ != None && e.xany.window == menu_) {
     if (e.type == Expose) PaintMenu();
-    if (e.type == ButtonRelease) {
-      const int32_t item = e.xbutton.y / kMenuItemHeight;
-      const bool on_item = e.xbutton.x >= 0 && e.xbutton.x < kMenuWidth && item >= 0 &&
-                           item < static_cast<int32_t>(std::size(kMenu));
-      CloseMenu();
-      if (on_item && on_menu_) on_menu_(kMenu[item].command);
+    if (e.type == MotionNotify) {
+      const int32_t hot = MenuItemAt({e.xmotion.x, e.xmotion.y});
+      if (hot != menu_hot_) {
+        menu_hot_ = hot;
+        PaintMenu();
+      }
+    }
+    // A release on the press that opened the menu (over its first line) chooses nothing.
+    if (e.type == ButtonRelease && e.xbutton.button != 3) {
+      const int32_t item = MenuItemAt({e.xbutton.x, e.xbutton.y});
+      const MenuCommand command =
+          item >= 0 ? menu_items_[static_cast<size_t>(item)].command : MenuCommand::kNone;
+      const bool outside = e.xbutton.x < 0 || e.xbutton.y < 0 || e.xbutton.x >= kMenuWidth ||
+                           e.xbutton.y >= MenuHeight(menu_items_);
+      if (command != MenuCommand::kNone || outside) CloseMenu();
+      if (command != MenuCommand::kNone && on_menu_) on_menu_(command);
     }
     return open_;
   }
   if (e.xany.window != window_) return open_;
   switch (e.type) {
+    case UnmapNotify:
+      if (IsIconic() && on_iconic) on_iconic(true);
+      break;
+    case MapNotify:
+      if (on_iconic) on_iconic(false);
+      break;
     case Expose:
       if (e.xexpose.count == 0) window_dirty_ = true;
       break;
     case ButtonPress:
     case ButtonRelease:
       // Logical button 1 is the primary one, whichever physical button the user chose.
+      if (modal_) break;
       if (e.xbutton.button == 1) {
         if (menu_ != None) CloseMenu();
         OnButton(e.type == ButtonPress, {e.xbutton.x, e.xbutton.y});
       } else if (e.xbutton.button == 3 && e.type == ButtonPress) {
-        OpenMenu({e.xbutton.x_root, e.xbutton.y_root});
+        OpenMenu(kWindowMenu, {e.xbutton.x_root, e.xbutton.y_root});
       }
       break;
     case KeyPress:
@@ -156,20 +205,51 @@ void ProgramWindow::OnButton(bool down, Point client_pt) {
   if (hit != 0 && hit == pressed && on_command_) on_command_(hit);
 }
 
-void ProgramWindow::OpenMenu(Point screen_pt) {
+void ProgramWindow::OpenMenu(const std::vector<MenuItem>& menu, Point screen_pt) {
   CloseMenu();
+  menu_items_ = menu;
+  menu_hot_ = -1;
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
-  const int32_t height = static_cast<int32_t>(std::size(kMenu)) * kMenuItemHeight;
-  menu_ = XCreateWindow(d_, DefaultRootWindow(d_), screen_pt.x, screen_pt.y, kMenuWidth,
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  const int32_t height = MenuHeight(menu_items_);
+  // Kept on the screen: a menu opened near its right or bottom edge opens to the left or above.
+  const int screen = DefaultScreen(d_);
+  const int32_t x =
+      screen_pt.x + kMenuWidth > DisplayWidth(d_, screen) ? screen_pt.x - kMenuWidth : screen_pt.x;
+  const int32_t y = screen_pt.y + height > DisplayHeight(d_, screen) ? screen_pt.y - height : screen_pt.y;
+  menu_ = XCreateWindow(d_, DefaultRootWindow(d_), std::max(x, 0), std::max(y, 0), kMenuWidth,
                         static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                         CWOverrideRedirect | CWEventMask, &attributes);
+  int32_t top = 1;
+  for (const MenuItem& item : menu_items_) {
+    if (item.command != MenuCommand::kNone) {
+      XSetWindowAttributes a{};
+      const Window w = XCreateWindow(d_, menu_, 0, top, kMenuWidth, kMenuItemHeight, 0, 0, InputOnly,
+                                     CopyFromParent, 0, &a);
+      XStoreName(d_, w, (std::string("menu: ") + item.label).c_str());
+      XMapWindow(d_, w);
+      menu_item_windows_.push_back(w);
+    }
+    top += LineHeight(item);
+  }
   XMapRaised(d_, menu_);
   // The release that picks an item may come over the menu or anywhere else.
-  XGrabPointer(d_, menu_, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync, GrabModeAsync, None,
-               None, CurrentTime);
+  XGrabPointer(d_, menu_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+               GrabModeAsync, None, None, CurrentTime);
   XFlush(d_);
+}
+
+int32_t ProgramWindow::MenuItemAt(Point menu_pt) const {
+  if (menu_pt.x < 0 || menu_pt.x >= kMenuWidth) return -1;
+  int32_t top = 1;
+  for (size_t i = 0; i < menu_items_.size(); ++i) {
+    const int32_t bottom = top + LineHeight(menu_items_[i]);
+    if (menu_pt.y >= top && menu_pt.y < bottom)
+      return menu_items_[i].command != MenuCommand::kNone ? static_cast<int32_t>(i) : -1;
+    top = bottom;
+  }
+  return -1;
 }
 
 void ProgramWindow::CloseMenu() {
@@ -177,17 +257,29 @@ void ProgramWindow::CloseMenu() {
   XUngrabPointer(d_, CurrentTime);
   XDestroyWindow(d_, menu_);
   menu_ = None;
+  menu_item_windows_.clear();
   XFlush(d_);
 }
 
 void ProgramWindow::PaintMenu() {
-  const int32_t height = static_cast<int32_t>(std::size(kMenu)) * kMenuItemHeight;
+  const int32_t height = MenuHeight(menu_items_);
   menu_picture_ = PixelImage(kMenuWidth, height, kMenuBackground);
   ui::ImageCanvas canvas(menu_picture_);
-  for (size_t i = 0; i < std::size(kMenu); ++i) {
-    const int32_t top = static_cast<int32_t>(i) * kMenuItemHeight;
-    canvas.DrawText(kMenu[i].label, {10, top + 3, kMenuWidth - 4, top + kMenuItemHeight}, kMenuFont,
-                    kMenuText, ui::TextPlacement::kTopLeft);
+  int32_t top = 1;
+  for (size_t i = 0; i < menu_items_.size(); ++i) {
+    const MenuItem& item = menu_items_[i];
+    if (item.label == nullptr) {
+      canvas.Fill({4, top + 3, kMenuWidth - 4, top + 4}, kMenuBorder);
+    } else if (item.command == MenuCommand::kNone) {
+      canvas.DrawText(item.label, {6, top + 5, kMenuWidth - 4, top + kMenuItemHeight}, kMenuFont,
+                      kMenuHeading, ui::TextPlacement::kTopLeft);
+    } else {
+      const bool hot = static_cast<int32_t>(i) == menu_hot_;
+      if (hot) canvas.Fill({1, top, kMenuWidth - 1, top + kMenuItemHeight}, kMenuHot);
+      canvas.DrawText(item.label, {18, top + 5, kMenuWidth - 4, top + kMenuItemHeight}, kMenuFont,
+                      hot ? kMenuHotText : kMenuText, ui::TextPlacement::kTopLeft);
+    }
+    top += LineHeight(item);
   }
   canvas.Fill({0, 0, kMenuWidth, 1}, kMenuBorder);
   canvas.Fill({0, height - 1, kMenuWidth, height}, kMenuBorder);
@@ -195,6 +287,44 @@ void ProgramWindow::PaintMenu() {
   canvas.Fill({kMenuWidth - 1, 0, kMenuWidth, height}, kMenuBorder);
   menu_painter_.Put(d_, menu_, menu_picture_);
   XFlush(d_);
+}
+
+bool ProgramWindow::IsIconic() const {
+  constexpr long kIconicState = 3;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom wm_state = XInternAtom(d_, "WM_STATE", False);
+  bool iconic = false;
+  if (XGetWindowProperty(d_, window_, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && format == 32 && count >= 1) {
+    iconic = reinterpret_cast<const long*>(data)[0] == kIconicState;
+  }
+  if (data != nullptr) XFree(data);
+  return iconic;
+}
+
+void ProgramWindow::Hide() {
+  XWithdrawWindow(d_, window_, DefaultScreen(d_));
+  XFlush(d_);
+}
+
+void ProgramWindow::Show(bool topmost) {
+  // A withdrawn window's first state is its own to set; an iconic one is asked to come back.
+  const Atom state = XInternAtom(d_, "_NET_WM_STATE", False);
+  const Atom above = XInternAtom(d_, "_NET_WM_STATE_ABOVE", False);
+  if (topmost) {
+    XChangeProperty(d_, window_, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&above), 1);
+  } else {
+    XDeleteProperty(d_, window_, state);
+  }
+  XMapRaised(d_, window_);
+  XFlush(d_);
+  window_dirty_ = true;
 }
 
 platform::WindowHandle ProgramWindow::ControlWindow(int id) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "ui/hint_display.h"
@@ -20,15 +21,30 @@
 
 namespace nimbo::x11app {
 
-// The right-click menu's commands.
+// The commands of the right-click menu (the Windows program's menu bar) and of the tray menu.
 enum class MenuCommand {
   kNone = 0,
-  kGamePage,
-  kWebsite,
+  kProgramOptions,
   kRequestAFeature,
+  kGamePage,
+  kAbout,
+  kWebsite,
+  kInstructions,
+  kBugReport,
   kAlwaysOnTop,
   kExit,
+  kRestore,
 };
+
+// A menu's line: a command, a group's heading (kNone with a label) or a separator (no label).
+struct MenuItem {
+  const char* label;
+  MenuCommand command;
+};
+
+// The right-click menu, grouped as the Windows program's menu bar, and the tray menu.
+extern const std::vector<MenuItem> kWindowMenu;
+extern const std::vector<MenuItem> kTrayMenu;
 
 class ProgramWindow : public ui::WindowShell {
  public:
@@ -51,6 +67,16 @@ class ProgramWindow : public ui::WindowShell {
   bool open() const { return open_; }
   // As the manager's close: the loop ends at its next turn.
   void Close() { open_ = false; }
+  // While a dialog of the program is open the window takes no commands (its timers go on).
+  void SetModal(bool modal) { modal_ = modal; }
+  // Opens `menu` at a screen point; its command goes where Attach said.
+  void OpenMenu(const std::vector<MenuItem>& menu, Point screen_pt);
+  // Called when the window manager iconifies the window (true) or shows it again (false).
+  std::function<void(bool iconic)> on_iconic;
+  // Takes the window off the screen and the task bar, and brings it back as it was (the
+  // manager forgets a withdrawn window's state, so always on top is asked for again).
+  void Hide();
+  void Show(bool topmost);
 
   // ui::WindowShell
   platform::WindowHandle MainWindow() override { return window_; }
@@ -72,9 +98,10 @@ class ProgramWindow : public ui::WindowShell {
   static constexpr size_t kControlCount = ui::kControls.size();
   static size_t IndexOf(int id);
   void OnButton(bool down, Point client_pt);
-  void OpenMenu(Point screen_pt);
   void CloseMenu();
   void PaintMenu();
+  int32_t MenuItemAt(Point menu_pt) const;
+  bool IsIconic() const;
 
   Display* d_;
   platform::WindowSystem& windows_;
@@ -97,8 +124,13 @@ class ProgramWindow : public ui::WindowShell {
   PixelImage picture_;
   PixelImage display_picture_;
   x11::ImagePainter painter_;
-  // The right-click menu while it is open.
+  bool modal_ = false;
+  // The menu while it is open, its items' windows (named, for tools) and the item under the
+  // pointer.
   Window menu_ = None;
+  std::vector<MenuItem> menu_items_;
+  std::vector<Window> menu_item_windows_;
+  int32_t menu_hot_ = -1;
   PixelImage menu_picture_;
   x11::ImagePainter menu_painter_;
   // The skin and face bitmaps, loaded once.
