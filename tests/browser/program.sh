@@ -28,7 +28,11 @@ start_serve "$NIMBO" "$web" || exit 1
 start_browser "$browser" "${PAGE_URL}?screen=puzzle" || exit 1
 wait_for_counters '^opened=puzzle$' || exit 1
 zoom_to_125 || fail "the page could not be zoomed to 125 %"
-start_program "$PROGRAM" || exit 1
+# Each run of the program from a folder of its own: a second program started from the same folder
+# ends at once (its lock), and the other browser's test may run beside this one.
+mkdir -p "$WORK/zoom"
+cp "$PROGRAM" "$WORK/zoom/"
+start_program "$WORK/zoom/$(basename "$PROGRAM")" || exit 1
 xdotool windowactivate --sync "$BROWSER_WINDOW"
 wait_for_counters '^zoom_resets=1$' || fail "the program did not bring the zoom back"
 [ "$(page_counters | sed -n 's/^zoom_percent=//p')" = 100 ] || fail "the zoom is not 100 % after Ctrl+0"
