@@ -4,6 +4,14 @@
 
 namespace nimbo::practice {
 
+namespace {
+
+constexpr int32_t kManagerBorder = 2;
+constexpr int32_t kManagerTitle = 24;
+static_assert(kManagerBorder < kChromeBorder && kManagerTitle < kChromeTop);
+
+}  // namespace
+
 BrowserWindow::BrowserWindow(sim::Desktop& desktop, const BrowserSetup& setup)
     : desktop_(desktop),
       view_(setup.game, setup.rect.width(), setup.rect.height(), setup.zoom_percent, setup.scale_percent) {
@@ -12,6 +20,14 @@ BrowserWindow::BrowserWindow(sim::Desktop& desktop, const BrowserSetup& setup)
   frame.title = kWindowTitle;
   frame.rect = setup.rect;
   frame.client = this;
+  if (setup.page_window == PageWindow::kDrawnInFrame) {
+    // The window manager's thin border and title bar; the rest of the chrome is the browser's own,
+    // the same border on the left, right and bottom of its page as Chromium draws.
+    frame.class_name = kX11BrowserClass;
+    frame.frame = {kManagerBorder, kManagerTitle, kManagerBorder, kManagerBorder};
+    frame_ = desktop_.CreateWindow(frame);
+    return;
+  }
   frame_ = desktop_.CreateWindow(frame);
   sim::WindowAttributes page;
   page.class_name = kPageClass;
@@ -29,6 +45,7 @@ BrowserWindow::~BrowserWindow() {
 void BrowserWindow::OnResize(int32_t width, int32_t height) {
   view_.Resize(width, height);
   // Windows does not move or size children with their parent; the browser does it itself.
+  if (page_ == platform::kNoWindow) return;
   if (const auto r = desktop_.WindowRect(frame_)) {
     desktop_.MoveWindow(page_, {r->left + kChromeBorder, r->top + kChromeTop,
                                 std::max(r->right - kChromeBorder, r->left + kChromeBorder),

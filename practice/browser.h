@@ -13,8 +13,13 @@
 
 namespace nimbo::practice {
 
+// Where the browser draws its page: over a page child window, as Chrome does on Windows, or into
+// its own window inside a frame the window manager draws, as Chromium and Firefox do on X11.
+enum class PageWindow : uint8_t { kChild, kDrawnInFrame };
+
 struct BrowserSetup {
   GameOptions game;
+  PageWindow page_window = PageWindow::kChild;
   WinRect rect{40, 30, 40 + kFittedWidth, 30 + kFittedHeight};  // outer rectangle on the screen
   int zoom_percent = 100;   // the page starts zoomed like this until Ctrl+0
   int scale_percent = 100;  // the display scaling, which Ctrl+0 leaves as it is
@@ -31,6 +36,7 @@ class BrowserWindow : public sim::WindowClient {
   Game& game() { return view_.game(); }
   const Game& game() const { return view_.game(); }
   platform::WindowHandle frame() const { return frame_; }
+  // The page child; kNoWindow for a page drawn into the frame.
   platform::WindowHandle page() const { return page_; }
   int zoom_percent() const { return view_.zoom_percent(); }
   int scale_percent() const { return view_.scale_percent(); }

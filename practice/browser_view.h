@@ -24,6 +24,8 @@ constexpr const char* kWindowTitle = "Crossword Cove - Practice";
 // The same two windows on X11, by their WM_CLASS class.
 constexpr const char* kX11FrameClass = "NimboPractice";
 constexpr const char* kX11PageClass = "NimboPracticePage";
+// A browser that draws its page into its own window, by the WM_CLASS class Chromium has on X11.
+constexpr const char* kX11BrowserClass = "Chromium";
 
 // The display scalings a view can be given, in percent.
 constexpr int kMinScale = 100;

@@ -40,6 +40,9 @@ class WindowSystem {
   virtual std::string Title(WindowHandle w, int max_chars) = 0;
   // Outer rectangle in screen coordinates (GetWindowRect).
   virtual std::optional<WinRect> WindowRect(WindowHandle w) = 0;
+  // The client area in screen coordinates (GetClientRect mapped by ClientToScreen): the outer
+  // rectangle less the borders and caption the system or the window manager draws around it.
+  virtual std::optional<WinRect> ClientRect(WindowHandle w) = 0;
   virtual WindowHandle DesktopWindow() = 0;
   // The parent (GetParent); kNoWindow for a top-level window.
   virtual WindowHandle Parent(WindowHandle w) = 0;

@@ -1,5 +1,6 @@
 // The game-area search: finds where the game is drawn inside the chosen browser window, takes
 // the scan's one snapshot, and prepares a newly chosen browser once (zoom reset, page fit).
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,15 +42,41 @@ void SendZoomReset(platform::Input& input) {
   for (const auto& e : events) input.SendKeys(std::span(&e, 1));
 }
 
-// Sizes a browser window so that its page area is exactly 848 x 600. The 5 pixels taken off
-// the width make the page slightly narrow; the next call widens it to the exact fit.
+// The page area's outer rectangle (screen coordinates) as the page fit measures it; none when it
+// cannot be measured now. A browser with a page child window: the child's rectangle. A browser
+// that draws its page into its own window: the game is drawn at the page's top-left corner, which
+// gives the page's left and top edges. Its right and bottom edges lie inside the window's client
+// area (the window manager's frame, whose bottom may be thicker than its sides, left out) by the
+// border the browser draws beside the page's left edge: Chromium draws the same 4 pixels on the
+// left, right and bottom of its page, Firefox none. That takes the game located in the last call,
+// in a window of the size it still has, by a frame picture whose place on the page is known.
+std::optional<WinRect> MeasurePage(platform::WindowSystem& ws, const AreaSearchState& a,
+                                   const GameWindow& game, int32_t screen_layout, const BrowserFrame& frame) {
+  if (!frame.page_class.empty()) {
+    const platform::WindowHandle page = FindChildByClass(ws, game.handle, frame.page_class);
+    if (page == platform::kNoWindow) return std::nullopt;
+    return ws.WindowRect(page).value_or(WinRect{});
+  }
+  if (!frame.page_in_frame || !a.GameLocated) return std::nullopt;
+  const std::optional<Point> place = AnchorPlaceOnPage(screen_layout);
+  const std::optional<WinRect> outer = ws.WindowRect(game.handle);
+  const std::optional<WinRect> client = ws.ClientRect(game.handle);
+  if (!place || !outer || !client) return std::nullopt;
+  // Sized since the game was located: its place in the window is no longer known.
+  if (outer->width() != a.previous_window_rect.width() || outer->height() != a.previous_window_rect.height())
+    return std::nullopt;
+  const Point corner{outer->left + game.origin.x - place->x, outer->top + game.origin.y - place->y};
+  const int32_t border = corner.x - client->left;
+  if (border < 0) return std::nullopt;  // the game is not on the page where it should be
+  return WinRect{corner.x, corner.y, client->right - border, client->bottom - border};
+}
+
+// Sizes a browser window so that its page area `p` becomes exactly 848 x 600. The 5 pixels taken
+// off the width make the page slightly narrow; the next call widens it to the exact fit.
 void FitPage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window,
-             std::string_view page_class) {
-  const platform::WindowHandle page = FindChildByClass(ws, window, page_class);
-  if (page == platform::kNoWindow) return;
+             const WinRect& p) {
   area.ResizedWindow = window;
   const WinRect w = ws.WindowRect(window).value_or(WinRect{});
-  const WinRect p = ws.WindowRect(page).value_or(WinRect{});
   const int32_t new_width = w.width() - p.width() + kPageWidth;
   const int32_t new_height = w.height() - p.height() + kPageHeight;
   if (p.height() != kPageHeight) {
@@ -93,36 +120,33 @@ uint32_t TrackWindowChange(platform::WindowSystem& ws, platform::Clock& clock, A
 // as fitted. Without this a game first seen by the search that started auto-play would stay
 // unfitted, and every screen that hides the frame pictures (the break's overlay) would be
 // searched for until auto-play stopped.
-void NoteFittedPage(platform::WindowSystem& ws, AreaSearchState& area, platform::WindowHandle window,
-                    std::string_view page_class) {
-  const platform::WindowHandle page = FindChildByClass(ws, window, page_class);
-  if (page == platform::kNoWindow) return;
-  const WinRect p = ws.WindowRect(page).value_or(WinRect{});
+void NoteFittedPage(AreaSearchState& area, platform::WindowHandle window, const WinRect& p) {
   if (p.width() == kPageWidth && p.height() == kPageHeight) area.ResizedWindow = window;
 }
 
 // Browser preparation, never while auto-play runs: keys and size changes would disturb moves.
-// A newly chosen browser gets its zoom reset once it has been in front for a while; a browser
-// window with a page child (Chrome's) showing the home icon gets its page fitted; one that draws
-// its page into its own window (Chromium and Firefox on X11) is taken as the game page as it is.
+// A newly chosen browser gets its zoom reset once it has been in front for a while. Its page is
+// fitted once the home icon or the game shows: the game alone where the window is too small for the
+// icon, whose strip lies beyond the page's right edge then. A page drawn into the browser's own
+// window (Chromium and Firefox on X11) is measured from the game, so it waits for the game.
 void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t now, AreaSearchState& a,
-                    platform::WindowHandle window, bool auto_play) {
+                    const GameWindow& game, int32_t screen_layout, bool auto_play) {
+  const platform::WindowHandle window = game.handle;
   if (a.NewWindowPending && ws.ForegroundWindow() == window &&
       now - a.window_change_tick >= kZoomResetDelayMs && !auto_play) {
     a.NewWindowPending = false;
     if (BrowserFrameOf(ws.ClassName(window, kGameWindowQuery.class_max_chars)) != nullptr)
       SendZoomReset(input);
-  } else if (a.HomeIconFound && ws.Exists(window) && (!auto_play || a.ResizedWindow != window)) {
+  } else if ((a.HomeIconFound || a.GameLocated) && ws.Exists(window) &&
+             (!auto_play || a.ResizedWindow != window)) {
     const BrowserFrame* frame = BrowserFrameOf(ws.ClassName(window, kGameWindowQuery.class_max_chars));
     if (frame == nullptr) return;
-    if (frame->page_class.empty()) {
-      if (frame->page_in_frame) a.ResizedWindow = window;
-      return;
-    }
+    const std::optional<WinRect> page = MeasurePage(ws, a, game, screen_layout, *frame);
+    if (!page) return;
     if (auto_play) {
-      NoteFittedPage(ws, a, window, frame->page_class);
+      NoteFittedPage(a, window, *page);
     } else {
-      FitPage(ws, a, window, frame->page_class);
+      FitPage(ws, a, window, *page);
     }
   }
 }
@@ -180,7 +204,7 @@ bool GameScanner::SearchGameArea(bool auto_play) {
 
   const platform::WindowHandle window = game.handle;
   const uint32_t now = TrackWindowChange(ws, io_.clock, a, window);
-  PrepareBrowser(ws, io_.input, now, a, window, auto_play);
+  PrepareBrowser(ws, io_.input, now, a, game, scan.ScreenLayout, auto_play);
   a.previous_window = window;
   const WinRect rect = a.previous_window_rect;
   const Rect search = SearchRect(a, scan.ScreenLayout, rect);

@@ -13,7 +13,7 @@ struct BrowserFrame {
   // top-level window itself).
   std::string_view page_class;
   // The page is drawn into the top-level window itself, with no child window to measure (Chromium
-  // and Firefox on X11): a window showing the home icon counts as the game page, never sized.
+  // and Firefox on X11): the page fit measures the page area from where the game shows in it.
   bool page_in_frame = false;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,12 +23,24 @@ struct AnchorPicture {
   int32_t percent;
   bool left_quarter;   // searched in the window's upper left quarter, else its upper right one
   bool reject_beside;  // refused when the end-of-game reject colour shows beside the hit
+  // Where the picture's centre lies on the game's page (the game's top-left corner is (0, 0));
+  // none for the end-of-game badge, which each arrangement of that screen places elsewhere.
+  std::optional<Point> place_on_page;
 };
 inline constexpr AnchorPicture kAnchorPictures[] = {
-    {314, layout::kEndOfGame, 45, 15, true, true},
-    {311, layout::kSelection, 25, 10, true, false},
-    {157, layout::kPuzzle, 60, 10, false, false},
+    {314, layout::kEndOfGame, 45, 15, true, true, std::nullopt},
+    {311, layout::kSelection, 25, 10, true, false, Point{120, 110}},
+    {157, layout::kPuzzle, 60, 10, false, false, Point{790, 30}},
 };
+
+// The place on the page of the frame picture that locates the screen `layout`; none for a screen
+// whose picture moves, or that no frame picture locates.
+constexpr std::optional<Point> AnchorPlaceOnPage(int32_t screen_layout) {
+  for (const AnchorPicture& a : kAnchorPictures) {
+    if (a.screen_layout == screen_layout) return a.place_on_page;
+  }
+  return std::nullopt;
+}
 
 // The end-of-game anchor is rejected when this colour shows beside it (EndOfGameRejectRectAt).
 inline constexpr Color kEndOfGameRejectColor = 0x35C6F6;

@@ -37,6 +37,7 @@ struct Window {
   bool minimized = false;
   WindowClient* client = nullptr;
   Color fill = 0;
+  WindowAttributes::Frame frame;
   std::vector<WindowHandle> children;  // topmost first
   PixelImage canvas;
   bool needs_paint = true;
@@ -279,6 +280,7 @@ WindowHandle Desktop::CreateWindow(const WindowAttributes& desc) {
   win->minimized = desc.minimized;
   win->client = desc.client;
   win->fill = desc.fill;
+  if (parent == nullptr) win->frame = desc.frame;
   const WindowHandle handle = win->handle;
   const bool activate = parent == nullptr && impl_->Shown(*win);
   auto& siblings = parent == nullptr ? impl_->top_level : parent->children;
@@ -409,6 +411,18 @@ std::optional<WinRect> Desktop::WindowRect(WindowHandle w) {
   Window* win = impl_->Find(w);
   if (win == nullptr) return std::nullopt;
   return win->rect;
+}
+
+std::optional<WinRect> Desktop::ClientRect(WindowHandle w) {
+  if (w == kDesktopHandle) return WindowRect(w);
+  Window* win = impl_->Find(w);
+  if (win == nullptr) return std::nullopt;
+  const WinRect r = win->rect;
+  const WindowAttributes::Frame& f = win->frame;
+  // A window smaller than its frame has an empty client area, as on Windows.
+  const int32_t left = std::min(r.left + f.left, r.right);
+  const int32_t top = std::min(r.top + f.top, r.bottom);
+  return WinRect{left, top, std::max(r.right - f.right, left), std::max(r.bottom - f.bottom, top)};
 }
 
 WindowHandle Desktop::DesktopWindow() {

@@ -73,6 +73,15 @@ struct WindowAttributes {
   // page area), while a child with a client paints over its area.
   WindowClient* client = nullptr;
   Color fill = MakeColor(0xC0, 0xC0, 0xC0);
+  // The frame drawn around the client area, inside `rect` (borders and caption, as a window
+  // manager draws them on X11): ClientRect leaves it out. None for a child.
+  struct Frame {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+  };
+  Frame frame{};
 };
 
 // Virtual milliseconds; starts at a fixed tick and a fixed local date so runs repeat exactly.
@@ -247,6 +256,7 @@ class Desktop : public platform::WindowSystem, public platform::ScreenSource, pu
   std::string ClassName(WindowHandle w, int max_chars) override;
   std::string Title(WindowHandle w, int max_chars) override;
   std::optional<WinRect> WindowRect(WindowHandle w) override;
+  std::optional<WinRect> ClientRect(WindowHandle w) override;
   WindowHandle DesktopWindow() override;
   WindowHandle Parent(WindowHandle w) override;
   // The desktop window for a screen point that no window covers, kNoWindow off the screen.

@@ -74,6 +74,14 @@ class Windows : public platform::WindowSystem {
     if (!GetWindowRect(ToHwnd(w), &r)) return std::nullopt;
     return WinRect{r.left, r.top, r.right, r.bottom};
   }
+  std::optional<WinRect> ClientRect(WindowHandle w) override {
+    RECT r;
+    if (!GetClientRect(ToHwnd(w), &r)) return std::nullopt;
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    SetLastError(0);
+    if (MapWindowPoints(ToHwnd(w), nullptr, corners, 2) == 0 && GetLastError() != 0) return std::nullopt;
+    return WinRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  }
   WindowHandle DesktopWindow() override { return ToHandle(GetDesktopWindow()); }
   WindowHandle Parent(WindowHandle w) override { return ToHandle(GetParent(ToHwnd(w))); }
   WindowHandle WindowFromPoint(Point screen) override {

@@ -168,18 +168,22 @@ class Windows : public platform::WindowSystem {
     return {};
   }
   std::optional<WinRect> WindowRect(WindowHandle w) override {
+    auto r = ClientRect(w);
+    if (r && IsClient(ToWindow(w))) {
+      const auto e = Extents(ToWindow(w));
+      r = WinRect{r->left - e[0], r->top - e[2], r->right + e[1], r->bottom + e[3]};
+    }
+    return r;
+  }
+  // The X window itself: what its program draws, inside the manager's frame.
+  std::optional<WinRect> ClientRect(WindowHandle w) override {
     XWindowAttributes a;
     if (w == kNoWindow || XGetWindowAttributes(d_, ToWindow(w), &a) == 0) return std::nullopt;
     int x = 0;
     int y = 0;
     Window child = None;
     if (!XTranslateCoordinates(d_, ToWindow(w), root_, 0, 0, &x, &y, &child)) return std::nullopt;
-    WinRect r{x, y, x + a.width, y + a.height};
-    if (IsClient(ToWindow(w))) {
-      const auto e = Extents(ToWindow(w));
-      r = {r.left - e[0], r.top - e[2], r.right + e[1], r.bottom + e[3]};
-    }
-    return r;
+    return WinRect{x, y, x + a.width, y + a.height};
   }
   WindowHandle DesktopWindow() override { return root_; }
   WindowHandle Parent(WindowHandle w) override {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # crossword-nimbo beside the practice page in a real browser, as a user runs them: the page left
 # at 125 % is brought back to 100 % by the program's one Ctrl+0 after its browser has been in front
-# for 3 s, and AutoPlay, pressed by a real X click, solves three puzzles with no word wrong.
+# for 3 s; a browser window left too small for the page is sized by the program until the page area
+# is 848 x 600; and AutoPlay, pressed by a real X click, solves three puzzles with no word wrong.
 #
 # Usage: program.sh chromium|firefox NIMBO PROGRAM WEB_DIR
 set -uo pipefail
@@ -27,7 +28,11 @@ start_serve "$NIMBO" "$web" || exit 1
 start_browser "$browser" "${PAGE_URL}?screen=puzzle" || exit 1
 wait_for_counters '^opened=puzzle$' || exit 1
 zoom_to_125 || fail "the page could not be zoomed to 125 %"
-start_program "$PROGRAM" || exit 1
+# Each run of the program from a folder of its own: a second program started from the same folder
+# ends at once (its lock), and the other browser's test may run beside this one.
+mkdir -p "$WORK/zoom"
+cp "$PROGRAM" "$WORK/zoom/"
+start_program "$WORK/zoom/$(basename "$PROGRAM")" || exit 1
 xdotool windowactivate --sync "$BROWSER_WINDOW"
 wait_for_counters '^zoom_resets=1$' || fail "the program did not bring the zoom back"
 [ "$(page_counters | sed -n 's/^zoom_percent=//p')" = 100 ] || fail "the zoom is not 100 % after Ctrl+0"
@@ -45,19 +50,38 @@ counter() {
 start_display || exit 1
 start_serve "$NIMBO" "$web" || exit 1
 start_browser "$browser" "$PAGE_URL" || exit 1
-# The browser window sized as a user sizes it until its page area is 848 x 600: on X11 the program
-# has no page child window to measure, so it takes the page as it finds it.
+# The browser window left too small for the page, as a user may leave it: a page area of 780 x 520
+# cuts off the game's right and bottom edges, the home icon and the puzzle's frame button with them.
 wait_for_counters '^viewport=' || exit 1
 read -r vw vh <<<"$(counter viewport | tr x ' ')"
 eval "$(xdotool getwindowgeometry --shell "$BROWSER_WINDOW")"
-xdotool windowsize --sync "$BROWSER_WINDOW" $((WIDTH - vw + 848)) $((HEIGHT - vh + 600))
-wait_for_counters '^viewport=848x600$' || fail "the page area is $(counter viewport), not 848 x 600"
+xdotool windowsize --sync "$BROWSER_WINDOW" $((WIDTH - vw + 780)) $((HEIGHT - vh + 520))
+wait_for_counters '^viewport=780x520$' || fail "the page area is $(counter viewport), not 780 x 520 to start with"
 folder=$WORK/program
 mkdir -p "$folder"
 cp "$PROGRAM" "$folder/"
 "$NIMBO" practice data "$folder" >/dev/null
 printf '[SPEED]\r\nPlaySpeed:=1\r\n' >"$folder/Vorlix.ini"
 start_program "$folder/$(basename "$PROGRAM")" || exit 1
+# Put beside the browser, as a user places it: opened over the browser's top-left corner, the
+# program's window would hide the frame picture it finds the game by.
+xdotool windowmove --sync "$PROGRAM_WINDOW" 1000 0
+# The program sizes the browser window from the game it finds on the page until the page area is
+# 848 x 600, keeping the window's place.
+eval "$(xdotool getwindowgeometry --shell "$BROWSER_WINDOW")"
+small_x=$X small_y=$Y
+sizing_started=$SECONDS
+for _ in $(seq 120); do
+  [ "$(counter viewport)" = 848x600 ] && break
+  sleep 0.5
+done
+[ "$(counter viewport)" = 848x600 ] || fail "the program did not size the page area to 848 x 600: it is $(counter viewport)"
+echo "$browser: page area 780x520 to 848x600 in $((SECONDS - sizing_started)) s"
+eval "$(xdotool getwindowgeometry --shell "$BROWSER_WINDOW")"
+[ "$X,$Y" = "$small_x,$small_y" ] || fail "the browser window moved from $small_x,$small_y to $X,$Y"
+shots=$(dirname "$NIMBO")/browser-shots
+mkdir -p "$shots"
+import -window root "$shots/$browser-fitted.png" 2>/dev/null || true
 autoplay=$(xdotool search --name '^AutoPlay$' | head -n 1)
 X=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left X: *//p')
 Y=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left Y: *//p')
@@ -72,8 +96,6 @@ for _ in 1 2 3; do
   done
 done
 [ "$(counter clicks)" -gt 0 ] || fail "auto-play did not start"
-shots=$(dirname "$NIMBO")/browser-shots
-mkdir -p "$shots"
 rm -f "$shots/$browser-playing.png"
 deadline=$((SECONDS + 400))
 while [ "$(counter puzzles_solved)" -lt 3 ] && [ "$(counter words_wrong)" -eq 0 ] && [ $SECONDS -lt $deadline ]; do

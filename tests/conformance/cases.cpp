@@ -409,6 +409,17 @@ void WindowFromPointFindsTheDeepestChild(Fixture& fx, Outcome& f) {
   Expect(f, p.windows->IsVisible(child) && !p.windows->IsVisible(hidden), "IsVisible wrong for a child");
   const auto r = p.windows->WindowRect(grandchild);
   Expect(f, r && *r == (WinRect{440, 150, 480, 190}), "a child's WindowRect is not in screen coordinates");
+  // A child has no frame; a top-level window's client area lies inside its outer rectangle,
+  // whatever frame the system draws around it.
+  const auto client = p.windows->ClientRect(grandchild);
+  Expect(f, client && r && *client == *r, "a borderless child's ClientRect is not its WindowRect");
+  const auto outer = p.windows->WindowRect(top);
+  const auto inner = p.windows->ClientRect(top);
+  Expect(f,
+         outer && inner && inner->left >= outer->left && inner->top >= outer->top &&
+             inner->right <= outer->right && inner->bottom <= outer->bottom && inner->width() > 0 &&
+             inner->height() > 0,
+         "a top-level window's ClientRect does not lie inside its WindowRect");
 }
 
 void ForegroundFollowsActivation(Fixture& fx, Outcome& f) {

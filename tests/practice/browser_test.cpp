@@ -53,6 +53,52 @@ TEST(PracticeBrowser, PageAreaFollowsTheWindowAndTheProgramFitsIt) {
   EXPECT_EQ(world.screen.game.origin, world.Window(kPuzzleOrigin));
 }
 
+// Whether the browser has a page child (Chrome on Windows) or draws its page into its own window
+// (Chromium and Firefox on X11), the program brings the page area to 848 x 600 within a few scans
+// and then leaves the window alone. A window too small for the home icon and the puzzle's frame
+// button is fitted from the selection screen, whose frame corner shows in any page.
+TEST(PracticeBrowser, TheProgramFitsThePageOfEitherKindOfBrowser) {
+  const struct Case {
+    PageWindow kind;
+    Point window;
+    bool puzzle;
+  } cases[] = {
+      {PageWindow::kChild, {1000, 700}, true},          // page 984 x 612
+      {PageWindow::kChild, {796, 608}, false},          // page 780 x 520
+      {PageWindow::kDrawnInFrame, {1000, 700}, true},   // page 984 x 612
+      {PageWindow::kDrawnInFrame, {1000, 700}, false},  // page 984 x 612
+      {PageWindow::kDrawnInFrame, {796, 608}, false},   // page 780 x 520
+      {PageWindow::kDrawnInFrame, {846, 760}, false},   // page 830 x 672
+  };
+  for (const Case& c : cases) {
+    BrowserSetup setup = PracticeWorld::DefaultSetup();
+    setup.page_window = c.kind;
+    setup.rect = {40, 30, 40 + c.window.x, 30 + c.window.y};
+    PracticeWorld world(setup);
+    if (c.puzzle) world.game().OpenPuzzle(0);
+    const std::string name = std::string(c.kind == PageWindow::kChild ? "page child" : "drawn in frame") +
+                             ", " + std::to_string(c.window.x) + " x " + std::to_string(c.window.y) +
+                             (c.puzzle ? ", puzzle" : ", selection");
+    sim::Desktop& d = world.backend.desktop;
+    int calls = 0;
+    auto page = [&] { return world.browser.PageArea(); };
+    while (calls < 16 && (page().width() != kPageWidth || page().height() != kPageHeight)) {
+      world.screen.SearchGameArea();
+      ++calls;
+    }
+    EXPECT_EQ(page().width(), kPageWidth) << name;
+    EXPECT_EQ(page().height(), kPageHeight) << name;
+    const WinRect fitted = d.WindowRect(world.browser.frame()).value();
+    EXPECT_EQ(fitted.left, 40) << name;
+    EXPECT_EQ(fitted.top, 30) << name;
+    for (int call = 0; call < 8; ++call) world.screen.SearchGameArea();
+    EXPECT_EQ(d.WindowRect(world.browser.frame()).value(), fitted) << name << ": sized again";
+    ASSERT_TRUE(world.Locate()) << name;
+    EXPECT_EQ(world.ctx.area.ResizedWindow, world.browser.frame()) << name;
+    EXPECT_EQ(world.screen.game.origin, world.Window(c.puzzle ? kPuzzleOrigin : kSelectionOrigin)) << name;
+  }
+}
+
 TEST(PracticeBrowser, ZoomedPageIsFoundOnlyAfterTheProgramsCtrlZero) {
   BrowserSetup setup = PracticeWorld::DefaultSetup();
   setup.zoom_percent = 120;

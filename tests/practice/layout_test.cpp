@@ -16,6 +16,7 @@
 #include "screen/areas_read.h"
 #include "screen/detectors.h"
 #include "screen/model.h"
+#include "screen/references_used.h"
 #include "screen/scan.h"
 
 namespace nimbo::practice::testing {
@@ -196,6 +197,11 @@ TEST_P(LayoutTest, ProgramFindsEveryElementWhereTheGameDrawsIt) {
         << "program " << Text(program) << ", drawn " << Text(drawn) << " (window coordinates)";
     EXPECT_TRUE(Inside(program, screen_area))
         << "program " << Text(program) << ", screen area " << Text(screen_area);
+  }
+  // A page drawn into the browser's window is measured from the anchor's place on the page.
+  if (const auto place = AnchorPlaceOnPage(layout)) {
+    EXPECT_EQ((Point{origin.x - place->x, origin.y - place->y}), world.Window(Point{0, 0}))
+        << "the page's corner is not where the anchor's place on the page puts it";
   }
   const Rect page = PixelRectOf(world.browser.PageArea());
   const Rect game_area = GameAreaAt(origin, layout);

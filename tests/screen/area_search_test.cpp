@@ -313,6 +313,54 @@ TEST_F(Fit, ResizingClearsTheLocatedGame) {
   EXPECT_EQ(area.SearchPhase, 3);
 }
 
+// Chromium and Firefox on X11 draw the page into their own window: the page area starts at the
+// game's top-left corner, found from the frame picture that located it, and ends inside the client
+// area's right and bottom edges by the browser's border beside the page's left edge. Here the
+// window manager's frame is 5 pixels on the left and top, the browser's border 15 pixels (the
+// page's corner at (20, 80) in the window), and the frame's right and bottom sides are sized so
+// that the page has the case's size.
+TEST(PageInFrame, PageMeasuredFromTheLocatedGameIsFittedTo848By600) {
+  constexpr Point kPageCorner{20, 80};
+  constexpr int32_t kBorder = 15;
+  const struct Case {
+    Point page;
+    int anchor;
+    Point place;  // the anchor's place on the game's page, as the practice game draws it
+    bool auto_play;
+    Point window;
+    bool fitted;
+  } cases[] = {
+      {{848, 600}, 157, practice::kPuzzleOrigin, false, {1000, 700}, true},
+      {{850, 600}, 157, practice::kPuzzleOrigin, false, {993, 700}, true},
+      {{840, 600}, 157, practice::kPuzzleOrigin, false, {1008, 700}, true},
+      {{848, 590}, 157, practice::kPuzzleOrigin, false, {995, 710}, true},
+      // Too small in both: the home icon and the puzzle's frame button are cut off, but the
+      // selection panel's corner in the top-left quarter shows.
+      {{780, 520}, 311, practice::kSelectionOrigin, false, {1063, 780}, true},
+      // The end-of-game badge moves with the screen's arrangement: it cannot measure the page.
+      {{850, 600}, 314, {300, 150}, false, {1000, 700}, false},
+      // While auto-play runs nothing is sized; a page of the fitted size counts as fitted.
+      {{850, 600}, 157, practice::kPuzzleOrigin, true, {1000, 700}, false},
+      {{848, 600}, 157, practice::kPuzzleOrigin, true, {1000, 700}, true},
+  };
+  for (const Case& c : cases) {
+    Scene f;
+    f.world.browser_class = "Chromium";
+    f.world.browser_frame = {5, 5, 1000 - kPageCorner.x - c.page.x - kBorder,
+                             700 - kPageCorner.y - c.page.y - kBorder};
+    f.world.StampReference(f.frame, c.anchor, {kPageCorner.x + c.place.x, kPageCorner.y + c.place.y});
+    f.Show();
+    f.world.ctx.play.AutoPlayOn = c.auto_play;
+    const std::string name = std::to_string(c.anchor) + " in " + std::to_string(c.page.x) + " x " +
+                             std::to_string(c.page.y) + (c.auto_play ? ", auto-play" : "");
+    ASSERT_NE(f.CallsUntilFound(), 0) << name;
+    EXPECT_EQ(f.WindowSize(), (Point{1000, 700})) << name;
+    f.screen.SearchGameArea();  // the game was located last time: measure and fit
+    EXPECT_EQ(f.WindowSize(), c.window) << name;
+    EXPECT_EQ(f.area.ResizedWindow, c.fitted ? f.world.browser : kNoWindow) << name;
+  }
+}
+
 // The browsers of both systems by their frame's class (Windows class or X11 WM_CLASS): which get
 // the zoom reset, which have a page child the fit measures, and which are taken as the game page
 // once the home icon shows (fitted, or drawing the page into their own window on X11).
@@ -326,8 +374,9 @@ TEST(BrowserPreparation, EachFrameClassGetsItsZoomResetAndPageFit) {
   } cases[] = {
       {"Chrome_WidgetWin_1", "Chrome_RenderWidgetHostHWND", true, true, true},
       {"MozillaWindowClass", "Chrome_RenderWidgetHostHWND", true, false, false},
-      {"Chromium", "Chrome_RenderWidgetHostHWND", true, false, true},
-      {"firefox-esr", "", true, false, true},
+      // A page drawn into the window is measured from the game, which does not show here.
+      {"Chromium", "Chrome_RenderWidgetHostHWND", true, false, false},
+      {"firefox-esr", "", true, false, false},
       {"NimboPractice", "NimboPracticePage", true, true, true},
       // Another frame's page child is not this frame's page.
       {"NimboPractice", "Chrome_RenderWidgetHostHWND", true, false, false},

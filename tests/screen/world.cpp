@@ -65,7 +65,13 @@ platform::WindowHandle World::AddWindow(const std::string& class_name, const Win
 void World::Show(const PixelImage& frame) {
   browser_client.picture = frame;
   if (browser == platform::kNoWindow) {
-    browser = AddWindow(browser_class, browser_rect, &browser_client);
+    sim::WindowAttributes desc;
+    desc.class_name = browser_class;
+    desc.title = "Crossword Cove";
+    desc.rect = browser_rect;
+    desc.client = &browser_client;
+    desc.frame = browser_frame;
+    browser = backend.desktop.CreateWindow(desc);
   } else {
     backend.desktop.Invalidate(browser);
   }

@@ -65,6 +65,8 @@ struct World {
   platform::WindowHandle browser = platform::kNoWindow;
   WinRect browser_rect{100, 50, 1100, 750};
   std::string browser_class = "Chrome_WidgetWin_1";
+  // The window manager's frame around the browser's client area (none by default).
+  sim::WindowAttributes::Frame browser_frame{};
 };
 
 // A frame of the browser window's size (inclusive snapshot size).
