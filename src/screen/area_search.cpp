@@ -125,10 +125,10 @@ void NoteFittedPage(AreaSearchState& area, platform::WindowHandle window, const 
 }
 
 // Browser preparation, never while auto-play runs: keys and size changes would disturb moves.
-// A newly chosen browser gets its zoom reset once it has been in front for a while. Its page is
-// fitted once the home icon or the game shows: the game alone where the window is too small for the
-// icon, whose strip lies beyond the page's right edge then. A page drawn into the browser's own
-// window (Chromium and Firefox on X11) is measured from the game, so it waits for the game.
+// A newly chosen browser gets its zoom reset once it has been in front for a while. A page child
+// is fitted once the home icon shows. A page drawn into the browser's own window (Chromium and
+// Firefox on X11) is measured from the game, so it is fitted once the game shows, the home icon
+// or not: in a window too small for the page the icon's strip lies beyond the page's right edge.
 void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t now, AreaSearchState& a,
                     const GameWindow& game, int32_t screen_layout, bool auto_play) {
   const platform::WindowHandle window = game.handle;
@@ -140,7 +140,7 @@ void PrepareBrowser(platform::WindowSystem& ws, platform::Input& input, uint32_t
   } else if ((a.HomeIconFound || a.GameLocated) && ws.Exists(window) &&
              (!auto_play || a.ResizedWindow != window)) {
     const BrowserFrame* frame = BrowserFrameOf(ws.ClassName(window, kGameWindowQuery.class_max_chars));
-    if (frame == nullptr) return;
+    if (frame == nullptr || (!frame->page_in_frame && !a.HomeIconFound)) return;
     const std::optional<WinRect> page = MeasurePage(ws, a, game, screen_layout, *frame);
     if (!page) return;
     if (auto_play) {

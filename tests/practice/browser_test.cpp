@@ -62,9 +62,11 @@ TEST(PracticeBrowser, TheProgramFitsThePageOfEitherKindOfBrowser) {
     PageWindow kind;
     Point window;
     bool puzzle;
+    bool fitted = true;
   } cases[] = {
-      {PageWindow::kChild, {1000, 700}, true},          // page 984 x 612
-      {PageWindow::kChild, {796, 608}, false},          // page 780 x 520
+      {PageWindow::kChild, {1000, 700}, true},  // page 984 x 612
+      // A page child is fitted once the home icon shows, and a page this small cuts it off.
+      {PageWindow::kChild, {796, 608}, false, false},   // page 780 x 520
       {PageWindow::kDrawnInFrame, {1000, 700}, true},   // page 984 x 612
       {PageWindow::kDrawnInFrame, {1000, 700}, false},  // page 984 x 612
       {PageWindow::kDrawnInFrame, {796, 608}, false},   // page 780 x 520
@@ -85,6 +87,12 @@ TEST(PracticeBrowser, TheProgramFitsThePageOfEitherKindOfBrowser) {
     while (calls < 16 && (page().width() != kPageWidth || page().height() != kPageHeight)) {
       world.screen.SearchGameArea();
       ++calls;
+    }
+    if (!c.fitted) {
+      EXPECT_EQ(page().width(), 780) << name;
+      EXPECT_EQ(page().height(), 520) << name;
+      EXPECT_EQ(world.ctx.area.ResizedWindow, platform::kNoWindow) << name;
+      continue;
     }
     EXPECT_EQ(page().width(), kPageWidth) << name;
     EXPECT_EQ(page().height(), kPageHeight) << name;
