@@ -94,10 +94,13 @@ TEST(HashMemo, FollowsEveryChangeOfTheRegion) {
       case 3:
         memo.Clear();
         break;
-      default: {  // one pixel of the region itself
-        const int32_t x = pick(std::max(rect.left, 0), std::min(rect.right, 49));
-        const int32_t y = pick(std::max(rect.top, 0), std::min(rect.bottom, 39));
-        if (image.Contains(x, y)) image.Set(x, y, image.At(x, y) ^ 1);
+      default: {  // one pixel of the region itself, where it lies on the image
+        const Rect on{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, 49),
+                      std::min(rect.bottom, 39)};
+        if (on.left > on.right || on.top > on.bottom) break;
+        const int32_t x = pick(on.left, on.right);
+        const int32_t y = pick(on.top, on.bottom);
+        image.Set(x, y, image.At(x, y) ^ 1);
         break;
       }
     }
