@@ -59,6 +59,38 @@ PixelImage FreshCapture(const Rect& r) {
   return image;
 }
 
+// One blit of the whole rectangle through a kept section, as the capture took it before it
+// copied in bands.
+class OneBlit {
+ public:
+  ~OneBlit() {
+    if (memory_ != nullptr) DeleteDC(memory_);
+    if (section_ != nullptr) DeleteObject(section_);
+  }
+  void Take(const Rect& r, PixelImage& image) {
+    if (image.width() != r.right - r.left + 1 || image.height() != r.bottom - r.top + 1)
+      image = PixelImage(r.right - r.left + 1, r.bottom - r.top + 1);
+    HDC screen = GetDC(nullptr);
+    if (memory_ == nullptr) {
+      memory_ = CreateCompatibleDC(screen);
+      const BITMAPINFO info = nimbo::win32::DibInfo(image.width(), image.height());
+      section_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+      SelectObject(memory_, section_);
+    }
+    if (bits_ != nullptr) {
+      BitBlt(memory_, 0, 0, image.width(), image.height(), screen, r.left, r.top, SRCCOPY);
+      GdiFlush();
+      std::memcpy(image.bytes().data(), bits_, image.bytes().size());
+    }
+    ReleaseDC(nullptr, screen);
+  }
+
+ private:
+  HDC memory_ = nullptr;
+  HBITMAP section_ = nullptr;
+  void* bits_ = nullptr;
+};
+
 double NowMs() {
   LARGE_INTEGER f, t;
   QueryPerformanceFrequency(&f);
@@ -131,6 +163,39 @@ int main() {
       "capture (Win32 under Wine): ours %.2f ms, baseline %.2f ms, %.3gx (a %dx%d window into the kept "
       "frame; baseline a new section and image each copy)\n",
       ours, base, ours > 0 ? base / ours : 0.0, kWidth, kHeight);
+
+  // A window as large as the practice game's (905 x 719 taken), which Wine copies far slower in
+  // one blit than in bands; and what copying only the part a scan reads (about 790 x 587 of the
+  // page on the puzzle screen) would save beyond that. Each through a source of its own, so that
+  // none remakes its section.
+  const Rect whole{left, top, left + 904, top + 718};
+  const Rect part{left + 50, top + 110, left + 50 + 789, top + 110 + 586};
+  auto whole_screen = nimbo::win32::CreateScreenSource();
+  auto part_screen = nimbo::win32::CreateScreenSource();
+  OneBlit one_blit;
+  PixelImage whole_frame, part_frame, blit_frame;
+  whole_screen->CaptureInto(whole, whole_frame);
+  one_blit.Take(whole, blit_frame);
+  if (!(whole_frame == blit_frame)) {
+    std::printf("capture (Win32): the bands read other pixels than one blit\n");
+    return 1;
+  }
+  std::vector<double> whole_ms, part_ms, blit_ms;
+  for (int round = 0; round < kRounds; ++round) {
+    whole_ms.push_back(Round([&] { whole_screen->CaptureInto(whole, whole_frame); }));
+    blit_ms.push_back(Round([&] { one_blit.Take(whole, blit_frame); }));
+    part_ms.push_back(Round([&] { part_screen->CaptureInto(part, part_frame); }));
+  }
+  const double whole_median = Median(whole_ms), blit_median = Median(blit_ms), part_median = Median(part_ms);
+  std::printf(
+      "capture of a large window (Win32 under Wine): ours %.2f ms, baseline %.2f ms, %.3gx (905x719 in "
+      "bands; "
+      "baseline one blit)\n",
+      whole_median, blit_median, whole_median > 0 ? blit_median / whole_median : 0.0);
+  std::printf(
+      "capture of the part read (Win32 under Wine): ours %.2f ms, baseline %.2f ms, %.3gx (790x587 of the "
+      "905x719 window; baseline the whole window, in bands)\n",
+      part_median, whole_median, part_median > 0 ? whole_median / part_median : 0.0);
   DestroyWindow(window);
   return 0;
 }

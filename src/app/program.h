@@ -56,9 +56,15 @@ class Program {
   // WM_PAINT of the client area (skin and status lines; `skin` may be missing) and of the
   // display control.
   void PaintWindow(ui::Canvas& canvas, const PixelImage* skin) const;
-  void PaintDisplay(ui::Canvas& canvas) {
+  void PaintDisplay(ui::Canvas& canvas) const {
     StepScope step(account_, Step::kPaint);
     display_.Paint(canvas);
+  }
+  // The display's repaint requests since the last call, taken once (NimboDisplay::Refresh):
+  // true when the display control must be repainted.
+  bool RefreshDisplay() {
+    StepScope step(account_, Step::kPaint);
+    return display_.Refresh();
   }
 
   Context& context() { return ctx_; }

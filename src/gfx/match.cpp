@@ -297,12 +297,21 @@ std::optional<Rect> ColorBounds(const ImageView& image, Color color, int32_t tol
   // Most of a searched area is not the colour: sixteen pixels are passed over at once.
   const SixteenAtATime sixteen(color, tolerance, path);
   for (int32_t y = 0; y < image.height(); ++y) {
-    const uint8_t* row = rows.Row(y);
-    const auto add_run = [&add, y](int32_t x, uint64_t mask) {
-      for (; mask != 0; mask &= mask - 1) add(x + std::countr_zero(mask) / 3, y);
+    // Once the first match is known, only pixels within the distance of it can widen the box:
+    // the rows below that reach and the columns beside it are not read.
+    int32_t from = 0;
+    int32_t to = image.width();
+    if (anchor && max_distance != 0) {
+      if (int64_t{y} - anchor->y > max_distance) break;
+      from = static_cast<int32_t>(std::max<int64_t>(0, int64_t{anchor->x} - max_distance));
+      to = static_cast<int32_t>(std::min<int64_t>(image.width(), int64_t{anchor->x} + max_distance + 1));
+    }
+    const uint8_t* row = rows.Row(y) + 3 * static_cast<ptrdiff_t>(from);
+    const auto add_run = [&add, from, y](int32_t x, uint64_t mask) {
+      for (; mask != 0; mask &= mask - 1) add(from + x + std::countr_zero(mask) / 3, y);
     };
-    for (int32_t x = sixteen.Row(row, image.width(), add_run); x < image.width(); ++x) {
-      if (test.Pixel(row + 3 * x, want)) add(x, y);
+    for (int32_t x = sixteen.Row(row, to - from, add_run); x < to - from; ++x) {
+      if (test.Pixel(row + 3 * x, want)) add(from + x, y);
     }
   }
   if (!anchor) return std::nullopt;

@@ -36,23 +36,30 @@ template <int C, size_t... I>
 
 // The search region as three planes (blue, green, red), one byte a pixel, so that one load
 // holds one channel of many neighbouring positions. Each row is padded, so a vector of
-// positions starting at any position of the row reads inside the planes.
+// positions starting at any position of the row reads inside the planes. Rows are split as the
+// scan first reaches them: a search that ends early (a match near the top) never reads the rest.
 class Planes {
  public:
   static constexpr int32_t kPad = 32;
 
-  // Reads the view once; outside its image it reads black, as a copy of it would. With
-  // `kShuffle` (processors with byte shuffles) sixteen pixels are split at a time.
-  template <bool kShuffle>
-  [[gnu::always_inline]] inline explicit Planes(const ImageView& view, std::integral_constant<bool, kShuffle>)
-      : width_(view.width()), height_(view.height()), stride_(width_ + kPad) {
+  explicit Planes(const ImageView& view)
+      : view_(view), rows_(view_), width_(view.width()), height_(view.height()), stride_(width_ + kPad) {
     plane_ = static_cast<size_t>(stride_) * static_cast<size_t>(height_);
-    // Every byte but the padding is written below; the padding is read only for positions past
-    // a row's last, whose answers are thrown away, and is set so that nothing reads unset bytes.
+    // Every byte of a split row is written, its padding included; the padding is read only for
+    // positions past a row's last, whose answers are thrown away.
     bytes_ = std::make_unique_for_overwrite<uint8_t[]>(3 * plane_);
-    ViewRows rows(view);
-    for (int32_t y = 0; y < height_; ++y) {
-      const uint8_t* src = rows.Row(y);
+  }
+  Planes(const Planes&) = delete;
+  Planes& operator=(const Planes&) = delete;
+
+  // Splits the rows up to `end` (exclusive) that are not split yet. Outside its image the view
+  // reads black, as a copy of it would. With `kShuffle` (processors with byte shuffles) sixteen
+  // pixels are split at a time.
+  template <bool kShuffle>
+  [[gnu::always_inline]] inline void SplitTo(int32_t end) {
+    for (; split_ < end; ++split_) {
+      const int32_t y = split_;
+      const uint8_t* src = rows_.Row(y);
       uint8_t* b = bytes_.get() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
       uint8_t* g = b + plane_;
       uint8_t* r = g + plane_;
@@ -87,9 +94,12 @@ class Planes {
   const uint8_t* data() const { return bytes_.get(); }
 
  private:
+  ImageView view_;
+  ViewRows rows_;
   int32_t width_;
   int32_t height_;
   int32_t stride_;
+  int32_t split_ = 0;
   size_t plane_ = 0;
   std::unique_ptr<uint8_t[]> bytes_;
 };
@@ -124,8 +134,8 @@ template <typename V>
 // misses are counted in its lane; a group is left once every lane is past the allowance. The
 // first lane (leftmost position) that ends within the allowance is the first match in raster
 // order, since every earlier group had none.
-template <typename V>
-[[gnu::always_inline]] inline std::optional<Point> VectorScan(const Planes& planes,
+template <typename V, bool kShuffle>
+[[gnu::always_inline]] inline std::optional<Point> VectorScan(Planes& planes,
                                                               std::span<const PlaneProbe> probes, int32_t tw,
                                                               int32_t th, int32_t tolerance,
                                                               int32_t allowed) {
@@ -155,6 +165,7 @@ template <typename V>
   const size_t plane = planes.plane();
   const size_t count = probes.size();
   for (int32_t oy = 0; oy <= last_oy; ++oy) {
+    planes.SplitTo<kShuffle>(oy + th);
     const uint8_t* row = planes.data() + static_cast<size_t>(oy) * static_cast<size_t>(planes.stride());
     for (int32_t ox = 0; ox <= last_ox; ox += kLanes) {
       const uint8_t* at = row + ox;
@@ -203,9 +214,9 @@ template <typename V>
 std::optional<Point> MatchSixteen(const ImageView& search, const PixelImage& templ,
                                   std::span<const Point> order, int32_t tolerance, int32_t allowed) {
   // SSE2 has no byte shuffle: the planes are split a byte at a time.
-  const Planes planes(search, std::false_type{});
-  return VectorScan<V16>(planes, PlaneProbes(planes, templ, order), templ.width(), templ.height(), tolerance,
-                         allowed);
+  Planes planes(search);
+  return VectorScan<V16, false>(planes, PlaneProbes(planes, templ, order), templ.width(), templ.height(),
+                                tolerance, allowed);
 }
 
 #if NIMBO_MATCH_AVX2
@@ -214,9 +225,9 @@ __attribute__((target("avx2"))) std::optional<Point> MatchThirtyTwo(const ImageV
                                                                     std::span<const Point> order,
                                                                     int32_t tolerance, int32_t allowed) {
   typedef uint8_t V32 __attribute__((vector_size(32)));
-  const Planes planes(search, std::true_type{});
-  return VectorScan<V32>(planes, PlaneProbes(planes, templ, order), templ.width(), templ.height(), tolerance,
-                         allowed);
+  Planes planes(search);
+  return VectorScan<V32, true>(planes, PlaneProbes(planes, templ, order), templ.width(), templ.height(),
+                               tolerance, allowed);
 }
 #endif
 

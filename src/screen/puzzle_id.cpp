@@ -29,9 +29,14 @@ std::optional<std::string> ReadPuzzleFile(platform::Files& files) {
   return files.ReadAtMost(files.Join(files.ProgramFolder(), "mps.txt"), kMaxPuzzleFileBytes);
 }
 
-std::string PictureKey(const PixelImage& frame, Point origin) {
+std::string PictureKey(const PixelImage& frame, Point origin, HashMemo* memo) {
+  const ImageView region(frame, PictureRegionRectAt(origin));
   uint32_t hash = kNoHash;
-  HashBitmap(ImageView(frame, PictureRegionRectAt(origin)), &hash);
+  if (memo != nullptr) {
+    hash = memo->Hash(region);
+  } else {
+    HashBitmap(region, &hash);
+  }
   return HashKey(hash);
 }
 
@@ -68,9 +73,9 @@ void VoteForPuzzle(platform::Files& files, const QuestionLines& questions, ScanR
 }
 
 std::string IdentifyPuzzle(platform::Input& input, platform::Files& files, const QuestionLines& questions,
-                           const PixelImage& frame, Point origin, ScanResults& s) {
+                           const PixelImage& frame, Point origin, ScanResults& s, HashMemo* memo) {
   if (VoteIsDue(input, frame, origin, s)) VoteForPuzzle(files, questions, s);
-  std::string key = PictureKey(frame, origin);
+  std::string key = PictureKey(frame, origin, memo);
   if (s.PuzzleKey == kUnknown) {
     s.PuzzleKnown = false;
   } else if (s.PuzzleKnown && s.PuzzleKey.find("0x") != std::string::npos) {

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "questions/signature_index.h"
 #include "screen/model.h"
+#include "screen/search_memo.h"
 
 namespace nimbo {
 
@@ -24,8 +25,9 @@ std::optional<std::string> ReadPuzzleFile(platform::Files& files);
 // of the call. The database belongs to the engine; the vote only reads it.
 using QuestionLines = std::function<void(const std::function<void(const IndexedLines& lines)>& use)>;
 
-// "0x%08x" of the hash of the picture region, or "unknown".
-std::string PictureKey(const PixelImage& frame, Point origin);
+// "0x%08x" of the hash of the picture region, or "unknown". With a `memo`, a region equal to the
+// one last hashed there is not hashed again.
+std::string PictureKey(const PixelImage& frame, Point origin, HashMemo* memo = nullptr);
 
 // The votes by record key: how many pairs of a clue line and a record with that key are similar
 // at the vote's threshold. The keys are views into the lent lines.
@@ -39,7 +41,9 @@ void VoteForPuzzle(platform::Files& files, const QuestionLines& questions, ScanR
 // Runs the vote when due, then the picture lookup. Returns the picture key in effect;
 // "unknown" means the scan must stop.
 // The backslash key (read from `input`) forces a vote.
+// `memo` as for PictureKey.
 std::string IdentifyPuzzle(platform::Input& input, platform::Files& files, const QuestionLines& questions,
-                           const PixelImage& frame, Point origin, ScanResults& scan);
+                           const PixelImage& frame, Point origin, ScanResults& scan,
+                           HashMemo* memo = nullptr);
 
 }  // namespace nimbo

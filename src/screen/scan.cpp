@@ -149,7 +149,7 @@ bool GameScanner::ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame
   if (s.BlankCells.empty() && s.HighlightCenters.empty() && !s.VotePending) Evaluate(frame, 12);
 
   ReadClueLines(io_.resources, frame, origin, st_.game.ActionRects, s, &searches_);
-  if (IdentifyPuzzle(io_.input, io_.files, questions_, frame, origin, s) == "unknown") {
+  if (IdentifyPuzzle(io_.input, io_.files, questions_, frame, origin, s, &picture_hash_) == "unknown") {
     answer_stale = true;
     return false;
   }

@@ -87,7 +87,10 @@ class GameScanner {
 
   // Forgets the answers of earlier searches, so that the next scan searches everything afresh
   // (its answers are the same either way).
-  void ForgetSearches() { searches_.Clear(); }
+  void ForgetSearches() {
+    searches_.Clear();
+    picture_hash_.Clear();
+  }
 
  private:
   bool ScanPuzzleScreen(const PlayMode& mode, const PixelImage& frame, bool& answer_stale);
@@ -101,6 +104,8 @@ class GameScanner {
   // The answers of recent searches of the frames, for the searches that repeat while the
   // regions they read stay unchanged. Kept here, where the frames are taken.
   SearchMemo searches_;
+  // The picture key's last region and hash.
+  HashMemo picture_hash_;
   ScaleLook scale_look_;
 };
 

@@ -89,4 +89,25 @@ void SearchMemo::Add(const ImageView& search, const PixelImage& templ, int32_t t
   entries_.push_back(std::move(e));
 }
 
+uint32_t HashMemo::Hash(const ImageView& region) {
+  if (!region.valid()) return kNoHash;
+  if (region.width() == width_ && region.height() == height_ && SameRegion(pixels_.data(), region))
+    return hash_;
+  width_ = region.width();
+  height_ = region.height();
+  const size_t row = 3 * static_cast<size_t>(width_);
+  pixels_.resize(row * static_cast<size_t>(height_));
+  ViewRows rows(region);
+  for (int32_t y = 0; y < height_; ++y)
+    std::memcpy(pixels_.data() + row * static_cast<size_t>(y), rows.Row(y), row);
+  HashBitmap(region, &hash_);
+  return hash_;
+}
+
+void HashMemo::Clear() {
+  width_ = 0;
+  height_ = 0;
+  pixels_.clear();
+}
+
 }  // namespace nimbo

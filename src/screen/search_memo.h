@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/hash.h"
 #include "gfx/image.h"
 #include "gfx/image_view.h"
 
@@ -48,6 +49,22 @@ class SearchMemo {
   std::vector<Entry> entries_;
   size_t bytes_ = 0;
   uint64_t clock_ = 0;
+};
+
+// The last region hashed and its hash. A puzzle's picture region stays the same scan after scan,
+// and comparing its bytes with the ones kept costs a fraction of hashing them again.
+class HashMemo {
+ public:
+  // HashBitmap's hash of `region` (kNoHash for an invalid one), taken from the last call when the
+  // region's pixels are the same, compared byte for byte.
+  uint32_t Hash(const ImageView& region);
+  void Clear();
+
+ private:
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  uint32_t hash_ = kNoHash;
+  std::vector<uint8_t> pixels_;  // the region's rows from the top
 };
 
 }  // namespace nimbo

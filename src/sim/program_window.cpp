@@ -133,21 +133,25 @@ void ProgramWindow::MoveWindow(const WinRect& screen_rect) {
 }
 
 void ProgramWindow::Repaint(int id) {
-  if (id == ui::control::kDisplay) display_dirty_ = true;
-  window_dirty_ = true;
+  if (id == ui::control::kDisplay) {
+    display_dirty_ = true;
+  } else {
+    window_dirty_ = true;
+  }
 }
 
 void ProgramWindow::PaintPending() {
-  if (!window_dirty_.exchange(false)) return;
-  if (display_dirty_ && display_ != nullptr && IsControlVisible(ui::control::kDisplay)) {
+  // The display is repainted only when what it shows changed; a hidden one keeps its requests
+  // until it shows again.
+  if (display_ != nullptr && IsControlVisible(ui::control::kDisplay)) {
     const WinRect r = ControlRect(ui::control::kDisplay);
-    if (display_picture_.width() != r.width() || display_picture_.height() != r.height()) {
-      display_picture_ = PixelImage(r.width(), r.height());
+    if (ui::UpdateDisplayPicture(*display_, display_dirty_.exchange(false), r.width(), r.height(),
+                                 display_picture_)) {
+      ++display_paints_;
+      window_dirty_ = true;
     }
-    ui::ImageCanvas canvas(display_picture_);
-    display_->Paint(canvas);
-    display_dirty_ = false;
   }
+  if (!window_dirty_.exchange(false)) return;
   PaintWindow();
   desktop_.Invalidate(window_);
 }

@@ -40,8 +40,9 @@ class ProgramWindow : public ui::WindowShell, public WindowClient {
   void PaintPending();
   // The whole window as last painted.
   const PixelImage& picture() const { return picture_; }
-  // The hint display as last painted.
+  // The hint display as last painted, and how many times it was painted.
   const PixelImage& display_picture() const { return display_picture_; }
+  int64_t display_paints() const { return display_paints_; }
 
   bool IsEnabled(int id) const;
   bool IsControlVisible(int id);
@@ -89,7 +90,9 @@ class ProgramWindow : public ui::WindowShell, public WindowClient {
   int pressed_ = 0;
   // Set from any thread (the updater enables buttons); painting happens on the desktop's.
   std::atomic<bool> window_dirty_{true};
-  bool display_dirty_ = true;
+  // The display's repaint requests, also from any thread (the updater's notices).
+  std::atomic<bool> display_dirty_{true};
+  int64_t display_paints_ = 0;
   PixelImage picture_;
   PixelImage display_picture_;
 };

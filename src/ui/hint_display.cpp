@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gfx/paint.h"
+#include "ui/image_canvas.h"
 
 namespace nimbo::ui {
 namespace {
@@ -94,15 +95,41 @@ void NimboDisplay::ShowHint(const std::vector<ActionCode>& actions) {
   repaint_();
 }
 
-void NimboDisplay::Paint(Canvas& canvas) {
-  if (skin_) {
-    canvas.Copy(*skin_, kSkinOrigin, {0, 0}, canvas.Width(), canvas.Height());
-  } else {
-    canvas.Fill({0, 0, canvas.Width(), canvas.Height()}, kPanelColor);
+namespace {
+
+// Keeps `now` in `kept`, noting a change; a picture equal to the kept one is not copied again.
+void Keep(std::optional<PixelImage>& kept, const PixelImage* now, bool& changed) {
+  if (now == nullptr) {
+    if (kept) changed = true;
+    kept.reset();
+  } else if (!kept || *kept != *now) {
+    kept = *now;
+    changed = true;
   }
+}
+
+template <typename T>
+void Keep(T& kept, T now, bool& changed) {
+  if (kept == now) return;
+  kept = std::move(now);
+  changed = true;
+}
+
+}  // namespace
+
+bool NimboDisplay::Refresh() {
+  bool changed = false;
+  Look& look = look_;
+  Keep(look.state_shown, !state_.empty(), changed);
+  Keep(look.notices, notices_.Texts(), changed);
   if (state_.empty()) {
-    PaintNotices(canvas, notices_.Texts(), kNoticeArea);
-    return;
+    // Nothing but the background and the notices; the paint changes nothing of its own.
+    Keep(look.element, -1, changed);
+    Keep(look.picture, nullptr, changed);
+    Keep(look.preview, nullptr, changed);
+    Keep(look.marker, std::optional<Point>(), changed);
+    Keep(look.text, std::optional<std::string>(), changed);
+    return changed;
   }
 
   const ScanResults& scan = scan_;
@@ -110,36 +137,71 @@ void NimboDisplay::Paint(Canvas& canvas) {
   const auto found = std::find(state_.begin(), end, 'X');
   if (found != end) {
     const auto n = static_cast<size_t>(found - state_.begin());
-    if (scan.ElementImages[n])
-      canvas.DrawTransparent(*scan.ElementImages[n], ElementPosition(static_cast<int>(n)));
+    Keep(look.element, static_cast<int>(n), changed);
+    Keep(look.picture, scan.ElementImages[n] ? &*scan.ElementImages[n] : nullptr, changed);
+    Keep(look.preview, nullptr, changed);
   } else {
-    if (scan.BoardPicture) {
-      const Point size = BoardPictureSize(scan.BoardPictureRect);
-      canvas.StretchTransparent(*scan.BoardPicture, kPictureOrigin, size.x, size.y);
-    }
-    if (scan.CursorPreviewShown && capture_.CursorPreview) {
-      canvas.StretchTransparent(*capture_.CursorPreview, kPictureOrigin, kPictureWidth, kPictureHeight);
-    }
+    Keep(look.element, -1, changed);
+    Keep(look.picture, scan.BoardPicture ? &*scan.BoardPicture : nullptr, changed);
+    if (scan.BoardPicture) Keep(look.board_size, BoardPictureSize(scan.BoardPictureRect), changed);
+    const bool preview = scan.CursorPreviewShown && capture_.CursorPreview;
+    Keep(look.preview, preview ? &*capture_.CursorPreview : nullptr, changed);
+  }
+
+  const bool always_hint = settings_.AlwaysHint;
+  std::optional<Point> marker;
+  if (marker_.x > -1 && marker_.y > -1) {
+    const bool hidden = scan.CursorPreviewShown || (blink_ && always_hint);
+    if (!hidden) marker = marker_;
+    if (paint_count_ > kBlinkPaints || !always_hint) marker_ = kNoAnswer;
+  }
+  Keep(look.marker, marker, changed);
+  ++paint_count_;
+  blink_ = !blink_;
+
+  Keep(look.text, show_text_ ? std::optional<std::string>(play_.AnswerText()) : std::nullopt, changed);
+  show_text_ = false;
+  return changed;
+}
+
+void NimboDisplay::Paint(Canvas& canvas) const {
+  const Look& look = look_;
+  if (skin_) {
+    canvas.Copy(*skin_, kSkinOrigin, {0, 0}, canvas.Width(), canvas.Height());
+  } else {
+    canvas.Fill({0, 0, canvas.Width(), canvas.Height()}, kPanelColor);
+  }
+  if (!look.state_shown) {
+    PaintNotices(canvas, look.notices, kNoticeArea);
+    return;
+  }
+
+  if (look.element >= 0) {
+    if (look.picture) canvas.DrawTransparent(*look.picture, ElementPosition(look.element));
+  } else {
+    if (look.picture)
+      canvas.StretchTransparent(*look.picture, kPictureOrigin, look.board_size.x, look.board_size.y);
+    if (look.preview) canvas.StretchTransparent(*look.preview, kPictureOrigin, kPictureWidth, kPictureHeight);
   }
 
   // Over the pictures, under the marker; the answer text, drawn where the band lies, takes the
   // paint it shows in to itself.
-  if (!show_text_) PaintNotices(canvas, notices_.Texts(), kNoticeArea);
+  if (!look.text) PaintNotices(canvas, look.notices, kNoticeArea);
+  if (look.marker)
+    canvas.DrawTransparent(marker_icon_, {look.marker->x - kMarkerHotSpot, look.marker->y - kMarkerHotSpot});
+  if (look.text)
+    canvas.DrawText(*look.text, kAnswerTextRect, kAnswerFont, kAnswerRed, TextPlacement::kCentered);
+}
 
-  const bool always_hint = settings_.AlwaysHint;
-  if (marker_.x > -1 && marker_.y > -1) {
-    const bool hidden = scan.CursorPreviewShown || (blink_ && always_hint);
-    if (!hidden)
-      canvas.DrawTransparent(marker_icon_, {marker_.x - kMarkerHotSpot, marker_.y - kMarkerHotSpot});
-    if (paint_count_ > kBlinkPaints || !always_hint) marker_ = kNoAnswer;
-  }
-  ++paint_count_;
-  blink_ = !blink_;
-
-  if (show_text_) {
-    canvas.DrawText(play_.AnswerText(), kAnswerTextRect, kAnswerFont, kAnswerRed, TextPlacement::kCentered);
-  }
-  show_text_ = false;
+bool UpdateDisplayPicture(NimboDisplay& display, bool requested, int32_t width, int32_t height,
+                          PixelImage& picture) {
+  const bool fresh = picture.width() != width || picture.height() != height;
+  const bool changed = requested && display.Refresh();
+  if (!fresh && !changed) return false;
+  if (fresh) picture = PixelImage(width, height);
+  ImageCanvas canvas(picture);
+  display.Paint(canvas);
+  return true;
 }
 
 }  // namespace nimbo::ui

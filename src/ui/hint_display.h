@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/play_state.h"
@@ -41,8 +42,9 @@ class NimboDisplay {
   // Loads the skin and the marker from the resources. The display shows the answer of `play`,
   // the pictures of `scan` and `capture`, blinks its marker with AlwaysHint of `settings` and
   // shows the `notices` in a band at its bottom, each read when a hint is shown or the display
-  // paints. `repaint` asks the window system to repaint the whole display; Paint is expected
-  // to follow.
+  // refreshes. `repaint` asks the window system to repaint the whole display: Refresh is expected
+  // to follow, once for any number of requests before it (as Windows paints once for many
+  // invalidations), and Paint whenever Refresh says the picture changed.
   NimboDisplay(platform::Resources& resources, const PlayState& play, const ScanResults& scan,
                const CaptureState& capture, const Settings& settings, const NoticeBoard& notices,
                std::function<void()> repaint);
@@ -50,8 +52,14 @@ class NimboDisplay {
   void SetState(const StateString& state);
   // Looks at the first code only: places the marker or raises the answer text.
   void ShowHint(const std::vector<ActionCode>& actions);
-  // The paint handler; `canvas` has the display's client size.
-  void Paint(Canvas& canvas);
+  // One paint's worth of the display's own state: takes what it shows now (the pictures, the
+  // marker, the answer text, the notices), then moves its blinking and its once-only parts on
+  // as a paint does. True when the picture differs from the one the last Refresh took, so the
+  // window must repaint; false when a repaint would draw the same pixels again.
+  bool Refresh();
+  // The paint handler: draws what the last Refresh took, changing nothing, as often as the window
+  // system asks (an uncovered display included); `canvas` has the display's client size.
+  void Paint(Canvas& canvas) const;
 
   // ElementPositions: where the element picture of a state position is drawn, which is also
   // where the marker of that position's ActionCode sits.
@@ -62,6 +70,20 @@ class NimboDisplay {
   static Point BoardPictureSize(const Rect& board_rect);
 
   const StateString& state() const { return state_; }
+  // The pixels Paint draws: the picture the last Refresh took.
+  struct Look {
+    bool state_shown = false;
+    // The element whose picture shows, or -1 for the board picture.
+    int element = -1;
+    std::optional<PixelImage> picture;  // the element's, or the board's
+    Point board_size;                   // the board picture as drawn
+    std::optional<PixelImage> preview;  // the cursor preview over the board
+    std::vector<std::string> notices;
+    std::optional<Point> marker;  // where the marker icon's hot spot is drawn
+    std::optional<std::string> text;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  const Look& look() const { return look_; }
   Point marker() const { return marker_; }
   int32_t paint_count() const { return paint_count_; }
   bool blink_phase() const { return blink_; }
@@ -82,6 +104,13 @@ class NimboDisplay {
   bool blink_ = false;
   Point previous_marker_{0, 0};
   bool show_text_ = false;
+  Look look_;
 };
+
+// For a window that keeps the display's picture as an image (the simulated and X11 ones): refreshes
+// the display when `requested`, and draws it into `picture`, made `width` x `height`, when its
+// look or the size changed. True when it drew: the window must show the picture again.
+bool UpdateDisplayPicture(NimboDisplay& display, bool requested, int32_t width, int32_t height,
+                          PixelImage& picture);
 
 }  // namespace nimbo::ui

@@ -103,6 +103,8 @@ class Windows : public platform::WindowSystem {
 // step, and a fresh section each time costs the system a mapping and its page faults.
 class Screen : public platform::ScreenSource {
  public:
+  static constexpr int32_t kBlitBandRows = 160;
+
   Screen() = default;
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -142,9 +144,12 @@ class Screen : public platform::ScreenSource {
     const int32_t bottom = std::min(r.bottom, ScreenHeight() - 1);
     if (left != r.left || top != r.top || right != r.right || bottom != r.bottom)
       std::memset(bits_, 0, out.bytes().size());
-    if (left <= right && top <= bottom) {
-      BitBlt(memory_, left - r.left, top - r.top, right - left + 1, bottom - top + 1, screen, left, top,
-             SRCCOPY);
+    // In bands: Wine copies a large area several times slower in one blit than in a few (905 x 719,
+    // the practice game's window: 4.6 to 6 ms whole, 2 ms in bands; bench/win32/capture_bench.cpp).
+    for (int32_t y = top; y <= bottom; y += kBlitBandRows) {
+      const int32_t rows = std::min(kBlitBandRows, bottom - y + 1);
+      if (left <= right)
+        BitBlt(memory_, left - r.left, y - r.top, right - left + 1, rows, screen, left, y, SRCCOPY);
     }
     GdiFlush();
     std::memcpy(out.bytes().data(), bits_, out.bytes().size());

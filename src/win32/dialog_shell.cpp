@@ -21,6 +21,8 @@ void DialogShell::EnableControl(int id, bool enabled) {
 
 void DialogShell::ShowControl(int id, bool visible) {
   ShowWindow(GetDlgItem(Hwnd(window_), id), visible ? SW_SHOW : SW_HIDE);
+  // Requests that came while the display was hidden wait for it to show.
+  if (id == ui::control::kDisplay && visible && display_refresh_.load()) PostDisplayRefresh();
 }
 
 void DialogShell::SetControlText(int id, const std::string& text) {
@@ -67,7 +69,15 @@ int32_t DialogShell::ScreenDensitySum() {
 }
 
 void DialogShell::Repaint(int id) {
-  InvalidateRect(GetDlgItem(Hwnd(window_), id), nullptr, TRUE);
+  if (id != ui::control::kDisplay) {
+    InvalidateRect(GetDlgItem(Hwnd(window_), id), nullptr, TRUE);
+  } else if (!display_refresh_.exchange(true)) {
+    PostDisplayRefresh();
+  }
+}
+
+void DialogShell::PostDisplayRefresh() {
+  PostMessageA(Hwnd(window_), kRefreshDisplayMessage, 0, 0);
 }
 
 void DialogShell::RepaintStatusLine(int line) {

@@ -174,10 +174,15 @@ CBufferDC::CBufferDC(HWND window) : window_(window) {
   memory_ = CreateCompatibleDC(screen);
   bitmap_ = CreateCompatibleBitmap(screen, width_, height_);
   old_bitmap_ = SelectObject(memory_, bitmap_);
+  // Only the part to repaint is drawn (a status line, say, where the whole client area would be
+  // drawn otherwise); the copy to the window is clipped to it as well.
+  const RECT& r = paint_.rcPaint;
+  IntersectClipRect(memory_, r.left, r.top, r.right, r.bottom);
 }
 
 CBufferDC::~CBufferDC() {
-  BitBlt(paint_.hdc, 0, 0, width_, height_, memory_, 0, 0, SRCCOPY);
+  const RECT& r = paint_.rcPaint;
+  BitBlt(paint_.hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory_, r.left, r.top, SRCCOPY);
   SelectObject(memory_, old_bitmap_);
   DeleteObject(bitmap_);
   DeleteDC(memory_);

@@ -50,7 +50,8 @@ class CTransBmp {
 };
 
 // The paint context of a window's WM_PAINT whose drawing goes to an off-screen bitmap of the
-// client size, copied onto the window when the context is destroyed: no flicker.
+// client size, copied onto the window when the context is destroyed: no flicker. Drawing is
+// clipped to the rectangle to repaint.
 class CBufferDC {
  public:
   explicit CBufferDC(HWND window);

@@ -445,6 +445,32 @@ TEST_F(PlayLoopTest, MonitorShowsTheDecisionOnlyWithAlwaysHint) {
   }
 }
 
+// Every monitor tick shows its scan, but the display repaints only when its picture changes; a
+// collapsed display keeps the change for when it shows again.
+TEST_F(PlayLoopTest, TheDisplayRepaintsOnlyWhenItsPictureChanges) {
+  ctx.settings.AlwaysHint = false;
+  ctx.scan.BoardPicture = PixelImage(40, 30, MakeColor(0, 200, 0));
+  ctx.scan.BoardPictureRect = {0, 0, 39, 29};
+  loop.ArmTimers();
+  RunFor(500);
+  const int64_t first = window.display_paints();
+  const PixelImage shown = window.display_picture();
+  RunFor(5000);
+  EXPECT_EQ(window.display_paints(), first) << "ten scans of the same screen";
+
+  ctx.scan.BoardPicture->Set(5, 5, MakeColor(0, 0, 255));
+  RunFor(500);
+  EXPECT_EQ(window.display_paints(), first + 1);
+  EXPECT_NE(window.display_picture(), shown);
+
+  Press(control::kCollapse);
+  ctx.scan.BoardPicture->Set(6, 6, MakeColor(0, 0, 255));
+  RunFor(1000);
+  EXPECT_EQ(window.display_paints(), first + 1);
+  Press(control::kCollapse);
+  EXPECT_EQ(window.display_paints(), first + 2);
+}
+
 TEST_F(PlayLoopTest, LosingTheGameWindowStopsAutoPlay) {
   Press(control::kAutoPlay);
   RunFor(500);

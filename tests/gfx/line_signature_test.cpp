@@ -30,6 +30,9 @@ TEST(LineSignature, FormatToleranceAndEmptyResult) {
   EXPECT_EQ(LineSignatureOf(img, {0, 0, 19, 2}, kWhite, 5), "03-04-12-,,,");
   // Positions count from the rectangle's left column; outside the image reads as black.
   EXPECT_EQ(LineSignatureOf(img, {2, 0, 30, 1}, kWhite, 5), "01-02-10-,,");
+  // A row above the image reads as black beside rows read in place; black matches black.
+  EXPECT_EQ(LineSignatureOf(img, {0, -1, 19, 0}, kWhite, 5), ",03-04-12-,");
+  EXPECT_EQ(LineSignatureOf(img, {10, -1, 12, 0}, 0, 0), "00-01-02-,00-01-,");
 }
 
 }  // namespace

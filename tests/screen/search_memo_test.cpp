@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "../gfx/pixel_util.h"
 #include "../gfx/reference_match.h"
+#include "gfx/hash.h"
 
 namespace nimbo {
 namespace {
@@ -63,6 +65,49 @@ TEST(SearchMemo, RepeatedSearchesFollowEveryChange) {
     ASSERT_EQ(memo.Match(view, templ, tolerance, percent),
               test::ReferenceMatch(copy, templ, tolerance, percent))
         << "round " << round << ", " << percent << "%";
+  }
+}
+
+// The kept hash must follow a single changed pixel, a moved or resized region and a region
+// reaching past the image's edge.
+TEST(HashMemo, FollowsEveryChangeOfTheRegion) {
+  const uint32_t seed = test::FreshSeed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  PixelImage image(50, 40, MakeColor(30, 60, 90));
+  HashMemo memo;
+  Rect rect{5, 5, 24, 19};
+  for (int round = 0; round < 300; ++round) {
+    switch (pick(0, 4)) {
+      case 0:  // the same region again
+        break;
+      case 1:
+        image.Set(pick(0, 49), pick(0, 39), static_cast<Color>(rng() & 0xFFFFFF));
+        break;
+      case 2: {  // elsewhere, now and then past the edges or inverted
+        const int32_t x = pick(-5, 45);
+        const int32_t y = pick(-5, 35);
+        rect = {x, y, x + pick(-1, 20), y + pick(0, 15)};
+        break;
+      }
+      case 3:
+        memo.Clear();
+        break;
+      default: {  // one pixel of the region itself, where it lies on the image
+        const Rect on{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, 49),
+                      std::min(rect.bottom, 39)};
+        if (on.left > on.right || on.top > on.bottom) break;
+        const int32_t x = pick(on.left, on.right);
+        const int32_t y = pick(on.top, on.bottom);
+        image.Set(x, y, image.At(x, y) ^ 1);
+        break;
+      }
+    }
+    const ImageView view(image, rect);
+    uint32_t expected = 0;
+    HashBitmap(view.Copy(), &expected);
+    ASSERT_EQ(memo.Hash(view), expected) << "round " << round;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -54,8 +55,9 @@ class HintDisplayTest : public ::testing::Test {
     return r;
   }
 
-  // One paint, as the window system runs it after a repaint request.
+  // One paint, as the window runs it after repaint requests: the refresh, then the drawing.
   const PixelImage& Paint() {
+    display.Refresh();
     ui::ImageCanvas canvas(picture);
     display.Paint(canvas);
     return picture;
@@ -300,11 +302,71 @@ TEST_F(HintDisplayTest, HeldCtrlShowsTheCursorPreviewAndHidesTheMarker) {
   EXPECT_TRUE(MarkerAt({60, 60}));
 }
 
+// Refresh asks for a repaint exactly when the pixels change: each step is refreshed and painted,
+// and its answer is checked against the pixels before and after it.
+TEST_F(HintDisplayTest, RefreshSaysWhetherThePictureChanged) {
+  settings.AlwaysHint = false;
+  scan.BoardPicture = PixelImage(100, 100, kGreen);
+  scan.BoardPictureRect = {0, 0, 99, 99};
+  play.SetAnswerText("HELLO");
+  const StateString blank = MakeBlankState();
+  const struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool changed;
+  } steps[] = {
+      {"the first state", [&] { display.SetState(blank); }, true},
+      {"the same state", [&] { display.SetState(blank); }, false},
+      {"one board pixel", [&] { scan.BoardPicture->Set(50, 50, kBlue); }, true},
+      {"the same board", [&] { display.SetState(blank); }, false},
+      {"a marker", [&] { display.ShowHint({5}); }, true},
+      {"the marker gone", [&] { display.SetState(blank); }, true},
+      {"no marker", [&] { display.SetState(blank); }, false},
+      {"a notice", [&] { notices.Set(Notice::kNoQuestions, "none"); }, true},
+      {"the same notice", [&] { display.SetState(blank); }, false},
+      {"the answer", [&] { display.ShowHint({kTypeAnswer}); }, true},
+      {"the answer gone", [&] { display.SetState(blank); }, true},
+      {"the cursor preview",
+       [&] {
+         capture.CursorPreview = PixelImage(76, 64, kMagenta);
+         scan.CursorPreviewShown = true;
+       },
+       true},
+      {"the same preview", [&] { display.SetState(blank); }, false},
+      {"an element", [&] { scan.ElementImages[5] = PixelImage(4, 4, kRed); }, false},
+      {"its state", [&] { display.SetState(StateWith({5})); }, true},
+      {"the same element", [&] { display.SetState(StateWith({5})); }, false},
+      {"no state", [&] { display.SetState(StateString()); }, true},
+      {"still none", [&] { display.SetState(StateString()); }, false},
+  };
+  PixelImage before = picture;
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(display.Refresh(), step.changed) << step.what;
+    ui::ImageCanvas canvas(picture);
+    display.Paint(canvas);
+    EXPECT_EQ(picture != before, step.changed) << step.what;
+    before = picture;
+  }
+}
+
+// A blinking marker changes the picture at every refresh until it is cleared; then nothing does.
+TEST_F(HintDisplayTest, ABlinkingMarkerRepaintsUntilItIsCleared) {
+  settings.AlwaysHint = true;
+  display.SetState(MakeBlankState());
+  display.ShowHint({5});
+  std::vector<bool> changed;
+  for (int i = 0; i < 10; ++i) changed.push_back(display.Refresh());
+  // Shown and hidden in turn, drawn for the last time by the seventh refresh, gone at the eighth.
+  EXPECT_EQ(changed, (std::vector<bool>{true, true, true, true, true, true, true, true, false, false}));
+}
+
 TEST_F(HintDisplayTest, WithoutSkinOrMarkerResourcesItStillDraws) {
   resources.bitmaps.clear();
   NimboDisplay bare(resources, play, scan, capture, settings, notices, [] {});
   bare.SetState(MakeBlankState());
   bare.ShowHint({5});
+  bare.Refresh();
   ui::ImageCanvas canvas(picture);
   bare.Paint(canvas);
   EXPECT_EQ(picture.At(0, 0), NimboDisplay::kPanelColor);

@@ -30,6 +30,7 @@ constexpr const char* kClass = "NimboPlayTest";
 constexpr WinRect kWindowRect{930, 30, 1230, 380};
 
 app::Program* g_program = nullptr;
+win32::DialogShell* g_shell = nullptr;
 DWORD g_started = 0;
 std::array<std::string, ui::status_line::kCount> g_shown;
 std::string g_notice;  // the game-scale notice last reported
@@ -69,6 +70,11 @@ LRESULT CALLBACK WindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         g_program->OnCommand(LOWORD(wp));
         ReportStatus();
       }
+      return 0;
+    case win32::kRefreshDisplayMessage:
+      // The display is a plain control here: its state moves on as the program's does.
+      if (g_program != nullptr && g_shell != nullptr && g_shell->TakeDisplayRefresh())
+        g_program->RefreshDisplay();
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -131,6 +137,7 @@ int main(int argc, char** argv) {
   win32::DialogShell shell(reinterpret_cast<platform::WindowHandle>(window));
   app::Program program(platform, shell);
   g_program = &program;
+  g_shell = &shell;
   std::thread updater = program.Start();
   // Where the AutoPlay button is, for the test's X click: the program lays its controls out.
   RECT button{};
@@ -143,6 +150,7 @@ int main(int argc, char** argv) {
     DispatchMessageA(&msg);
   }
   g_program = nullptr;
+  g_shell = nullptr;
   if (updater.joinable()) updater.join();
   return 0;
 }

@@ -129,6 +129,11 @@ bool CBaseTemplateDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result
     result = TRUE;
     return true;
   }
+  if (msg == win32::kRefreshDisplayMessage) {
+    OnRefreshDisplay();
+    result = TRUE;
+    return true;
+  }
   switch (msg) {
     case WM_TIMER:
       OnTimer(static_cast<int>(wp));
@@ -172,6 +177,15 @@ void CBaseTemplateDlg::PaintMinimized() {
   const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
   DrawIcon(dc, x, y, icon_);
   EndPaint(hwnd(), &paint);
+}
+
+// The display is repainted only when what it shows changed. A hidden one (collapsed) keeps its
+// requests until it shows again.
+void CBaseTemplateDlg::OnRefreshDisplay() {
+  HWND display = GetDlgItem(hwnd(), ui::control::kDisplay);
+  if (program_ == nullptr || shell_ == nullptr || display == nullptr) return;
+  if ((GetWindowLongPtrA(display, GWL_STYLE) & WS_VISIBLE) == 0) return;
+  if (shell_->TakeDisplayRefresh() && program_->RefreshDisplay()) InvalidateRect(display, nullptr, FALSE);
 }
 
 void CBaseTemplateDlg::OnTimer(int id) {

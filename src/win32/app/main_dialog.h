@@ -86,6 +86,7 @@ class CBaseTemplateDlg : public CSkinDialog {
   void OnProgramOptions();
   void OnAbout();
   void PaintMinimized();
+  void OnRefreshDisplay();
   void SubclassDisplay();
   static LRESULT CALLBACK DisplayProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
 

@@ -367,7 +367,6 @@ void ProgramWindow::MoveControl(int id, const WinRect& r) {
   rects_[i] = r;
   XMoveResizeWindow(d_, controls_[i], r.left, r.top, static_cast<unsigned>(std::max(r.width(), 1)),
                     static_cast<unsigned>(std::max(r.height(), 1)));
-  if (id == ui::control::kDisplay) display_dirty_ = true;
   window_dirty_ = true;
 }
 
@@ -445,8 +444,11 @@ int32_t ProgramWindow::ScreenDensitySum() {
 }
 
 void ProgramWindow::Repaint(int id) {
-  if (id == ui::control::kDisplay) display_dirty_ = true;
-  window_dirty_ = true;
+  if (id == ui::control::kDisplay) {
+    display_dirty_ = true;
+  } else {
+    window_dirty_ = true;
+  }
 }
 
 const PixelImage* ProgramWindow::BitmapOf(int id) {
@@ -456,15 +458,16 @@ const PixelImage* ProgramWindow::BitmapOf(int id) {
 }
 
 void ProgramWindow::PaintPending() {
-  if (!window_dirty_.exchange(false)) return;
   const size_t display = IndexOf(ui::control::kDisplay);
-  if (display_dirty_.exchange(false) && display_ != nullptr && visible_[display]) {
+  // The display is repainted only when what it shows changed; a hidden one keeps its requests
+  // until it shows again.
+  if (display_ != nullptr && visible_[display]) {
     const WinRect r = rects_[display];
-    if (display_picture_.width() != r.width() || display_picture_.height() != r.height())
-      display_picture_ = PixelImage(r.width(), r.height());
-    ui::ImageCanvas canvas(display_picture_);
-    display_->Paint(canvas);
+    if (ui::UpdateDisplayPicture(*display_, display_dirty_.exchange(false), r.width(), r.height(),
+                                 display_picture_))
+      window_dirty_ = true;
   }
+  if (!window_dirty_.exchange(false)) return;
   if (picture_.width() != ui::kSkinSize.x || picture_.height() != ui::kSkinSize.y)
     picture_ = PixelImage(ui::kSkinSize.x, ui::kSkinSize.y);
   ui::ImageCanvas canvas(picture_);
