@@ -131,12 +131,12 @@ probe post 0x10 0 0 >/dev/null # WM_CLOSE
 wait_until 60 ended "$program" || log "the program did not end when closed"
 
 # Goals: a third of the 2.47 % measured before the waits slept and the capture was kept, and no
-# more than the practice game's own share; 0.5 % while searching; a peak of at most 1.3 times the
-# question database file.
+# more than the practice game's own share; 0.5 % while searching. The peak here is the whole Wine
+# process's, most of it Wine's own, beside a small practice database: the goal of a heap peak of at
+# most 1.3 times a 50 MB database is scripts/bench.sh's (BM_Load), so this prints the figures only.
 verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g ? "met" : "NOT MET") }'; }
 playing_goal=$(awk -v p="$practice_share" 'BEGIN { g = 0.82; if (p < g) g = p; printf "%.2f", g }')
 database_kb=$(($(stat -c %s "$install/questions.txt" 2>/dev/null || echo 0) / 1024))
-peak_goal=$(awk -v k="$database_kb" 'BEGIN { printf "%.1f", 1.3 * k / 1024 }')
 echo
 echo "realtime: PlaySpeed $speed, $seconds s a phase, $((solved1 - solved0)) puzzles solved while measured," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -146,8 +146,8 @@ printf '%-10s %-20s %12s %10s   %s\n' searching CrosswordNimbo.exe "$searching_s
 printf '%-10s %-20s %12s %10s   %s\n' autoplay CrosswordNimbo.exe "$playing_share" "$(mb "$playing_peak")" \
   "CPU <= $playing_goal (0.82, and the practice game's): $(verdict "$playing_share" "$playing_goal")"
 printf '%-10s %-20s %12s %10s\n' autoplay NimboPractice.exe "$practice_share" "$(mb "$practice_peak")"
-echo "peak of the program: $(mb "$playing_peak") MB, goal <= $peak_goal MB (1.3 x questions.txt," \
-  "$(mb "$database_kb") MB): $(verdict "$(mb "$playing_peak")" "$peak_goal")"
+echo "peak of the program: $(mb "$playing_peak") MB resident, $(mb "$searching_peak") MB of it before the game" \
+  "was found; questions.txt is $(mb "$database_kb") MB (the peak over a 50 MB database: scripts/bench.sh)"
 if [ -s "$install/account.txt" ]; then
   echo
   echo "the program's account of its steps (the whole run: start-up, both phases, close):"
