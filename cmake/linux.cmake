@@ -195,7 +195,7 @@ endif()
 if(NIMBO_TESTS AND NIMBO_EMXX AND TARGET crossword-nimbo)
   foreach(browser chromium firefox)
     add_test(NAME browser.program_${browser} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/browser/program.sh ${browser}
-      $<TARGET_FILE:nimbo> $<TARGET_FILE:crossword-nimbo> ${CMAKE_BINARY_DIR}/web
+      $<TARGET_FILE:nimbo> $<TARGET_FILE:crossword-nimbo> ${CMAKE_BINARY_DIR}/web $<TARGET_FILE:x11_cover>
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
     set_tests_properties(browser.program_${browser} PROPERTIES LABELS browser TIMEOUT 600)
   endforeach()

@@ -3,23 +3,29 @@
 # at 125 % is brought back to 100 % by the program's one Ctrl+0 after its browser has been in front
 # for 3 s; a browser window left too small for the page is sized by the program until the page area
 # is 848 x 600; and AutoPlay, pressed by a real X click, solves three puzzles with no word wrong.
+# Mid-game the browser is covered by another program's window kept on top, and later minimised:
+# the page hears nothing, nothing goes into the covering window, no key or button is left down,
+# and play goes on once the cover is gone.
 #
-# Usage: program.sh chromium|firefox NIMBO PROGRAM WEB_DIR
+# Usage: program.sh chromium|firefox NIMBO PROGRAM WEB_DIR X11_COVER
 set -uo pipefail
 browser=$1
 NIMBO=$2
 PROGRAM=$3
 web=$4
+cover_exe=$5
 here=$(cd "$(dirname "$0")" && pwd)
 WORK=$(mktemp -d)
 source "$here/common.bash"
+source "$here/../wine/common.sh"
+source "$here/../x11/person.bash"
 trap 'browser_cleanup; rm -rf "$WORK"' EXIT
 failures=0
 fail() {
   echo "FAIL: $browser: $*"
   failures=$((failures + 1))
 }
-started=$SECONDS
+started=$(date +%s)
 
 start_display || exit 1
 start_serve "$NIMBO" "$web" || exit 1
@@ -82,20 +88,7 @@ eval "$(xdotool getwindowgeometry --shell "$BROWSER_WINDOW")"
 shots=$(dirname "$NIMBO")/browser-shots
 mkdir -p "$shots"
 import -window root "$shots/$browser-fitted.png" 2>/dev/null || true
-autoplay=$(xdotool search --name '^AutoPlay$' | head -n 1)
-X=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left X: *//p')
-Y=$(xwininfo -id "$autoplay" | sed -n 's/.*Absolute upper-left Y: *//p')
-W=$(xwininfo -id "$autoplay" | sed -n 's/.*Width: *//p')
-H=$(xwininfo -id "$autoplay" | sed -n 's/.*Height: *//p')
-# Pressed again only when the game heard nothing for 30 s: a second press would be STOP.
-for _ in 1 2 3; do
-  xdotool mousemove $((X + W / 2)) $((Y + H / 2)) click 1
-  for _ in $(seq 30); do
-    [ "$(counter clicks)" -gt 0 ] && break 2
-    sleep 1
-  done
-done
-[ "$(counter clicks)" -gt 0 ] || fail "auto-play did not start"
+press_autoplay
 rm -f "$shots/$browser-playing.png"
 deadline=$((SECONDS + 400))
 while [ "$(counter puzzles_solved)" -lt 3 ] && [ "$(counter words_wrong)" -eq 0 ] && [ $SECONDS -lt $deadline ]; do
@@ -103,12 +96,25 @@ while [ "$(counter puzzles_solved)" -lt 3 ] && [ "$(counter words_wrong)" -eq 0 
   [ -f "$shots/$browser-playing.png" ] || [ "$(counter words_right)" -lt 4 ] ||
     import -window root "$shots/$browser-playing.png" 2>/dev/null || true
   [ -n "${NIMBO_BROWSER_TRACE:-}" ] && echo "[$SECONDS s] $(page_counters | tr '\n' ' ')"
+  # Once, mid-game: covered, and play goes on once the cover is gone.
+  if [ -z "${covered:-}" ] && [ "$(counter words_right)" -ge 4 ]; then
+    covered=1
+    check_covered "$cover_exe" "$WORK" "$BROWSER_WINDOW"
+  fi
   sleep 2
 done
 [ "$(counter puzzles_solved)" -ge 3 ] || fail "three puzzles were not solved: $(page_counters | tr '\n' ' ')"
 [ "$(counter words_wrong)" -eq 0 ] || fail "a word was typed wrong"
+[ -n "${covered:-}" ] || fail "the game was never covered"
+# Minimised while the program still plays the next puzzle: the page hears nothing. The picture
+# shows what the program's status line then says.
+playing=$(heard)
+moved_on() { [ "$(heard)" != "$playing" ]; }
+wait_until 30 moved_on >/dev/null || fail "the program no longer played after three puzzles"
+check_minimised "$cover_exe" "$BROWSER_WINDOW"
+import -window root "$shots/$browser-minimised.png" 2>/dev/null || true
 
-echo "$browser: $((SECONDS - started)) s"
+echo "$browser: $(($(date +%s) - started)) s"
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

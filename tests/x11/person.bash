@@ -53,3 +53,56 @@ press_autoplay() {
   clicked || fail "auto-play did not start"
   log "auto-play started"
 }
+
+# The game's clicks and letters so far: what stands still while the game can hear nothing.
+heard() { echo "$(counter clicks) $(counter letters_typed)"; }
+
+# Nothing reaches the game for a while: after 3 s for a key or click under way to land, its clicks
+# and letters stand still for 8 s; then no key or button is left held down (COVER_EXE --held
+# tells). Sets HEARD to the counts it ended with.
+#   hears_nothing COVER_EXE WHY
+hears_nothing() {
+  local cover_exe=$1 why=$2 before held
+  sleep 3
+  before=$(heard)
+  sleep 8
+  HEARD=$(heard)
+  [ "$before" = "$HEARD" ] || fail "the game got input while $why ($before, then $HEARD)"
+  held=$("$cover_exe" --held)
+  [ -z "${held// /}" ] || fail "held down while the game was $why: $held"
+}
+
+# Another program's window, kept on top (so bringing the game to the front cannot uncover it), put
+# over WINDOW mid-game: the program no longer finds the game, as the Windows program does not, and
+# sends nothing, neither to the game nor into the covering window (its log DIR/cover.log); once it
+# is gone, play goes on.
+#   check_covered COVER_EXE DIR WINDOW
+check_covered() {
+  local cover_exe=$1 dir=$2 window=$3 info cover_pid x y width height
+  info=$(xwininfo -id "$window")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$info")
+  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+  rm -f "$dir/cover.log"
+  "$cover_exe" --at "$x,$y,$width,$height" "$dir/cover.log" &
+  cover_pid=$!
+  cover_shown() { [ -n "$(xdotool search --onlyvisible --name '^Covering window$')" ]; }
+  wait_until 30 cover_shown >/dev/null || fail "the covering window did not show"
+  hears_nothing "$cover_exe" covered
+  [ ! -s "$dir/cover.log" ] || fail "input went into the covering window: $(head -c 300 "$dir/cover.log")"
+  kill "$cover_pid"
+  wait "$cover_pid" 2>/dev/null || true
+  log "play stopped while the game was covered"
+  goes_on() { [ "$(heard)" != "$HEARD" ]; }
+  wait_until 60 goes_on >/dev/null || fail "play did not go on once the game was uncovered"
+  log "play went on once the game was uncovered"
+}
+
+# WINDOW minimised mid-game: the game hears nothing and no key or button is left held down.
+#   check_minimised COVER_EXE WINDOW
+check_minimised() {
+  xdotool windowminimize "$2"
+  hears_nothing "$1" minimised
+  log "play stopped while the game was minimised"
+}

@@ -92,45 +92,11 @@ log "3 puzzles solved, words right $(counter words_right), wrong $(counter words
 [ "$in_front" = 1 ] || fail "the game never had the keyboard while it was played"
 [ "$(counter letters_typed)" -gt 0 ] || fail "no letter reached the game"
 
-# Covered mid-game by another program's window that stays on top (so bringing the game to the
-# front cannot uncover it): the program no longer finds the game, as the Windows program does
-# not, and sends nothing, neither to the game nor into the covering window.
-game_info=$(xwininfo -id "$game")
-gx=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$game_info")
-gy=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$game_info")
-gw=$(sed -n 's/.*Width: *//p' <<<"$game_info")
-gh=$(sed -n 's/.*Height: *//p' <<<"$game_info")
-"$cover_exe" --at "$gx,$gy,$gw,$gh" "$out/cover.log" &
-cover_pid=$!
-pids+=($cover_pid)
-xdotool search --sync --name "^Covering window$" >/dev/null
-sleep 3
-before="$(counter clicks) $(counter letters_typed)"
-sleep 8
-after="$(counter clicks) $(counter letters_typed)"
+# Covered mid-game, then minimised: the game hears nothing; uncovered, play goes on.
+check_covered "$cover_exe" "$out" "$game"
 shot
-[ "$before" = "$after" ] || fail "the game got input while covered ($before, then $after)"
-[ ! -s "$out/cover.log" ] || fail "input went into the covering window: $(head -c 300 "$out/cover.log")"
-held=$("$cover_exe" --held)
-[ -z "${held// /}" ] || fail "held down while the game was covered: $held"
-kill "$cover_pid"
-wait "$cover_pid" 2>/dev/null || true
-log "play stopped while the game was covered"
-# Uncovered, play goes on.
-moved() { [ "$(counter clicks) $(counter letters_typed)" != "$after" ]; }
-wait_until 60 moved ||
-  fail "play did not go on once the game was uncovered"
-log "play went on once the game was uncovered"
-
-# Minimised mid-game, the game hears nothing more.
-xdotool windowminimize "$game"
-sleep 3
-before="$(counter clicks) $(counter letters_typed)"
-sleep 8
-after="$(counter clicks) $(counter letters_typed)"
+check_minimised "$cover_exe" "$game"
 shot
 sheet
-[ "$before" = "$after" ] || fail "the game got input while minimised ($before, then $after)"
 kill -0 "$program_pid" || fail "the program ended"
-log "play stopped while the game was minimised"
 echo "ok: 3 puzzles in $play_s s of real time"
