@@ -1,6 +1,7 @@
 # shellcheck shell=bash
-# A person at the practice game's X11 window, played with xdotool; sourced after
-# tests/wine/common.sh, with `counters` set to the game's counter file.
+# A person at the practice game's X11 window, played with xdotool, and the checks of a game covered
+# or minimised mid-play; sourced after tests/wine/common.sh, with `counters` set to the game's
+# counter file (the browser test defines `counter` anew to read the page's counters).
 
 # Plays the first puzzle to its end as `nimbo practice person 0` says, the window's top-left
 # corner at (AT_X, AT_Y). A person reads the clue before typing: a moment passes between a click
