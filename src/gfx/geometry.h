@@ -30,6 +30,10 @@ constexpr Rect RectAt(Point p, const Rect& offsets) {
 constexpr bool PointInRect(const Rect& r, Point p) {
   return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
 }
+// A window rectangle holds its left and top edges, not its right and bottom ones.
+constexpr bool PointInWinRect(const WinRect& r, Point p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 // No pixel inside: a pixel rectangle with right < left or bottom < top, a window rectangle with
 // right <= left or bottom <= top.
 constexpr bool IsEmpty(const Rect& r) {

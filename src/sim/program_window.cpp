@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/program.h"
+#include "gfx/geometry.h"
 #include "ui/image_canvas.h"
 #include "ui/skin.h"
 
@@ -15,10 +16,6 @@ bool IsButton(int id) {
 
 WinRect Offset(const WinRect& r, Point by) {
   return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
-}
-
-bool Inside(const WinRect& r, Point p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 }  // namespace
@@ -188,7 +185,7 @@ void ProgramWindow::OnMouseButton(int button, bool down, Point window_pt) {
   if (button != platform::vk::kLButton) return;  // the primary button, whichever the user chose
   int hit = 0;
   for (int id : ui::kButtons) {
-    if (IsControlVisible(id) && IsEnabled(id) && Inside(ControlRect(id), window_pt)) hit = id;
+    if (IsControlVisible(id) && IsEnabled(id) && PointInWinRect(ControlRect(id), window_pt)) hit = id;
   }
   if (down) {
     pressed_ = hit;

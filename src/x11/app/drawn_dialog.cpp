@@ -9,6 +9,7 @@
 #include <cassert>
 #include <utility>
 
+#include "gfx/geometry.h"
 #include "ui/image_canvas.h"
 #include "ui/notices.h"
 
@@ -29,10 +30,6 @@ constexpr Color kLinkBlue = MakeColor(0, 0, 255);
 constexpr ui::Font kFont{"MS Sans Serif", 13, 400, ui::FontHeight::kCell};
 constexpr int32_t kCheckSize = 13;
 constexpr int32_t kListItemHeight = 15;
-
-bool Inside(const WinRect& r, Point p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 bool Clickable(ControlKind kind) {
   switch (kind) {
@@ -186,7 +183,7 @@ WinRect DrawnDialog::DropRect(const DialogControl& c) const {
 size_t DrawnDialog::IndexAt(Point client) const {
   for (size_t i = 0; i < controls_.size(); ++i) {
     const DialogControl& c = controls_[i];
-    if (Clickable(c.kind) && c.enabled && Inside(PixelRect(c.dlu), client)) return i;
+    if (Clickable(c.kind) && c.enabled && PointInWinRect(PixelRect(c.dlu), client)) return i;
   }
   return SIZE_MAX;
 }
@@ -232,7 +229,7 @@ void DrawnDialog::Press(Point client) {
     const WinRect drop = DropRect(list);
     const size_t was = dropped_;
     Undrop();
-    if (Inside(drop, client)) {
+    if (PointInWinRect(drop, client)) {
       const int32_t item = (client.y - drop.top - 1) / kListItemHeight;
       if (item >= 0 && item < static_cast<int32_t>(list.items.size())) {
         list.value = item;
@@ -308,7 +305,7 @@ void DrawnDialog::Release(Point client) {
   XUngrabPointer(d_, CurrentTime);
   dirty_ = true;
   DialogControl& c = controls_[i];
-  if (c.kind == ControlKind::kSlider || !c.enabled || !Inside(PixelRect(c.dlu), client)) return;
+  if (c.kind == ControlKind::kSlider || !c.enabled || !PointInWinRect(PixelRect(c.dlu), client)) return;
   if (c.kind == ControlKind::kCheck) c.checked = !c.checked;
   Emit(c.id);
 }

@@ -8,15 +8,12 @@
 #include <cstdlib>
 #include <utility>
 
+#include "gfx/geometry.h"
 #include "ui/image_canvas.h"
 #include "ui/skin.h"
 
 namespace nimbo::x11app {
 namespace {
-
-bool Inside(const WinRect& r, Point p) {
-  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 // Each control's window is named, so that tools (and the tests, through xdotool) find it.
 constexpr const char* kControlNames[] = {"AutoPlay", "Show Hint", "Play Hint", "Collapse", "Display"};
@@ -192,7 +189,7 @@ void ProgramWindow::OnButton(bool down, Point client_pt) {
   int hit = 0;
   for (int id : ui::kButtons) {
     const size_t i = IndexOf(id);
-    if (visible_[i] && enabled_[i] && Inside(rects_[i], client_pt)) hit = id;
+    if (visible_[i] && enabled_[i] && PointInWinRect(rects_[i], client_pt)) hit = id;
   }
   if (down) {
     pressed_ = hit;
